@@ -1,0 +1,13 @@
+// The pictures and clips of assets/, linked into the program; looked up by file name.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace media {
+
+// The bytes of assets/<file> as linked into the program; empty when there is no such asset.
+std::span<const std::uint8_t> Asset(std::string_view file);
+
+}  // namespace media

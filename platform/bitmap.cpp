@@ -1,0 +1,155 @@
+// 24-bit bitmaps: pixel access, fills, colour-keyed drawing and the BMP file format.
+#include "platform/bitmap.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+Bitmap::Bitmap(int width, int height, Color fill)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)) {
+  pixels_.resize(std::size_t(width_) * height_ * 3);
+  FillRect({0, 0, width_, height_}, fill);
+}
+
+std::uint8_t* Bitmap::ScanLine(int y) {
+  ++generation_;
+  return pixels_.data() + std::size_t(y) * width_ * 3;
+}
+
+const std::uint8_t* Bitmap::ScanLine(int y) const {
+  return pixels_.data() + std::size_t(y) * width_ * 3;
+}
+
+Color Bitmap::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+  const std::uint8_t* p = ScanLine(y) + x * 3;
+  return {p[2], p[1], p[0]};
+}
+
+void Bitmap::SetPixel(int x, int y, Color c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  std::uint8_t* p = ScanLine(y) + x * 3;
+  p[0] = c.b;
+  p[1] = c.g;
+  p[2] = c.r;
+}
+
+void Bitmap::FillRect(Rect r, Color c) {
+  const int x0 = std::max(r.x, 0), x1 = std::min(r.x + r.w, width_);
+  const int y0 = std::max(r.y, 0), y1 = std::min(r.y + r.h, height_);
+  if (x0 >= x1 || y0 >= y1) return;
+  ++generation_;
+  for (int y = y0; y < y1; ++y) {
+    std::uint8_t* p = pixels_.data() + (std::size_t(y) * width_ + x0) * 3;
+    for (int x = x0; x < x1; ++x, p += 3) {
+      p[0] = c.b;
+      p[1] = c.g;
+      p[2] = c.r;
+    }
+  }
+}
+
+void Bitmap::Draw(int x, int y, const Bitmap& src) {
+  if (src.Empty() || Empty()) return;
+  const int sx0 = std::max(0, -x), sy0 = std::max(0, -y);
+  const int sx1 = std::min(src.width_, width_ - x), sy1 = std::min(src.height_, height_ - y);
+  if (sx0 >= sx1 || sy0 >= sy1) return;
+  ++generation_;
+  const std::size_t span = std::size_t(sx1 - sx0) * 3;
+  if (!src.Transparent) {
+    for (int sy = sy0; sy < sy1; ++sy)
+      std::memcpy(pixels_.data() + (std::size_t(y + sy) * width_ + x + sx0) * 3,
+                  src.ScanLine(sy) + sx0 * 3, span);
+    return;
+  }
+  const std::uint8_t* key = src.ScanLine(src.height_ - 1);
+  const std::uint8_t kb = key[0], kg = key[1], kr = key[2];
+  for (int sy = sy0; sy < sy1; ++sy) {
+    const std::uint8_t* s = src.ScanLine(sy) + sx0 * 3;
+    std::uint8_t* d = pixels_.data() + (std::size_t(y + sy) * width_ + x + sx0) * 3;
+    for (int sx = sx0; sx < sx1; ++sx, s += 3, d += 3) {
+      if (s[0] == kb && s[1] == kg && s[2] == kr) continue;
+      d[0] = s[0];
+      d[1] = s[1];
+      d[2] = s[2];
+    }
+  }
+}
+
+namespace {
+
+std::uint32_t Le32(const std::uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
+}
+std::uint16_t Le16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+void Put32(std::vector<std::uint8_t>& v, std::uint32_t x) {
+  for (int i = 0; i < 4; ++i) v.push_back(std::uint8_t(x >> (8 * i)));
+}
+void Put16(std::vector<std::uint8_t>& v, std::uint16_t x) {
+  v.push_back(std::uint8_t(x));
+  v.push_back(std::uint8_t(x >> 8));
+}
+
+}  // namespace
+
+std::optional<Bitmap> LoadBmp(std::span<const std::uint8_t> bytes) {
+  constexpr std::size_t kHeaders = 14 + 40;
+  if (bytes.size() < kHeaders || bytes[0] != 'B' || bytes[1] != 'M') return std::nullopt;
+  const std::uint8_t* h = bytes.data();
+  const std::uint32_t offset = Le32(h + 10);
+  const std::uint32_t info_size = Le32(h + 14);
+  const std::int32_t width = std::int32_t(Le32(h + 18));
+  const std::int32_t raw_height = std::int32_t(Le32(h + 22));
+  const std::uint16_t planes = Le16(h + 26), bits = Le16(h + 28);
+  const std::uint32_t compression = Le32(h + 30);
+  if (info_size < 40 || planes != 1 || bits != 24 || compression != 0) return std::nullopt;
+  // Pictures of the game are small; the bound keeps a damaged header from asking for gigabytes.
+  constexpr std::int32_t kMaxSide = 16384;
+  if (width <= 0 || width > kMaxSide || raw_height == 0 || raw_height < -kMaxSide ||
+      raw_height > kMaxSide)
+    return std::nullopt;
+  const bool bottom_up = raw_height > 0;
+  const int height = bottom_up ? raw_height : -raw_height;
+  const std::size_t stride = (std::size_t(width) * 3 + 3) & ~std::size_t(3);
+  if (offset < kHeaders || offset > bytes.size() || bytes.size() - offset < stride * height)
+    return std::nullopt;
+
+  Bitmap bmp(width, height);
+  for (int y = 0; y < height; ++y) {
+    const int file_row = bottom_up ? height - 1 - y : y;
+    std::memcpy(bmp.ScanLine(y), h + offset + stride * file_row, std::size_t(width) * 3);
+  }
+  return bmp;
+}
+
+std::vector<std::uint8_t> SaveBmp(const Bitmap& bmp) {
+  const std::size_t stride = (std::size_t(bmp.Width()) * 3 + 3) & ~std::size_t(3);
+  const std::uint32_t data = std::uint32_t(stride * bmp.Height());
+  std::vector<std::uint8_t> v;
+  v.reserve(54 + data);
+  v.push_back('B');
+  v.push_back('M');
+  Put32(v, 54 + data);
+  Put32(v, 0);
+  Put32(v, 54);
+  Put32(v, 40);
+  Put32(v, std::uint32_t(bmp.Width()));
+  Put32(v, std::uint32_t(bmp.Height()));
+  Put16(v, 1);
+  Put16(v, 24);
+  Put32(v, 0);
+  Put32(v, data);
+  Put32(v, 2835);  // 72 dpi
+  Put32(v, 2835);
+  Put32(v, 0);
+  Put32(v, 0);
+  for (int y = bmp.Height() - 1; y >= 0; --y) {
+    const std::uint8_t* row = bmp.ScanLine(y);
+    v.insert(v.end(), row, row + bmp.Width() * 3);
+    v.resize(v.size() + (stride - std::size_t(bmp.Width()) * 3), 0);
+  }
+  return v;
+}
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+// 24-bit bitmaps with row access, and the colour-key drawing the game's pictures rely on.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace platform {
+
+struct Color {
+  std::uint8_t r = 0, g = 0, b = 0;
+  friend bool operator==(Color, Color) = default;
+};
+
+constexpr Color Rgb(std::uint32_t rrggbb) {
+  return Color{std::uint8_t(rrggbb >> 16), std::uint8_t(rrggbb >> 8), std::uint8_t(rrggbb)};
+}
+
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// A picture of Width x Height pixels, three bytes each in the order blue, green, red,
+// rows top first. Transparent marks a colour-keyed bitmap: when it is drawn, the pixels of
+// the colour of its bottom-left pixel (read at the moment of drawing) are left out.
+class Bitmap {
+ public:
+  Bitmap() = default;
+  Bitmap(int width, int height, Color fill = {});
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Empty() const { return width_ == 0 || height_ == 0; }
+
+  bool Transparent = false;
+
+  // Row y as Width() * 3 bytes: blue, green, red. Writing through it counts as a change.
+  std::uint8_t* ScanLine(int y);
+  const std::uint8_t* ScanLine(int y) const;
+
+  Color Pixel(int x, int y) const;
+  void SetPixel(int x, int y, Color c);
+  Color TransparentColor() const { return Pixel(0, height_ - 1); }
+
+  // Fills r, clipped to the bitmap, with a solid colour.
+  void FillRect(Rect r, Color c);
+  // Draws src with its top-left corner at (x, y), clipped to this bitmap (negative
+  // positions included); a transparent src leaves out its key colour.
+  void Draw(int x, int y, const Bitmap& src);
+
+  // Bumped by every change, so a window knows when to compose again.
+  std::uint64_t Generation() const { return generation_; }
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::vector<std::uint8_t> pixels_;
+  std::uint64_t generation_ = 0;
+};
+
+// Reads an uncompressed 24-bit Windows BMP (40-byte information header, bottom-up or
+// top-down rows). Anything else, or a damaged file, gives nothing.
+std::optional<Bitmap> LoadBmp(std::span<const std::uint8_t> bytes);
+
+// Writes a bitmap as an uncompressed 24-bit BMP, bottom row first.
+std::vector<std::uint8_t> SaveBmp(const Bitmap& bmp);
+
+}  // namespace platform

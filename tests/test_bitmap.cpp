@@ -1,0 +1,121 @@
+// Bitmaps: colour-keyed drawing, clipping and the BMP format.
+#include <gtest/gtest.h>
+
+#include "platform/bitmap.h"
+
+using platform::Bitmap;
+using platform::Color;
+using platform::Rgb;
+
+namespace {
+
+const Color kRed = Rgb(0xFF0000), kBlue = Rgb(0x0000FF), kGreen = Rgb(0x00FF00);
+
+// A 4 x 3 sprite: key colour in the bottom-left pixel and one corner, green elsewhere.
+Bitmap Sprite(Color key) {
+  Bitmap s(4, 3, kGreen);
+  s.SetPixel(0, 2, key);
+  s.SetPixel(3, 0, key);
+  return s;
+}
+
+}  // namespace
+
+TEST(Bitmap, TransparentDrawLeavesOutTheBottomLeftColour) {
+  Bitmap target(10, 10, kBlue);
+  Bitmap s = Sprite(kRed);
+  s.Transparent = true;
+  target.Draw(2, 2, s);
+  EXPECT_EQ(target.Pixel(2, 4), kBlue) << "bottom-left key pixel must not be drawn";
+  EXPECT_EQ(target.Pixel(5, 2), kBlue) << "other key-coloured pixel must not be drawn";
+  EXPECT_EQ(target.Pixel(3, 3), kGreen);
+  EXPECT_EQ(target.Pixel(6, 2), kBlue) << "nothing outside the sprite";
+}
+
+TEST(Bitmap, KeyIsReadAtTheMomentOfDrawing) {
+  Bitmap target(10, 10, kBlue);
+  Bitmap s = Sprite(kRed);
+  s.Transparent = true;
+  s.SetPixel(0, 2, kGreen);  // now green is the key, and red is drawn
+  target.Draw(0, 0, s);
+  EXPECT_EQ(target.Pixel(1, 1), kBlue);
+  EXPECT_EQ(target.Pixel(3, 0), kRed);
+}
+
+TEST(Bitmap, OpaqueDrawCopiesEveryPixel) {
+  Bitmap target(10, 10, kBlue);
+  target.Draw(0, 0, Sprite(kRed));
+  EXPECT_EQ(target.Pixel(0, 2), kRed);
+  EXPECT_EQ(target.Pixel(3, 0), kRed);
+}
+
+TEST(Bitmap, DrawClipsAtEveryEdge) {
+  struct Case {
+    int x, y;
+  };
+  for (Case c : {Case{-2, -1}, Case{8, 8}, Case{-10, 0}, Case{10, 10}, Case{-3, 9}}) {
+    Bitmap target(10, 10, kBlue);
+    Bitmap s(4, 3, kGreen);
+    target.Draw(c.x, c.y, s);
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 10; ++x) {
+        const bool inside = x >= c.x && x < c.x + 4 && y >= c.y && y < c.y + 3;
+        ASSERT_EQ(target.Pixel(x, y), inside ? kGreen : kBlue)
+            << "draw at (" << c.x << "," << c.y << ") pixel (" << x << "," << y << ")";
+      }
+  }
+}
+
+TEST(Bitmap, FillRectClips) {
+  Bitmap b(5, 5, kBlue);
+  b.FillRect({-2, 3, 4, 10}, kRed);
+  EXPECT_EQ(b.Pixel(0, 3), kRed);
+  EXPECT_EQ(b.Pixel(1, 4), kRed);
+  EXPECT_EQ(b.Pixel(2, 4), kBlue);
+  EXPECT_EQ(b.Pixel(0, 2), kBlue);
+}
+
+TEST(Bitmap, ScanLineIsBlueGreenRed) {
+  Bitmap b(2, 2);
+  b.SetPixel(1, 1, Color{10, 20, 30});
+  const std::uint8_t* row = std::as_const(b).ScanLine(1);
+  EXPECT_EQ(row[3], 30);
+  EXPECT_EQ(row[4], 20);
+  EXPECT_EQ(row[5], 10);
+}
+
+TEST(Bmp, RoundTripKeepsEveryPixelWithRowPadding) {
+  Bitmap b(5, 3);  // 15 bytes a row: padded to 16 in the file
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) b.SetPixel(x, y, Color{std::uint8_t(x * 40), std::uint8_t(y * 80), 7});
+  const auto file = platform::SaveBmp(b);
+  EXPECT_EQ(file.size(), 54u + 16 * 3);
+  auto back = platform::LoadBmp(file);
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->Width(), 5);
+  ASSERT_EQ(back->Height(), 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(back->Pixel(x, y), b.Pixel(x, y));
+}
+
+TEST(Bmp, DamagedFilesAreRefused) {
+  const auto good = platform::SaveBmp(Bitmap(5, 3, kRed));
+  auto with = [&](std::size_t at, std::uint8_t value) {
+    auto f = good;
+    f[at] = value;
+    return f;
+  };
+  auto truncated = good;
+  truncated.resize(good.size() - 1);
+  const std::vector<std::vector<std::uint8_t>> bad = {
+      {},                   // empty
+      truncated,            // pixel data cut short
+      with(0, 'X'),         // not a BMP
+      with(28, 8),          // 8 bits per pixel
+      with(30, 1),          // compressed
+      with(18, 0),          // zero width
+      with(21, 0x7F),       // absurd width
+      with(13, 0x7F),       // pixel data offset past the end
+  };
+  for (std::size_t i = 0; i < bad.size(); ++i) EXPECT_FALSE(platform::LoadBmp(bad[i])) << "case " << i;
+}
