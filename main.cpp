@@ -1,1 +1,25 @@
-int main() { return 0; }
+// Calvorin: opens the display, creates the two windows and runs the game until it ends.
+#include <cstdio>
+
+#include "platform/application.h"
+#include "platform/sdl.h"
+#include "screen/unit1.h"
+#include "settings/unit2.h"
+
+using platform::Application;
+
+int main() {
+  std::string error;
+  auto backend = platform::CreateSdlBackend(error);
+  if (!backend) {
+    std::fprintf(stderr, "calvorin: %s\n", error.c_str());
+    return 1;
+  }
+  Application.Initialize(std::move(backend));
+  Application.Title = "Calvorin";
+  Application.CreateForm(Form1);
+  Application.CreateForm(Form2);  // reads the high scores, which need the program's folder
+  Application.Run();
+  Application.Shutdown();
+  return 0;
+}

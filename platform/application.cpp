@@ -1,1 +1,154 @@
-// placeholder
+// The event loop: events first, then due timers, then painting; blocking in between.
+#include "platform/application.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace platform {
+
+TApplication Application;
+
+TApplication::~TApplication() { Shutdown(); }
+
+void TApplication::Initialize(std::unique_ptr<Backend> backend) {
+  Shutdown();
+  backend_ = std::move(backend);
+  terminated_ = false;
+}
+
+void TApplication::Shutdown() {
+  // Forms first: their controls and timers unregister while the backend still exists.
+  while (!forms_.empty()) forms_.pop_back();
+  backend_.reset();
+}
+
+std::uint64_t TApplication::Now() const { return backend_ ? backend_->Now() : 0; }
+
+ScreenInfo TApplication::Screen() const { return backend_ ? backend_->Screen() : ScreenInfo{}; }
+
+std::string TApplication::ExeName() {
+  char path[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return {};
+  return std::string(path, std::size_t(n));
+}
+
+void TApplication::ShowForm(TForm& form) {
+  if (form.WindowState == TWindowState::Maximized) {
+    const ScreenInfo s = Screen();
+    form.Left = 0;
+    form.Top = 0;
+    form.ClientWidth = s.width;
+    form.ClientHeight = s.height;
+  }
+  backend_->ShowWindow(form);
+  form.Invalidate();
+}
+
+void TApplication::HideForm(TForm& form) { backend_->HideWindow(form); }
+
+void TApplication::SetIcon(const Bitmap& icon) { backend_->SetIcon(icon); }
+
+void TApplication::Run() {
+  if (TForm* main = MainForm()) main->Show();
+  while (!terminated_) {
+    ProcessMessages();
+    if (terminated_) break;
+    if (!backend_->WaitUntil(NextTimerDue())) break;  // nothing can ever happen again
+  }
+}
+
+void TApplication::ProcessMessages() {
+  InputEvent event;
+  while (backend_->PollEvent(event)) Dispatch(event);
+  FireDueTimers();
+  PaintForms();
+}
+
+void TApplication::Wait(std::uint32_t ms) {
+  const std::uint64_t end = Now() + ms;
+  for (;;) {
+    ProcessMessages();
+    if (Now() >= end) return;
+    std::optional<std::uint64_t> due = NextTimerDue();
+    backend_->WaitUntil(due ? std::min(*due, end) : end);
+  }
+}
+
+void TApplication::Dispatch(const InputEvent& e) {
+  using K = InputEvent::Kind;
+  if (e.kind == K::Quit) {
+    Terminate();
+    return;
+  }
+  TForm* form = e.form;
+  // An event for a form that is gone or hidden has nobody to go to.
+  const bool known = std::any_of(forms_.begin(), forms_.end(),
+                                 [form](const auto& f) { return f.get() == form; });
+  if (!known || !form->Visible()) return;
+  switch (e.kind) {
+    case K::MouseDown: form->MouseDown(e.button, e.shift, e.x, e.y); break;
+    case K::MouseUp: form->MouseUp(e.button, e.shift, e.x, e.y); break;
+    case K::MouseMove: form->MouseMove(e.x, e.y); break;
+    case K::KeyDown: form->KeyDown(e.key, e.shift); break;
+    case K::Text: form->TextInput(e.text); break;
+    case K::Expose: form->Invalidate(); break;
+    case K::FocusGained:
+      // A screen-sized window that gains the focus must not bury a stay-on-top one.
+      for (const auto& f : forms_)
+        if (f.get() != form && f->Visible() && f->StayOnTop) backend_->RaiseWindow(*f);
+      break;
+    case K::Quit: break;
+  }
+}
+
+void TApplication::FireDueTimers() {
+  // Index loop: a handler may create or destroy timers.
+  for (std::size_t i = 0; i < timers_.size(); ++i) {
+    TTimer* t = timers_[i];
+    if (!t->enabled_ || t->running_ || !t->OnTimer) continue;
+    const std::uint64_t now = Now();
+    if (now < t->due_) continue;
+    // Like a window-system timer: ticks that fell behind are merged, not replayed.
+    t->due_ += t->interval_;
+    if (t->due_ <= now) t->due_ = now + t->interval_;
+    t->running_ = true;
+    t->OnTimer();
+    // The handler may have destroyed the timer; find it again before touching it.
+    if (std::find(timers_.begin(), timers_.end(), t) != timers_.end()) t->running_ = false;
+  }
+}
+
+void TApplication::PaintForms() {
+  for (const auto& f : forms_)
+    if (f->Visible() && f->Compose()) backend_->Present(*f, f->Frame());
+}
+
+std::optional<std::uint64_t> TApplication::NextTimerDue() const {
+  std::optional<std::uint64_t> due;
+  for (const TTimer* t : timers_)
+    if (t->enabled_ && !t->running_ && t->OnTimer) due = due ? std::min(*due, t->due_) : t->due_;
+  return due;
+}
+
+// ---- TTimer ----
+
+TTimer::TTimer() { Application.timers_.push_back(this); }
+
+TTimer::~TTimer() { std::erase(Application.timers_, this); }
+
+void TTimer::SetInterval(std::uint32_t ms) {
+  if (ms == interval_) return;
+  interval_ = ms;
+  if (enabled_) due_ = Application.Now() + interval_;
+}
+
+void TTimer::SetEnabled(bool on) {
+  if (on == enabled_) return;
+  enabled_ = on;
+  if (on) due_ = Application.Now() + interval_;
+}
+
+}  // namespace platform

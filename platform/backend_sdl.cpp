@@ -1,1 +1,252 @@
-// placeholder
+// The SDL2 backend: borderless windows composed in software, events, cursor and clock.
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "platform/controls.h"
+#include "platform/keys.h"
+#include "platform/sdl.h"
+
+namespace platform {
+
+// SDL reads 0 bits per pixel on some X screens (8 and 30 bits); the X server knows.
+int XDefaultDepth();
+
+namespace {
+
+int VirtualKey(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
+  if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
+  switch (k) {
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_END: return VK_END;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_DELETE: return VK_DELETE;
+    default: return 0;
+  }
+}
+
+ShiftState Shift(Uint32 mouse_buttons) {
+  const SDL_Keymod mod = SDL_GetModState();
+  ShiftState s = 0;
+  if (mod & KMOD_SHIFT) s |= ssShift;
+  if (mod & KMOD_ALT) s |= ssAlt;
+  if (mod & KMOD_CTRL) s |= ssCtrl;
+  if (mouse_buttons & SDL_BUTTON_LMASK) s |= ssLeft;
+  if (mouse_buttons & SDL_BUTTON_RMASK) s |= ssRight;
+  if (mouse_buttons & SDL_BUTTON_MMASK) s |= ssMiddle;
+  return s;
+}
+
+MouseButton Button(Uint8 b) {
+  if (b == SDL_BUTTON_RIGHT) return MouseButton::Right;
+  if (b == SDL_BUTTON_MIDDLE) return MouseButton::Middle;
+  return MouseButton::Left;
+}
+
+SDL_Surface* SurfaceOf(const Bitmap& bmp) {
+  // The surface only borrows the bitmap's rows: three bytes a pixel, blue first.
+  return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(bmp.ScanLine(0)),
+                                            bmp.Width(), bmp.Height(), 24, bmp.Width() * 3,
+                                            SDL_PIXELFORMAT_BGR24);
+}
+
+class SdlBackend : public Backend {
+ public:
+  ~SdlBackend() override {
+    for (auto& [form, window] : windows_) SDL_DestroyWindow(window);
+    if (hand_) SDL_FreeCursor(hand_);
+    if (icon_) SDL_FreeSurface(icon_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  bool Open(std::string& error) {
+    // Software composition into the window surface: the accelerated path costs far more at
+    // start and per frame than our few hundred colour-keyed pixels per change.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The click that focuses a window is a real click.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error = std::string("cannot open the display: ") + SDL_GetError();
+      return false;
+    }
+    // Without a display SDL quietly falls back to drawing nowhere; a game must not.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) &&
+        !(asked && !std::strcmp(asked, driver))) {
+      error = "no display found: Calvorin needs a graphical desktop (is DISPLAY set?)";
+      return false;
+    }
+    SDL_StopTextInput();
+    SDL_Rect r{};
+    SDL_GetDisplayBounds(0, &r);
+    origin_x_ = r.x;
+    origin_y_ = r.y;
+    screen_.width = r.w;
+    screen_.height = r.h;
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) screen_.bits_per_pixel = SDL_BITSPERPIXEL(mode.format);
+    if (screen_.bits_per_pixel == 0 && driver && !std::strcmp(driver, "x11"))
+      screen_.bits_per_pixel = XDefaultDepth();
+    return true;
+  }
+
+  ScreenInfo Screen() override { return screen_; }
+  std::uint64_t Now() override { return SDL_GetTicks64(); }
+
+  bool PollEvent(InputEvent& out) override {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+      if (Translate(e, out)) return true;
+    return false;
+  }
+
+  bool WaitUntil(std::optional<std::uint64_t> deadline) override {
+    if (!deadline) return SDL_WaitEvent(nullptr) == 1;
+    const std::uint64_t now = Now();
+    if (*deadline <= now) return true;
+    SDL_WaitEventTimeout(nullptr, int(std::min<std::uint64_t>(*deadline - now, 1u << 30)));
+    return true;
+  }
+
+  void ShowWindow(TForm& form) override {
+    SDL_Window*& w = windows_[&form];
+    if (!w) {
+      Uint32 flags = SDL_WINDOW_HIDDEN;
+      if (form.BorderNone) flags |= SDL_WINDOW_BORDERLESS;
+      if (form.StayOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+      w = SDL_CreateWindow(form.Caption.c_str(), origin_x_ + form.Left, origin_y_ + form.Top,
+                           form.ClientWidth, form.ClientHeight, flags);
+      if (!w) return;
+      if (icon_) SDL_SetWindowIcon(w, icon_);
+    } else {
+      SDL_SetWindowPosition(w, origin_x_ + form.Left, origin_y_ + form.Top);
+      SDL_SetWindowSize(w, form.ClientWidth, form.ClientHeight);
+    }
+    SDL_ShowWindow(w);
+    SDL_RaiseWindow(w);
+  }
+
+  void HideWindow(TForm& form) override {
+    if (SDL_Window* w = WindowOf(form)) SDL_HideWindow(w);
+  }
+
+  void RaiseWindow(TForm& form) override {
+    if (SDL_Window* w = WindowOf(form)) SDL_RaiseWindow(w);
+  }
+
+  void Present(TForm& form, const Bitmap& frame) override {
+    SDL_Window* w = WindowOf(form);
+    if (!w || frame.Empty()) return;
+    SDL_Surface* target = SDL_GetWindowSurface(w);  // none on an 8-bit screen
+    SDL_Surface* src = SurfaceOf(frame);
+    if (target && src) {
+      SDL_BlitSurface(src, nullptr, target, nullptr);
+      SDL_UpdateWindowSurface(w);
+    }
+    SDL_FreeSurface(src);
+  }
+
+  void SetCursor(CursorShape shape) override {
+    if (shape == CursorShape::HandPoint) {
+      if (!hand_) hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+      if (hand_) SDL_SetCursor(hand_);
+    } else {
+      SDL_SetCursor(SDL_GetDefaultCursor());
+    }
+  }
+
+  void SetTextInput(bool on) override { on ? SDL_StartTextInput() : SDL_StopTextInput(); }
+
+  void SetIcon(const Bitmap& icon) override {
+    icon_bitmap_ = icon;
+    if (icon_) SDL_FreeSurface(icon_);
+    icon_ = SurfaceOf(icon_bitmap_);
+    for (auto& [form, window] : windows_)
+      if (window && icon_) SDL_SetWindowIcon(window, icon_);
+  }
+
+ private:
+  SDL_Window* WindowOf(TForm& form) {
+    auto it = windows_.find(&form);
+    return it == windows_.end() ? nullptr : it->second;
+  }
+
+  TForm* FormOf(Uint32 window_id) {
+    for (auto& [form, window] : windows_)
+      if (window && SDL_GetWindowID(window) == window_id) return form;
+    return nullptr;
+  }
+
+  bool Translate(const SDL_Event& e, InputEvent& out) {
+    using K = InputEvent::Kind;
+    out = InputEvent{};
+    switch (e.type) {
+      case SDL_QUIT: out.kind = K::Quit; return true;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        out.kind = e.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp;
+        out.form = FormOf(e.button.windowID);
+        out.x = e.button.x;
+        out.y = e.button.y;
+        out.button = Button(e.button.button);
+        out.shift = Shift(SDL_GetMouseState(nullptr, nullptr));
+        return out.form != nullptr;
+      case SDL_MOUSEMOTION:
+        out.kind = K::MouseMove;
+        out.form = FormOf(e.motion.windowID);
+        out.x = e.motion.x;
+        out.y = e.motion.y;
+        return out.form != nullptr;
+      case SDL_KEYDOWN:
+        out.kind = K::KeyDown;
+        out.form = FormOf(e.key.windowID);
+        out.key = VirtualKey(e.key.keysym.sym);
+        out.shift = Shift(SDL_GetMouseState(nullptr, nullptr));
+        return out.form != nullptr && out.key != 0;
+      case SDL_TEXTINPUT:
+        out.kind = K::Text;
+        out.form = FormOf(e.text.windowID);
+        out.text = e.text.text;
+        return out.form != nullptr;
+      case SDL_WINDOWEVENT:
+        out.form = FormOf(e.window.windowID);
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) out.kind = K::Expose;
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) out.kind = K::FocusGained;
+        else if (e.window.event == SDL_WINDOWEVENT_CLOSE) out.kind = K::Quit;
+        else return false;
+        return out.kind == K::Quit || out.form != nullptr;
+      default: return false;
+    }
+  }
+
+  ScreenInfo screen_;
+  int origin_x_ = 0, origin_y_ = 0;
+  std::map<TForm*, SDL_Window*> windows_;
+  SDL_Cursor* hand_ = nullptr;
+  Bitmap icon_bitmap_;
+  SDL_Surface* icon_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> CreateSdlBackend(std::string& error) {
+  auto backend = std::make_unique<SdlBackend>();
+  if (!backend->Open(error)) return nullptr;
+  return backend;
+}
+
+}  // namespace platform

@@ -1,1 +1,76 @@
-// placeholder
+// Text through SDL_ttf: one cached face per size and weight, blended onto 24-bit bitmaps.
+#include "platform/text.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kBoldFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kRegularFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// Faces stay open for the whole run: labels are redrawn often and opening is slow.
+TTF_Font* Face(const TFont& font) {
+  static bool ready = TTF_WasInit() || TTF_Init() == 0;
+  static std::map<std::pair<bool, int>, TTF_Font*> faces;
+  if (!ready || font.height <= 0) return nullptr;
+  auto [it, added] = faces.try_emplace({font.bold, font.height}, nullptr);
+  if (added) it->second = TTF_OpenFont(font.bold ? kBoldFace : kRegularFace, font.height);
+  if (it->second) TTF_SetFontStyle(it->second, font.underline ? TTF_STYLE_UNDERLINE : 0);
+  return it->second;
+}
+
+}  // namespace
+
+int TextWidth(const std::string& utf8, const TFont& font) {
+  TTF_Font* face = Face(font);
+  int w = 0, h = 0;
+  if (!face || utf8.empty() || TTF_SizeUTF8(face, utf8.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+void DrawText(Bitmap& target, Rect box, const std::string& utf8, const TFont& font,
+              TAlignment alignment) {
+  TTF_Font* face = Face(font);
+  if (!face || utf8.empty()) return;
+  SDL_Surface* text = TTF_RenderUTF8_Blended(face, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+  if (!text) return;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(text, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(text);
+  if (!argb) return;
+
+  int x0 = box.x;
+  if (alignment == TAlignment::Center) x0 = box.x + (box.w - argb->w) / 2;
+  if (alignment == TAlignment::Right) x0 = box.x + box.w - argb->w;
+  const int y0 = box.y;
+  const int clip_x0 = std::max(box.x, 0), clip_x1 = std::min(box.x + box.w, target.Width());
+  const int clip_y0 = std::max(box.y, 0), clip_y1 = std::min(box.y + box.h, target.Height());
+
+  for (int sy = 0; sy < argb->h; ++sy) {
+    const int y = y0 + sy;
+    if (y < clip_y0 || y >= clip_y1) continue;
+    const auto* src =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                               std::size_t(sy) * argb->pitch);
+    std::uint8_t* row = nullptr;
+    for (int sx = 0; sx < argb->w; ++sx) {
+      const int x = x0 + sx;
+      if (x < clip_x0 || x >= clip_x1) continue;
+      const unsigned a = src[sx] >> 24;
+      if (a == 0) continue;
+      if (!row) row = target.ScanLine(y);
+      std::uint8_t* p = row + x * 3;
+      p[0] = std::uint8_t((font.color.b * a + p[0] * (255 - a) + 127) / 255);
+      p[1] = std::uint8_t((font.color.g * a + p[1] * (255 - a) + 127) / 255);
+      p[2] = std::uint8_t((font.color.r * a + p[2] * (255 - a) + 127) / 255);
+    }
+  }
+  SDL_FreeSurface(argb);
+}
+
+}  // namespace platform

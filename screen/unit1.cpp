@@ -1,1 +1,204 @@
-// placeholder
+// The main window: its components, their places around the centred play area, and the
+// timed start-up sequence that ends with the empty field on screen.
+#include "screen/unit1.h"
+
+#include <cstdio>
+
+#include "game/board.h"
+#include "game/state.h"
+#include "media/pictures.h"
+
+using platform::Application;
+using platform::Rgb;
+using platform::TAlignment;
+using platform::TControl;
+using platform::TFont;
+
+ScreenState screen;
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr const char* kSizeMessage = "Minimum video mode required is 800x600 !";
+constexpr const char* kDepthMessage = "Minimum color quality is 16 bits per pixel !";
+
+struct Placement {
+  TControl* control;
+  int dx, dy, width, height;
+};
+
+}  // namespace
+
+TForm1::TForm1() : TForm("Calvorin") {
+  LoadComponents();
+  game::view = this;
+  FormCreate();
+}
+
+TForm1::~TForm1() {
+  if (game::view == this) game::view = nullptr;
+  if (Form1 == this) Form1 = nullptr;
+}
+
+// What the window holds before its creation handler runs: pictures, flags, looks, events.
+void TForm1::LoadComponents() {
+  BorderNone = true;
+  WindowState = platform::TWindowState::Maximized;
+  Color = Rgb(0x000000);
+
+  struct Stored {
+    platform::TImage& image;
+    const char* file;
+    bool transparent;
+  };
+  const Stored pictures[] = {
+      {Image1, "board.bmp", false},    {Image2, "tile1.bmp", true},    {Image3, "empty.bmp", true},
+      {Image4, "tile2.bmp", true},     {Image5, "tile3.bmp", true},    {Image6, "tile4.bmp", true},
+      {Image7, "tile5.bmp", true},     {Image8, "tile6.bmp", true},    {Image9, "tile7.bmp", true},
+      {zece, "digits.bmp", false},     {bplay, "bplay.bmp", true},     {bexit, "bexit.bmp", true},
+      {bhelp, "bhelp.bmp", true},      {btune, "btune.bmp", true},     {mesaj, "mesaj.bmp", true},
+      {butonok, "butonok.bmp", true},  {yes, "yes.bmp", true},         {nope, "nope.bmp", true},
+      {Image10, "flash1.bmp", true},   {Image11, "flash2.bmp", true},  {Image12, "flash3.bmp", true},
+      {Image13, "flash4.bmp", true},   {Image14, "flash5.bmp", true},  {Image15, "flash6.bmp", true},
+      {Image16, "flash7.bmp", true},   {intro, "intro.bmp", false},
+  };
+  for (const Stored& p : pictures) {
+    p.image.SetTransparent(p.transparent);
+    platform::Bitmap bmp = media::Picture(p.file);
+    p.image.SetBounds(0, 0, bmp.Width(), bmp.Height());
+    if (!bmp.Empty()) p.image.SetPicture(std::move(bmp));
+  }
+  scorul.SetTransparent(true);
+  nivelul.SetTransparent(true);
+  next3.SetTransparent(true);
+
+  // Only the intro picture and the (still empty) preview strip show at first.
+  for (TControl* c : Controls()) c->SetVisible(c == &intro || c == &next3);
+
+  Label2.SetFont(TFont{13, true, false, Rgb(0x1A4471)});
+  Label2.Alignment = TAlignment::Center;
+  Label2.Transparent = false;
+  Label2.Color = Rgb(0x000000);
+
+  Label1.SetFont(TFont{11, true, false, Rgb(0x1A0A06)});
+  Label1.Alignment = TAlignment::Center;
+  for (platform::TLabel* praise : {&bonus, &cebun}) {
+    praise->SetFont(TFont{13, true, false, Rgb(0xD20000)});
+    praise->Alignment = TAlignment::Center;
+  }
+  Edit1.Font = TFont{13, true, false, Rgb(0xAA5500)};
+  Edit1.Color = Rgb(0x5E0000);
+  Edit1.MaxLength = 12;
+
+  Timer1.SetInterval(500);
+  Timer2.SetInterval(10);
+  Timer3.SetInterval(700);
+  Timer1.OnTimer = [this] { Timer1Timer(); };
+}
+
+void TForm1::PlaceControls() {
+  // Offsets from the play area's top-left corner; sizes never change.
+  const Placement layout[] = {
+      {&Image1, 0, 0, 800, 600},    {&intro, 250, 200, 300, 200}, {&Label2, 171, 420, 457, 16},
+      {&scorul, 85, 530, 130, 18},  {&nivelul, 144, 71, 26, 18},  {&bhelp, 321, 41, 44, 44},
+      {&bexit, 668, 41, 44, 44},    {&bplay, 321, 515, 44, 44},   {&btune, 668, 515, 44, 44},
+      {&next3, 125, 200, 60, 212},  {&mesaj, 250, 210, 300, 180}, {&Label1, 262, 281, 281, 17},
+      {&Edit1, 290, 299, 225, 17},  {&butonok, 378, 326, 44, 44}, {&yes, 333, 326, 44, 44},
+      {&nope, 423, 326, 44, 44},    {&bonus, 121, 574, 57, 18},   {&cebun, 104, 464, 97, 18},
+  };
+  for (const Placement& p : layout)
+    p.control->SetBounds(screen.OriginX + p.dx, screen.OriginY + p.dy, p.width, p.height);
+}
+
+void TForm1::FormCreate() {
+  screen.DisplayCheckFailed = false;
+  screen.IntroTick = 0;
+  game::state.GameInProgress = false;
+  game::state.Busy = true;
+
+  DoubleBuffered = true;
+
+  const std::string exe = Application.ExeName();
+  screen.ProgramDir = exe.substr(0, exe.find_last_of('/') + 1);
+
+  // Division truncates toward zero: a screen one pixel too narrow still gives 0.
+  const platform::ScreenInfo s = Application.Screen();
+  screen.OriginX = (s.width - kPlayWidth) / 2;
+  screen.OriginY = (s.height - kPlayHeight) / 2;
+
+  PlaceControls();
+
+  game::state.Score = 0;
+  game::state.Level = 1;
+
+  game::ResetBoard();
+  game::FillCellOrigin();
+
+  next3.Canvas().FillRect({0, 0, next3.Width(), next3.Height()}, Rgb(0x000000));
+
+  Timer1.SetEnabled(true);
+}
+
+void TForm1::Timer1Timer() {
+  ++screen.IntroTick;
+  switch (screen.IntroTick) {
+    case 1:
+      break;
+    case 2: {
+      Label2.Show();
+      const platform::ScreenInfo s = Application.Screen();
+      const char* failure = nullptr;
+      if (s.width < kPlayWidth || s.height < kPlayHeight)
+        failure = kSizeMessage;
+      else if (s.bits_per_pixel != 0 && s.bits_per_pixel < 16)  // unknown depth passes
+        failure = kDepthMessage;
+      if (failure) {
+        Label2.SetCaption(failure);
+        screen.DisplayCheckFailed = true;
+        // The screen may be unable to show it at all.
+        std::fprintf(stderr, "calvorin: %s\n", failure);
+      }
+      break;
+    }
+    case 8:
+      if (screen.DisplayCheckFailed) {
+        Timer1.SetEnabled(false);
+        Application.Terminate();
+        break;
+      }
+      intro.Hide();
+      Label2.Hide();
+      for (TControl* c : std::initializer_list<TControl*>{&Image1, &bhelp, &bplay, &btune, &bexit,
+                                                          &scorul, &nivelul})
+        c->Show();
+      Application.ProcessMessages();
+      break;
+    case 9:
+      game::DrawEmptyBoard();
+      Timer1.SetEnabled(false);
+      game::state.Busy = false;
+      break;
+    default:
+      break;
+  }
+}
+
+void TForm1::delay(std::uint32_t ms) { Application.Wait(ms); }
+
+platform::TImage* TForm1::TilePicture(std::uint8_t code) {
+  platform::TImage* const tiles[] = {&Image2, &Image4, &Image5, &Image6, &Image7, &Image8, &Image9};
+  return code >= 1 && code <= 7 ? tiles[code - 1] : nullptr;
+}
+
+platform::TImage* TForm1::FlashPicture(std::uint8_t code) {
+  platform::TImage* const flashes[] = {&Image10, &Image11, &Image12, &Image13,
+                                       &Image14, &Image15, &Image16};
+  return code >= 1 && code <= 7 ? flashes[code - 1] : nullptr;
+}
+
+void TForm1::DrawCellPicture(std::uint8_t code, bool flash, int x, int y) {
+  platform::TImage* picture = code == game::EmptyCell ? &Image3
+                              : flash                 ? FlashPicture(code)
+                                                      : TilePicture(code);
+  if (picture) Image1.Canvas().Draw(x, y, picture->Picture());
+}

@@ -1,0 +1,8 @@
+// The program-wide game values.
+#include "game/state.h"
+
+namespace game {
+
+GameState state;
+
+}  // namespace game

@@ -1,0 +1,102 @@
+// The application object: forms, the event loop, timers and the clock.
+//
+// There is one program-wide instance, `Application`. The event loop never spins: between
+// events it blocks until the next event arrives or the next timer falls due.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/controls.h"
+
+namespace platform {
+
+class TTimer;
+
+class TApplication {
+ public:
+  TApplication() = default;
+  ~TApplication();
+
+  // Starts over on a backend: forgets the forms and timers of a previous run.
+  void Initialize(std::unique_ptr<Backend> backend);
+  // Destroys the forms and releases the backend.
+  void Shutdown();
+
+  std::string Title;
+
+  // Creates a form and makes it the program's; the first one created is the main form,
+  // shown when the event loop starts. The form's own constructor is its creation event.
+  template <class Form>
+  void CreateForm(Form*& ref) {
+    auto form = std::make_unique<Form>();
+    ref = form.get();
+    forms_.push_back(std::move(form));
+  }
+  TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
+
+  // Runs the event loop until Terminate, then returns.
+  void Run();
+  // Handles every pending event, then the timers that are due, then paints what changed.
+  void ProcessMessages();
+  // Waits ms milliseconds while messages go on being processed; never returns early.
+  void Wait(std::uint32_t ms);
+  void Terminate() { terminated_ = true; }
+  bool Terminated() const { return terminated_; }
+
+  std::uint64_t Now() const;
+  ScreenInfo Screen() const;
+  // The executable's full path.
+  static std::string ExeName();
+
+  Backend& backend() const { return *backend_; }
+  bool HasBackend() const { return backend_ != nullptr; }
+
+  // Forms report here when they are shown or hidden and when their cursor changes.
+  void ShowForm(TForm& form);
+  void HideForm(TForm& form);
+  void SetIcon(const Bitmap& icon);
+
+ private:
+  friend class TTimer;
+  void Dispatch(const InputEvent& event);
+  void FireDueTimers();
+  void PaintForms();
+  std::optional<std::uint64_t> NextTimerDue() const;
+
+  std::unique_ptr<Backend> backend_;
+  std::vector<std::unique_ptr<TForm>> forms_;
+  std::vector<TTimer*> timers_;
+  bool terminated_ = false;
+};
+
+extern TApplication Application;
+
+// An interval timer. Enabling an enabled timer does not restart its period, and a timer
+// never re-enters its own handler while that handler runs.
+class TTimer {
+ public:
+  TTimer();
+  ~TTimer();
+  TTimer(const TTimer&) = delete;
+  TTimer& operator=(const TTimer&) = delete;
+
+  std::uint32_t Interval() const { return interval_; }
+  void SetInterval(std::uint32_t ms);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+
+  TNotifyEvent OnTimer;
+
+ private:
+  friend class TApplication;
+  std::uint32_t interval_ = 1000;
+  bool enabled_ = false;
+  bool running_ = false;
+  std::uint64_t due_ = 0;
+};
+
+}  // namespace platform

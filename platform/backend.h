@@ -1,0 +1,64 @@
+// What the component layer needs of a window system: the seam between the real SDL2
+// backend and the headless one the tests drive.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/bitmap.h"
+
+namespace platform {
+
+class TForm;
+
+struct ScreenInfo {
+  int width = 0, height = 0;
+  int bits_per_pixel = 0;  // 0 when it cannot be found out
+};
+
+enum class MouseButton { Left, Right, Middle };
+
+// Shift state of a key or mouse event, as a set of bits.
+using ShiftState = unsigned;
+inline constexpr ShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16,
+                            ssMiddle = 32;
+
+struct InputEvent {
+  enum class Kind { MouseDown, MouseUp, MouseMove, KeyDown, Text, Quit, Expose, FocusGained };
+  Kind kind = Kind::Quit;
+  TForm* form = nullptr;  // the window it happened in; none for Quit
+  int x = 0, y = 0;       // client coordinates, mouse events
+  MouseButton button = MouseButton::Left;
+  ShiftState shift = 0;
+  int key = 0;       // virtual-key code, KeyDown
+  std::string text;  // UTF-8, Text
+};
+
+enum class CursorShape { Default, HandPoint };
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  virtual ScreenInfo Screen() = 0;
+  // Monotonic milliseconds; a virtual clock in the headless backend.
+  virtual std::uint64_t Now() = 0;
+  // Takes the next pending event without waiting.
+  virtual bool PollEvent(InputEvent& event) = 0;
+  // Blocks until an event is pending or the clock reaches deadline (forever without one).
+  // Returns false when nothing can ever arrive (the headless backend with no deadline).
+  virtual bool WaitUntil(std::optional<std::uint64_t> deadline) = 0;
+
+  // Shows the form's window at its bounds (creating it the first time) and hides it.
+  virtual void ShowWindow(TForm& form) = 0;
+  virtual void HideWindow(TForm& form) = 0;
+  virtual void Present(TForm& form, const Bitmap& frame) = 0;
+  virtual void RaiseWindow(TForm& form) = 0;
+
+  virtual void SetCursor(CursorShape shape) = 0;
+  virtual void SetTextInput(bool on) = 0;
+  virtual void SetIcon(const Bitmap& icon) = 0;
+};
+
+}  // namespace platform

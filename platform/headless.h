@@ -1,0 +1,62 @@
+// The headless backend: no display, a virtual clock, injected input, readable frames.
+//
+// The clock moves only when the program waits, so a start-up sequence or a whole game runs
+// in no real time and always the same way.
+#pragma once
+
+#include <deque>
+#include <map>
+
+#include "platform/backend.h"
+
+namespace platform {
+
+class HeadlessBackend : public Backend {
+ public:
+  explicit HeadlessBackend(ScreenInfo screen = {1024, 768, 24}) : screen_(screen) {}
+
+  ScreenInfo Screen() override { return screen_; }
+  std::uint64_t Now() override { return now_; }
+  bool PollEvent(InputEvent& event) override;
+  bool WaitUntil(std::optional<std::uint64_t> deadline) override;
+  void ShowWindow(TForm& form) override { windows_[&form].shown = true; }
+  void HideWindow(TForm& form) override { windows_[&form].shown = false; }
+  void Present(TForm& form, const Bitmap&) override { ++windows_[&form].presents; }
+  void RaiseWindow(TForm& form) override { ++windows_[&form].raises; }
+  void SetCursor(CursorShape shape) override { cursor_ = shape; }
+  void SetTextInput(bool on) override { text_input_ = on; }
+  void SetIcon(const Bitmap& icon) override { icon_ = icon; }
+
+  // ---- for tests ----
+  void SetScreen(ScreenInfo screen) { screen_ = screen; }
+  void Post(InputEvent event) { queue_.push_back(std::move(event)); }
+  void MouseDown(TForm& form, int x, int y, MouseButton button = MouseButton::Left);
+  void MouseUp(TForm& form, int x, int y, MouseButton button = MouseButton::Left);
+  void MouseMove(TForm& form, int x, int y);
+  void KeyDown(TForm& form, int key, ShiftState shift = 0);
+  void Type(TForm& form, const std::string& utf8);
+  void Quit();
+
+  bool WindowShown(TForm& form) { return windows_[&form].shown; }
+  int Presents(TForm& form) { return windows_[&form].presents; }
+  int Raises(TForm& form) { return windows_[&form].raises; }
+  CursorShape Cursor() const { return cursor_; }
+  bool TextInputOn() const { return text_input_; }
+  const Bitmap& Icon() const { return icon_; }
+
+ private:
+  struct Window {
+    bool shown = false;
+    int presents = 0;
+    int raises = 0;
+  };
+  ScreenInfo screen_;
+  std::uint64_t now_ = 0;
+  std::deque<InputEvent> queue_;
+  std::map<TForm*, Window> windows_;
+  CursorShape cursor_ = CursorShape::Default;
+  bool text_input_ = false;
+  Bitmap icon_;
+};
+
+}  // namespace platform

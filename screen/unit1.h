@@ -1,0 +1,85 @@
+// The main window: every control of the play area, the start-up sequence and the pauses.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "game/view.h"
+#include "platform/application.h"
+#include "platform/controls.h"
+
+// Where the play area lies and how far start-up has come. One program-wide instance.
+struct ScreenState {
+  std::string ProgramDir;  // the executable's folder, with a trailing separator
+  std::int32_t OriginX = 0, OriginY = 0;  // window position of the play area's top-left
+  std::int32_t IntroTick = 0;
+  bool DisplayCheckFailed = false;
+};
+
+extern ScreenState screen;
+
+inline constexpr int kPlayWidth = 800, kPlayHeight = 600;
+
+class TForm1 : public platform::TForm, public game::View {
+ public:
+  TForm1();
+  ~TForm1() override;
+
+  // Components, in creation order: this is also the order they paint in.
+  platform::TImage Image1{*this, "Image1"};  // the board picture, the play area itself
+  platform::TImage Image2{*this, "Image2"};  // tile pictures of colours 1..7 (Image3: empty cell)
+  platform::TImage Image3{*this, "Image3"};
+  platform::TImage Image4{*this, "Image4"};
+  platform::TImage Image5{*this, "Image5"};
+  platform::TImage Image6{*this, "Image6"};
+  platform::TImage Image7{*this, "Image7"};
+  platform::TImage Image8{*this, "Image8"};
+  platform::TImage Image9{*this, "Image9"};
+  platform::TImage zece{*this, "zece"};  // the digit strip
+  platform::TImage scorul{*this, "scorul"};
+  platform::TImage bplay{*this, "bplay"};
+  platform::TImage bexit{*this, "bexit"};
+  platform::TImage nivelul{*this, "nivelul"};
+  platform::TImage bhelp{*this, "bhelp"};
+  platform::TImage btune{*this, "btune"};
+  platform::TImage next3{*this, "next3"};
+  platform::TImage mesaj{*this, "mesaj"};
+  platform::TImage butonok{*this, "butonok"};
+  platform::TImage yes{*this, "yes"};
+  platform::TImage nope{*this, "nope"};
+  platform::TLabel Label1{*this, "Label1"};
+  platform::TLabel bonus{*this, "bonus"};
+  platform::TImage Image10{*this, "Image10"};  // highlight pictures of colours 1..7
+  platform::TImage Image11{*this, "Image11"};
+  platform::TImage Image12{*this, "Image12"};
+  platform::TImage Image13{*this, "Image13"};
+  platform::TImage Image14{*this, "Image14"};
+  platform::TImage Image15{*this, "Image15"};
+  platform::TImage Image16{*this, "Image16"};
+  platform::TImage intro{*this, "intro"};
+  platform::TLabel Label2{*this, "Label2"};  // start-up status
+  platform::TLabel cebun{*this, "cebun"};
+  platform::TEdit Edit1{*this, "Edit1"};
+
+  platform::TTimer Timer1;  // start-up sequence, 500 ms
+  platform::TTimer Timer2;  // preview scroll, 10 ms
+  platform::TTimer Timer3;  // hides the praise labels, 700 ms
+
+  void FormCreate();
+  void Timer1Timer();
+
+  // Waits ms milliseconds while the window goes on handling its messages.
+  void delay(std::uint32_t ms);
+
+  // The picture of a tile colour 1..7, or its highlight; nullptr for any other code.
+  platform::TImage* TilePicture(std::uint8_t code);
+  platform::TImage* FlashPicture(std::uint8_t code);
+
+  void DrawCellPicture(std::uint8_t code, bool flash, int x, int y) override;
+
+ private:
+  void LoadComponents();
+  void PlaceControls();
+};
+
+extern TForm1* Form1;
