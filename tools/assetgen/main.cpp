@@ -1,0 +1,135 @@
+// calvorin-assetgen: writes every picture and clip of the game into a folder (assets/).
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/assetgen/pictures.h"
+#include "tools/assetgen/sounds.h"
+
+namespace {
+
+using assetgen::Symbol;
+using platform::Bitmap;
+
+std::vector<std::pair<std::string, Bitmap>> AllPictures() {
+  std::vector<std::pair<std::string, Bitmap>> all;
+  all.emplace_back("board.bmp", assetgen::Board());
+  for (int colour = 1; colour <= 7; ++colour) {
+    all.emplace_back("tile" + std::to_string(colour) + ".bmp", assetgen::Tile(colour));
+    all.emplace_back("flash" + std::to_string(colour) + ".bmp", assetgen::Flash(colour));
+  }
+  all.emplace_back("empty.bmp", assetgen::EmptyCell());
+  all.emplace_back("digits.bmp", assetgen::DigitStrip());
+  const std::pair<const char*, Symbol> buttons[] = {
+      {"bplay.bmp", Symbol::kPlay}, {"bexit.bmp", Symbol::kExit}, {"bhelp.bmp", Symbol::kHelp},
+      {"btune.bmp", Symbol::kTune}, {"butonok.bmp", Symbol::kOk}, {"yes.bmp", Symbol::kYes},
+      {"nope.bmp", Symbol::kNo}};
+  for (auto [name, symbol] : buttons) all.emplace_back(name, assetgen::RoundButton(symbol));
+  all.emplace_back("mesaj.bmp", assetgen::MessagePanel());
+  all.emplace_back("intro.bmp", assetgen::Intro());
+  all.emplace_back("settings.bmp", assetgen::SettingsBackground());
+  all.emplace_back("close.bmp", assetgen::CloseButton());
+  all.emplace_back("mark.bmp", assetgen::Mark());
+  all.emplace_back("icon.bmp", assetgen::Icon());
+  return all;
+}
+
+bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  if (!out) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+  return bool(out);
+}
+
+Bitmap Keyed(Bitmap b) {
+  b.Transparent = true;
+  return b;
+}
+
+// Draws a number the way the game does: glyphs from the strip, black left out.
+void DrawNumber(Bitmap& target, int x, int y, const Bitmap& digits, const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    Bitmap glyph(13, 18);
+    for (int gy = 0; gy < 18; ++gy)
+      for (int gx = 0; gx < 13; ++gx)
+        glyph.SetPixel(gx, gy, digits.Pixel(13 * (text[i] - '0') + gx, gy));
+    glyph.Transparent = true;
+    target.Draw(x + 13 * int(i), y, glyph);
+  }
+}
+
+// The screens as the game composes them, to look at during development.
+bool Preview(const std::filesystem::path& dir) {
+  std::filesystem::create_directories(dir);
+  const auto pics = AllPictures();
+  auto pic = [&](const std::string& name) {
+    for (const auto& [n, b] : pics)
+      if (n == name) return b;
+    return Bitmap();
+  };
+  Bitmap board = pic("board.bmp");
+  int k = 0;
+  for (int c = 1; c <= 9; ++c)
+    for (int r = 1; r <= 17; ++r) {
+      const int off = c > 5 ? c - 5 : 5 - c;
+      if ((c + r) % 2 != 0 || r < off + 1 || r > 17 - off) continue;
+      const int x = 51 * c + 234, y = 29 * r + 15;
+      ++k;
+      if (k % 3 == 0) {
+        board.Draw(x, y, Keyed(pic("tile" + std::to_string(k / 3 % 7 + 1) + ".bmp")));
+      } else if (k % 11 == 1) {
+        board.Draw(x, y, Keyed(pic("flash" + std::to_string(k % 7 + 1) + ".bmp")));
+      } else {
+        board.Draw(x, y, Keyed(pic("empty.bmp")));
+      }
+    }
+  const Bitmap digits = pic("digits.bmp");
+  DrawNumber(board, 85 + 39, 530, digits, "1234");
+  DrawNumber(board, 144, 71, digits, "07");
+  for (int i = 0; i < 3; ++i)
+    board.Draw(125, 200 + 10 + 66 * i, Keyed(pic("tile" + std::to_string(i + 2) + ".bmp")));
+  board.Draw(321, 41, Keyed(pic("bhelp.bmp")));
+  board.Draw(668, 41, Keyed(pic("bexit.bmp")));
+  board.Draw(321 + 2, 515 + 2, Keyed(pic("bplay.bmp")));
+  board.Draw(668, 515, Keyed(pic("btune.bmp")));
+  Bitmap with_panel = board;
+  with_panel.Draw(250, 210, Keyed(pic("mesaj.bmp")));
+  with_panel.Draw(333, 326, Keyed(pic("yes.bmp")));
+  with_panel.Draw(423, 326, Keyed(pic("nope.bmp")));
+  with_panel.Draw(378, 266, Keyed(pic("butonok.bmp")));
+  Bitmap intro(800, 600);
+  intro.Draw(250, 200, pic("intro.bmp"));
+  Bitmap settings = pic("settings.bmp");
+  settings.Draw(356, 482, Keyed(pic("close.bmp")));
+  settings.Draw(82, 165, pic("mark.bmp"));
+  settings.Draw(82, 285, pic("mark.bmp"));
+  bool ok = true;
+  for (auto& [name, b] :
+       std::vector<std::pair<std::string, Bitmap>>{{"preview_board.bmp", board},
+                                                   {"preview_panel.bmp", with_panel},
+                                                   {"preview_intro.bmp", intro},
+                                                   {"preview_settings.bmp", settings}})
+    ok = WriteFile(dir / name, platform::SaveBmp(b)) && ok;
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--preview") == 0) return Preview(argv[2]) ? 0 : 1;
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s DIR | --preview DIR\n", argv[0]);
+    return 2;
+  }
+  const std::filesystem::path dir = argv[1];
+  std::filesystem::create_directories(dir);
+  bool ok = true;
+  for (const auto& [name, bmp] : AllPictures())
+    ok = WriteFile(dir / name, platform::SaveBmp(bmp)) && ok;
+  for (const auto& [name, wav] : assetgen::AllClips()) ok = WriteFile(dir / name, wav) && ok;
+  return ok ? 0 : 1;
+}

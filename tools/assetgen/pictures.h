@@ -1,0 +1,42 @@
+// The pictures of the game, one function each; all return finished 24-bit bitmaps.
+#pragma once
+
+#include "platform/bitmap.h"
+#include "tools/assetgen/raster.h"
+
+namespace assetgen {
+
+// Key colours: what the game leaves out when it draws these pictures.
+inline constexpr platform::Color kBlackKey = platform::Rgb(0x000000);
+inline constexpr platform::Color kButtonKey = platform::Rgb(0x540008);
+inline constexpr platform::Color kPanelKey = platform::Rgb(0x6D0000);
+
+// The one hexagon outline of tiles, highlights and the empty cell (60 x 51).
+Shape CellShape();
+bool InCell(int x, int y);
+
+Rgbf TileColour(int colour);  // 1..7
+
+platform::Bitmap Tile(int colour);
+platform::Bitmap EmptyCell();
+platform::Bitmap Flash(int colour);
+platform::Bitmap DigitStrip();
+enum class Symbol { kPlay, kExit, kHelp, kTune, kOk, kYes, kNo };
+platform::Bitmap RoundButton(Symbol symbol);
+platform::Bitmap CloseButton();
+platform::Bitmap Mark();
+platform::Bitmap Icon();
+
+platform::Bitmap Board();
+platform::Bitmap SettingsBackground();
+platform::Bitmap MessagePanel();
+platform::Bitmap Intro();
+
+// Helpers shared by the pictures.
+// A gem: bevelled face with a soft gloss, filling `shape`.
+void DrawGem(Canvas& c, const Shape& shape, Rgbf face, double bevel, Vec glint, double glint_r);
+// A mask pressed into a surface with its top-left corner at `at`: a light lip below right,
+// the mask itself in `ink`.
+void Engrave(Canvas& c, const TextMask& m, Vec at, Rgbf ink, Rgbf lip, double lip_opacity = 0.55);
+
+}  // namespace assetgen

@@ -1,0 +1,105 @@
+// A small floating-point painter: anti-aliased shapes from distance functions, bevels, text.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/bitmap.h"
+
+namespace assetgen {
+
+struct Rgbf {
+  double r = 0, g = 0, b = 0;
+};
+
+Rgbf Hex(unsigned rrggbb);
+Rgbf Mix(Rgbf a, Rgbf b, double t);  // t = 0 gives a, 1 gives b
+Rgbf Scale(Rgbf c, double k);
+// Lighter toward white for amount > 0, darker toward black for amount < 0.
+Rgbf Shade(Rgbf c, double amount);
+
+struct Vec {
+  double x = 0, y = 0;
+};
+
+// Signed distance in pixels from a point to a shape's edge: negative inside.
+using Shape = std::function<double(double x, double y)>;
+// The colour of a shape at a point; d is the signed distance there (so -d is the depth inside).
+using Paint = std::function<Rgbf(double x, double y, double d)>;
+
+Shape Polygon(std::vector<Vec> points);
+Shape Circle(double cx, double cy, double radius);
+Shape Ellipse(double cx, double cy, double rx, double ry);
+Shape RoundRect(double x0, double y0, double x1, double y1, double radius);
+Shape Capsule(Vec a, Vec b, double radius);
+Shape Union(Shape a, Shape b);
+Shape Offset(Shape s, double by);  // grows the shape by `by` pixels
+Shape Moved(Shape s, double dx, double dy);
+
+// A hexagon with flat top and bottom and points to the left and right, filling the box.
+Shape FlatHexagon(double x0, double y0, double x1, double y1, double top_inset);
+// A hexagon with points at the top and bottom and vertical sides.
+Shape PointyHexagon(double cx, double cy, double half_width, double half_height);
+
+Paint Solid(Rgbf c);
+// Light from the upper left on a rim `width` pixels wide along the shape's edge; `slope`
+// is how steep the rim is. Inside the rim the paint `inner` shows unchanged.
+Paint Bevel(Shape shape, Paint inner, double width, double strength, double slope = 1.2);
+// A rounded surface over the shape, full height `radius` pixels inside its edge, lit from
+// the upper left with a glossy highlight; a circle of that radius becomes a sphere.
+Paint Dome(Shape shape, double radius, Rgbf base, double gloss = 0.8);
+
+class Canvas {
+ public:
+  Canvas(int width, int height, Rgbf fill = {});
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  Rgbf& At(int x, int y) { return px_[std::size_t(y) * width_ + x]; }
+  Rgbf At(int x, int y) const { return px_[std::size_t(y) * width_ + x]; }
+  void Blend(int x, int y, Rgbf c, double alpha);
+
+  // Fills the shape with its paint; edges are anti-aliased by the distance at the pixel
+  // centre, and the colour is averaged over samples x samples points of each pixel.
+  void Fill(const Shape& shape, const Paint& paint, int samples = 1, double opacity = 1);
+  // Blends a coverage mask (values 0..1, mask_w wide) with its top-left corner at (x, y).
+  void Stamp(const std::vector<double>& mask, int mask_w, int x, int y, const Paint& paint,
+             double opacity = 1);
+  // Blurs a copy of the canvas with a box of radius r (used for glows and soft shadows).
+  Canvas Blurred(int r) const;
+
+  // Rounds to 8 bits per channel. Ordered for reproducible output: no dithering.
+  platform::Bitmap ToBitmap() const;
+
+ private:
+  int width_, height_;
+  std::vector<Rgbf> px_;
+};
+
+// Text rendered by SDL_ttf as a coverage mask.
+struct TextMask {
+  int width = 0, height = 0;
+  std::vector<double> alpha;
+};
+// `face` is a file name in the DejaVu font folder, e.g. "DejaVuSans-Bold.ttf".
+TextMask RenderText(const std::string& face, int point_size, const std::string& text);
+// Draws text with the box of its ink (not its line) centred on (cx, cy), whole pixels only,
+// so glyph stems stay as crisp as the font made them.
+void DrawText(Canvas& canvas, const TextMask& text, double cx, double cy, const Paint& paint,
+              double opacity = 1);
+// The extent of the text's ink inside its mask.
+struct InkBox {
+  int x0, y0, x1, y1;
+};
+InkBox Ink(const TextMask& text);
+// The whole-pixel top-left corner that centres the text's ink on (cx, cy).
+Vec CentredAt(const TextMask& text, double cx, double cy);
+// A shape rasterised to a coverage mask of the given size, for stamping like text.
+TextMask ShapeMask(const Shape& shape, int width, int height);
+
+// A sprite for colour-keyed drawing: pixels outside `inside` become exactly `key`, and any
+// pixel inside that happens to equal the key is nudged, so the key never shows in the shape.
+platform::Bitmap Keyed(const Canvas& canvas, const std::function<bool(int x, int y)>& inside,
+                       platform::Color key);
+
+}  // namespace assetgen

@@ -1,0 +1,225 @@
+// The large pictures: board background, settings background, message panel, start-up picture.
+#include <algorithm>
+#include <cmath>
+
+#include "tools/assetgen/pictures.h"
+
+namespace assetgen {
+
+namespace {
+
+const char* const kBold = "DejaVuSans-Bold.ttf";
+
+// The board's brushed-metal look: one-pixel lines of two dark reds.
+Rgbf Lines(double y) {
+  return int(std::floor(y)) % 2 == 0 ? Hex(0x650007) : Hex(0x530007);
+}
+
+// A hollow pressed into the panel: dark, shaded like a dish lit from the upper left.
+void DrawWell(Canvas& c, const Shape& well) {
+  c.Fill(Offset(well, 3),
+         Bevel(
+             Offset(well, 3), [](double, double y, double) { return Lines(y); }, 3, 0.35),
+         2);
+  c.Fill(well,
+         Bevel(
+             well,
+             [well](double, double, double d) {
+               const double t = std::min(-d / 18, 1.0);
+               return Mix(Hex(0x16000A), Hex(0x250208), t);
+             },
+             4, -0.55),
+         2);
+}
+
+// A small window inside a well where a readout sits.
+void DrawSlot(Canvas& c, double x0, double y0, double x1, double y1) {
+  const Shape slot = RoundRect(x0, y0, x1, y1, 4);
+  c.Fill(slot, Bevel(slot, Solid(Hex(0x0C0003)), 1.5, -0.35), 2);
+}
+
+void DrawCaption(Canvas& c, const char* text, double cx, double cy) {
+  const TextMask m = RenderText(kBold, 13, text);
+  Engrave(c, m, CentredAt(m, cx, cy), Hex(0x8E1A22), Hex(0x000000), 0.55);
+}
+
+// One letter of the name down the left edge, raised from the panel.
+void DrawSideLetter(Canvas& c, const std::string& letter, double cx, double cy) {
+  const TextMask m = RenderText("DejaVuSerif-Bold.ttf", 34, letter);
+  const Vec at = CentredAt(m, cx, cy);
+  c.Stamp(m.alpha, m.width, int(at.x) + 2, int(at.y) + 2, Solid(Hex(0x1A0003)), 0.8);
+  c.Stamp(m.alpha, m.width, int(at.x) - 1, int(at.y) - 1, Solid(Hex(0xE07070)), 0.5);
+  c.Stamp(m.alpha, m.width, int(at.x), int(at.y), [cy](double, double y, double) {
+    return Mix(Hex(0xC8323A), Hex(0x7A0A12), std::clamp((y - cy + 18) / 36, 0.0, 1.0));
+  });
+}
+
+// A socket in which a round button rests.
+void DrawButtonSocket(Canvas& c, double cx, double cy) {
+  const Shape ring = Circle(cx, cy, 24.5);
+  c.Fill(ring, Bevel(ring, Solid(Hex(0x2A0004)), 2.5, -0.45), 2);
+}
+
+// The black field with a raised, bevelled frame around it.
+void DrawField(Canvas& c) {
+  const Shape field =
+      Polygon({{518.5, 27.2}, {756, 165}, {756, 441}, {518.5, 573.8}, {281, 441}, {281, 165}});
+  const Shape frame = Offset(field, 10);
+  c.Fill(frame, Bevel(frame, Solid(Hex(0x84101A)), 5, 0.45), 2);
+  const Shape groove = Offset(field, 3.5);
+  c.Fill(groove, Bevel(groove, Solid(Hex(0x1A0003)), 2, -0.5), 2);
+  c.Fill(field, Solid({0, 0, 0}));
+}
+
+// The title band of the panel and the settings screen: hexagon and name on lighter red.
+void DrawTitleBand(Canvas& c, int width, int height) {
+  const Shape band = RoundRect(0, 0, width, height, 0.01);
+  c.Fill(band,
+         Bevel(
+             band,
+             [height](double, double y, double) {
+               return Mix(Hex(0xB03A36), Hex(0x7E1111), std::clamp(y / height, 0.0, 1.0));
+             },
+             3, 0.4),
+         1);
+  for (int x = 0; x < width; ++x) c.Blend(x, height - 1, Hex(0x3A0000), 0.6);
+  const double mid = height / 2.0;
+  const Shape hex = PointyHexagon(30, mid, 11.5, 14);
+  c.Fill(hex, Bevel(hex, Solid(Hex(0xE0181C)), 2.5, 0.5), 3);
+  const TextMask m = RenderText(kBold, 22, "CALVORIN");
+  const Vec at = CentredAt(m, 0, mid);
+  Engrave(c, m, {52, at.y}, Hex(0x120000), Hex(0xD07070), 0.5);
+}
+
+}  // namespace
+
+platform::Bitmap Board() {
+  Canvas c(800, 600);
+  const Shape panel = RoundRect(3, 3, 797, 597, 22);
+  c.Fill(panel,
+         Bevel(
+             panel, [](double, double y, double) { return Lines(y); }, 4, 0.35),
+         2);
+
+  DrawWell(c, RoundRect(58, 35, 258, 107, 32));
+  DrawWell(c, RoundRect(78, 145, 237, 458, 44));
+  DrawWell(c, RoundRect(58, 494, 258, 566, 32));
+  DrawSlot(c, 139, 68, 175, 92);
+  DrawSlot(c, 121, 196, 189, 416);
+  DrawSlot(c, 80, 527, 220, 551);
+  DrawCaption(c, "LEVEL", 157, 53);
+  DrawCaption(c, "NEXT", 157, 175);
+  DrawCaption(c, "SCORE", 157, 512);
+
+  const std::string name = "Calvorin";
+  for (std::size_t i = 0; i < name.size(); ++i)
+    DrawSideLetter(c, name.substr(i, 1), 30, 60 + 68.5 * double(i));
+
+  for (double x : {343.0, 690.0})
+    for (double y : {63.0, 537.0}) DrawButtonSocket(c, x, y);
+  DrawField(c);
+  return c.ToBitmap();
+}
+
+platform::Bitmap SettingsBackground() {
+  Canvas c(800, 600, Hex(0x5B0105));
+  const Shape frame = RoundRect(0, 0, 800, 600, 0.01);
+  c.Fill(frame, Bevel(frame, Solid(Hex(0x5B0105)), 3, 0.35), 1);
+  DrawTitleBand(c, 800, 52);
+
+  const TextMask settings = RenderText(kBold, 22, "Settings");
+  const TextMask scores = RenderText(kBold, 22, "Best Scores");
+  for (auto [m, cx] : {std::pair{&settings, 150.0}, std::pair{&scores, 604.0}}) {
+    const Vec at = CentredAt(*m, cx, 100);
+    c.Stamp(m->alpha, m->width, int(at.x) + 2, int(at.y) + 2, Solid({0, 0, 0}), 0.6);
+    c.Stamp(m->alpha, m->width, int(at.x), int(at.y), Solid(Hex(0xF4C8B4)));
+  }
+  for (auto [x0, x1] : {std::pair{50.0, 250.0}, std::pair{450.0, 760.0}}) {
+    c.Fill(RoundRect(x0, 122, x1, 124, 1), Solid(Hex(0x2E0002)));
+    c.Fill(RoundRect(x0, 124, x1, 125, 0.5), Solid(Hex(0x8A2A2E)));
+  }
+
+  // The score card: light, so the black ranks and the red names read well on it.
+  const Shape card = RoundRect(446, 134, 762, 334, 8);
+  c.Fill(card,
+         Bevel(
+             card,
+             [](double, double y, double) {
+               return Mix(Hex(0xF0DCC8), Hex(0xD6B89E), (y - 134) / 200);
+             },
+             3, 0.35),
+         2);
+  const Shape plaque = RoundRect(636, 400, 750, 430, 8);
+  c.Fill(plaque, Bevel(plaque, Solid(Hex(0xE4CCB4)), 2.5, 0.35), 2);
+
+  const char* const captions[3] = {"Sound FX", "Show Next 3", "Animated"};
+  for (int i = 0; i < 3; ++i) {
+    const double cy = 173 + 60 * i;
+    const Shape rim = Circle(89.5, cy, 15);
+    c.Fill(rim, Bevel(rim, Solid(Hex(0x7A1418)), 3, 0.45), 2);
+    c.Fill(Circle(89.5, cy, 11.5), Solid({0, 0, 0}));
+    const TextMask m = RenderText(kBold, 16, captions[i]);
+    const Vec at = CentredAt(m, 0, cy);
+    c.Stamp(m.alpha, m.width, 121, int(at.y) + 1, Solid({0, 0, 0}), 0.6);
+    c.Stamp(m.alpha, m.width, 120, int(at.y), Solid(Hex(0xF4C8B4)));
+  }
+
+  const Shape close_socket = RoundRect(352, 479, 448, 530, 24);
+  c.Fill(close_socket, Bevel(close_socket, Solid(Hex(0x2A0004)), 2.5, -0.45), 2);
+  return c.ToBitmap();
+}
+
+platform::Bitmap MessagePanel() {
+  Canvas c(300, 180, Hex(0x6D0000));
+  const Shape panel = RoundRect(0, 0, 300, 180, 0.01);
+  c.Fill(panel, Bevel(panel, Solid(Hex(0x6D0000)), 3, 0.4), 1);
+  DrawTitleBand(c, 300, 53);
+  platform::Bitmap bmp = c.ToBitmap();
+  // Black marks the panel's key colour: only its four corner pixels carry it.
+  for (int y = 0; y < 180; ++y)
+    for (int x = 0; x < 300; ++x)
+      if (bmp.Pixel(x, y) == kBlackKey) bmp.SetPixel(x, y, platform::Rgb(0x010000));
+  for (int x : {0, 299})
+    for (int y : {0, 179}) bmp.SetPixel(x, y, kBlackKey);
+  return bmp;
+}
+
+platform::Bitmap Intro() {
+  Canvas c(300, 200);
+  const Shape hex = FlatHexagon(18, 42, 282, 176, 40);
+  Canvas glow(300, 200);
+  glow.Fill([hex](double x, double y) { return std::abs(hex(x, y)) - 2; }, Solid(Hex(0xFF2020)));
+  c.Fill(
+      hex,
+      [](double, double y, double) {
+        return Mix(Hex(0x3A0004), Hex(0x1A0002), std::clamp((y - 42) / 134, 0.0, 1.0));
+      },
+      1);
+  const Canvas soft = glow.Blurred(4);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 300; ++x) {
+      const Rgbf g = soft.At(x, y);
+      Rgbf& p = c.At(x, y);
+      p = {std::min(1.0, p.r + 1.6 * g.r), std::min(1.0, p.g + 1.6 * g.g),
+           std::min(1.0, p.b + 1.6 * g.b)};
+    }
+  c.Fill([hex](double x, double y) { return std::abs(hex(x, y)) - 0.8; }, Solid(Hex(0xFF6A5A)));
+
+  const TextMask title = RenderText(kBold, 38, "CALVORIN");
+  const Vec at = CentredAt(title, 150, 104);
+  c.Stamp(title.alpha, title.width, int(at.x) + 2, int(at.y) + 2, Solid({0, 0, 0}), 0.8);
+  c.Stamp(title.alpha, title.width, int(at.x), int(at.y), [](double, double y, double) {
+    return Mix(Hex(0xFF5048), Hex(0xC00810), std::clamp((y - 88) / 32, 0.0, 1.0));
+  });
+  for (double x : {140.0, 160.0}) {
+    const Shape dot = Circle(x, 138, 4.2);
+    c.Fill(dot, Dome(dot, 4.2, Hex(0xE81820), 0.7), 3);
+  }
+  const TextMask logo = RenderText("DejaVuSans-BoldOblique.ttf", 12, "DEEP RED GAMES");
+  DrawText(c, logo, 150, 21, [](double, double y, double) {
+    return Mix(Hex(0x7AA8FF), Hex(0x2A58D0), std::clamp((y - 15) / 12, 0.0, 1.0));
+  });
+  return c.ToBitmap();
+}
+
+}  // namespace assetgen
