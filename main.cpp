@@ -1,8 +1,10 @@
 // Calvorin: opens the display, creates the two windows and runs the game until it ends.
 #include <cstdio>
 
+#include "media/pictures.h"
 #include "platform/application.h"
 #include "platform/sdl.h"
+#include "platform/sound.h"
 #include "screen/unit1.h"
 #include "settings/unit2.h"
 
@@ -15,11 +17,17 @@ int main() {
     std::fprintf(stderr, "calvorin: %s\n", error.c_str());
     return 1;
   }
+  // Sound is optional: without a device the game plays silently.
+  platform::SdlSoundDevice sound;
+  platform::SetSoundDevice(&sound);
+
   Application.Initialize(std::move(backend));
   Application.Title = "Calvorin";
+  Application.SetIcon(media::Picture("icon.bmp"));
   Application.CreateForm(Form1);
   Application.CreateForm(Form2);  // reads the high scores, which need the program's folder
   Application.Run();
   Application.Shutdown();
+  platform::SetSoundDevice(nullptr);
   return 0;
 }

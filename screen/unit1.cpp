@@ -6,6 +6,7 @@
 
 #include "game/board.h"
 #include "game/state.h"
+#include "media/assets.h"
 #include "media/pictures.h"
 
 using platform::Application;
@@ -90,6 +91,19 @@ void TForm1::LoadComponents() {
   Edit1.Color = Rgb(0x5E0000);
   Edit1.MaxLength = 12;
 
+  struct Clip {
+    media::TWavePlayer& player;
+    const char* file;
+  };
+  const Clip clips[] = {
+      {welcome, "welcome.wav"}, {byebye, "byebye.wav"},   {click, "click.wav"},
+      {click2, "click2.wav"},   {mesa, "mesa.wav"},       {animare, "animare.wav"},
+      {disa, "disa.wav"},       {notbad, "notbad.wav"},   {goodjob, "goodjob.wav"},
+      {excellent, "excellent.wav"}, {h3, "h3.wav"},       {h4, "h4.wav"},
+      {h5, "h5.wav"},
+  };
+  for (const Clip& c : clips) c.player.LoadData(media::Asset(c.file));
+
   Timer1.SetInterval(500);
   Timer2.SetInterval(10);
   Timer3.SetInterval(700);
@@ -143,6 +157,7 @@ void TForm1::Timer1Timer() {
   ++screen.IntroTick;
   switch (screen.IntroTick) {
     case 1:
+      welcome.Play();  // the start-up sound plays whatever the sound option says
       break;
     case 2: {
       Label2.Show();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/view.h"
+#include "media/wave_play.h"
 #include "platform/application.h"
 #include "platform/controls.h"
 
@@ -64,6 +65,11 @@ class TForm1 : public platform::TForm, public game::View {
   platform::TTimer Timer1;  // start-up sequence, 500 ms
   platform::TTimer Timer2;  // preview scroll, 10 ms
   platform::TTimer Timer3;  // hides the praise labels, 700 ms
+
+  // The sound clips, each holding its WAV image for the whole run.
+  media::TWavePlayer welcome{this}, byebye{this}, click{this}, click2{this}, mesa{this},
+      animare{this}, disa{this}, notbad{this}, goodjob{this}, excellent{this}, h3{this}, h4{this},
+      h5{this};
 
   void FormCreate();
   void Timer1Timer();

@@ -1,0 +1,44 @@
+# Shared by the end-to-end tests: a private X server and ways to look at what it shows.
+set -euo pipefail
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# start_x WIDTHxHEIGHTxDEPTH: a private Xvfb on a free display, without a window manager.
+start_x() {
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 3>&-
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+screenshot() { import -display "$DISPLAY" -window root "$1"; }
+
+# pixels SHOT "x,y" ...: prints one colour per point, as srgb(r,g,b)
+pixels() {
+  local shot=$1 fmt=""
+  shift
+  for p in "$@"; do fmt+="%[pixel:p{$p}]\n"; done
+  convert "$shot" -format "$fmt" info:
+}
+
+# cpu_ticks PID: user + system clock ticks the process has used
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }

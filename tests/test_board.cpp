@@ -1,0 +1,134 @@
+// The field: its cells, the grid, pixel positions, the full test and the hit test.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/board.h"
+#include "game/view.h"
+
+using namespace game;
+
+namespace {
+
+class BoardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    board = {};
+    ResetBoard();
+    FillCellOrigin();
+  }
+};
+
+}  // namespace
+
+TEST_F(BoardTest, ResetLeavesExactlyTheSixtyOneFieldCellsFree) {
+  const int rows_per_column[kColumns] = {5, 6, 7, 8, 9, 8, 7, 6, 5};
+  int empty = 0, none = 0;
+  for (int c = 1; c <= kColumns; ++c) {
+    int in_column = 0;
+    for (int r = 1; r <= kRows; ++r) {
+      const std::uint8_t code = board.At(c, r);
+      ASSERT_TRUE(code == EmptyCell || code == NoCell) << c << "," << r;
+      if (code == EmptyCell) ++in_column;
+    }
+    EXPECT_EQ(in_column, rows_per_column[c - 1]) << "column " << c;
+    empty += in_column;
+    none += kRows - in_column;
+  }
+  EXPECT_EQ(empty, 61);
+  EXPECT_EQ(none, 92);
+  EXPECT_FALSE(BoardFull());
+}
+
+TEST_F(BoardTest, CornersAndNeighboursOfTheField) {
+  struct Case {
+    int c, r;
+    bool field;
+  };
+  const Case cases[] = {{5, 1, true},  {5, 17, true},  {1, 5, true},  {1, 13, true},
+                        {9, 5, true},  {9, 13, true},  {5, 9, true},  {1, 3, false},
+                        {1, 15, false}, {5, 2, false}, {4, 1, false}, {2, 5, false}};
+  for (const Case& k : cases)
+    EXPECT_EQ(board.At(k.c, k.r), k.field ? EmptyCell : NoCell) << k.c << "," << k.r;
+}
+
+TEST_F(BoardTest, BoardFullOnlyWhenNoCellIsFree) {
+  for (std::uint8_t& code : board.Board)
+    if (code == EmptyCell) code = 3;
+  EXPECT_TRUE(BoardFull());
+  for (auto [c, r] : {std::pair{5, 1}, std::pair{1, 13}, std::pair{5, 9}}) {
+    board.At(c, r) = EmptyCell;
+    EXPECT_FALSE(BoardFull()) << c << "," << r;
+    board.At(c, r) = WildTile;
+  }
+  EXPECT_TRUE(BoardFull());
+}
+
+TEST_F(BoardTest, InsideGridIsTheRectangleWithSignedBounds) {
+  struct Case {
+    int c, r;
+    bool inside;
+  };
+  const Case cases[] = {{1, 1, true},   {9, 17, true},  {1, 3, true},   {0, 5, false},
+                        {10, 5, false}, {5, 0, false},  {5, 18, false}, {-1, 5, false},
+                        {5, -2, false}, {-2147483647 - 1, 1, false}};
+  for (const Case& k : cases) EXPECT_EQ(InsideGrid(k.c, k.r), k.inside) << k.c << "," << k.r;
+}
+
+TEST_F(BoardTest, CellOriginSamples) {
+  EXPECT_EQ(board.Origin(1, 5), (Point{285, 160}));
+  EXPECT_EQ(board.Origin(5, 9), (Point{489, 276}));
+  EXPECT_EQ(board.Origin(9, 13), (Point{693, 392}));
+  EXPECT_EQ(board.Origin(1, 1), (Point{285, 44}));
+  EXPECT_EQ(board.Origin(9, 17), (Point{693, 508}));
+}
+
+TEST_F(BoardTest, FreeCellAtHitsWithinRadius28) {
+  for (auto [c, r] : {std::pair{5, 1}, std::pair{1, 5}, std::pair{5, 9}, std::pair{9, 13}}) {
+    const Point o = board.Origin(c, r);
+    struct Case {
+      int dx, dy;
+      bool hit;
+    };
+    const Case cases[] = {{30, 25, true},  {58, 25, true},  {59, 25, false}, {2, 25, true},
+                          {1, 25, false},  {30, 53, true},  {30, 54, false}, {30, -3, true},
+                          {30, -4, false}, {49, 44, true},  {51, 46, false}};
+    for (const Case& k : cases) {
+      const auto slot = FreeCellAt(o.x + k.dx, o.y + k.dy);
+      EXPECT_EQ(slot.has_value(), k.hit) << c << "," << r << " +" << k.dx << "," << k.dy;
+      if (slot && k.hit) {
+        EXPECT_EQ(*slot, (Slot{c, r}));
+      }
+    }
+  }
+}
+
+TEST_F(BoardTest, FreeCellAtIgnoresOccupiedCellsAndEmptySpace) {
+  const Point o = board.Origin(5, 9);
+  board.At(5, 9) = 2;
+  EXPECT_FALSE(FreeCellAt(o.x + 30, o.y + 25)) << "occupied cell";
+  EXPECT_FALSE(FreeCellAt(10, 10)) << "outside the field";
+  EXPECT_FALSE(FreeCellAt(-100000, 2000000000)) << "far outside, no overflow";
+  // The corner where three cells meet lies more than 28 pixels from each middle.
+  const Point a = board.Origin(4, 8);
+  EXPECT_FALSE(FreeCellAt(a.x + 30 + 34, a.y + 25 + 0));
+}
+
+TEST_F(BoardTest, DrawEmptyBoardDrawsEveryFieldSlotColumnByColumn) {
+  struct Recorder : View {
+    std::vector<Point> at;
+    void DrawCellPicture(std::uint8_t code, bool flash, int x, int y) override {
+      EXPECT_EQ(code, EmptyCell);
+      EXPECT_FALSE(flash);
+      at.push_back({x, y});
+    }
+  } recorder;
+  board.At(5, 9) = 4;  // a tile left from the last game is covered too
+  view = &recorder;
+  DrawEmptyBoard();
+  view = nullptr;
+  ASSERT_EQ(recorder.at.size(), 61u);
+  EXPECT_EQ(recorder.at.front(), board.Origin(1, 5));
+  EXPECT_EQ(recorder.at[1], board.Origin(1, 7));
+  EXPECT_EQ(recorder.at.back(), board.Origin(9, 13));
+}

@@ -1,0 +1,169 @@
+// The main window on the headless backend: placement on the screen and the start-up sequence.
+#include <gtest/gtest.h>
+
+#include "game/board.h"
+#include "game/state.h"
+#include "headless_app.h"
+#include "media/assets.h"
+#include "platform/sound.h"
+#include "screen/unit1.h"
+
+using platform::Application;
+
+namespace {
+
+class Startup : public HeadlessApp {
+ protected:
+  void SetUp() override { platform::SetSoundDevice(&sound); }
+  void TearDown() override {
+    HeadlessApp::TearDown();
+    platform::SetSoundDevice(nullptr);
+  }
+  // A fresh program on a screen of this size and depth, up to the moment its loop starts.
+  void Start(platform::ScreenInfo s) {
+    screen = {};
+    game::state = {};
+    game::board = {};
+    UseScreen(s);
+    Application.CreateForm(Form1);
+    Form1->Show();
+  }
+  platform::RecordingSoundDevice sound;
+};
+
+}  // namespace
+
+TEST_F(Startup, PlayAreaIsCentredWithTruncatingDivision) {
+  struct Case {
+    int w, h, x, y;
+  };
+  const Case cases[] = {{1024, 768, 112, 84}, {1366, 768, 283, 84}, {800, 600, 0, 0},
+                        {799, 600, 0, 0},     {640, 480, -80, -60}, {797, 597, -1, -1}};
+  for (const Case& c : cases) {
+    Start({c.w, c.h, 24});
+    EXPECT_EQ(screen.OriginX, c.x) << c.w << "x" << c.h;
+    EXPECT_EQ(screen.OriginY, c.y) << c.w << "x" << c.h;
+    EXPECT_EQ(Form1->Image1.Left(), c.x);
+    EXPECT_EQ(Form1->Image1.Top(), c.y);
+  }
+}
+
+TEST_F(Startup, ControlsSitAtTheirOffsetsFromTheOrigin) {
+  Start({1024, 768, 24});
+  struct Case {
+    const platform::TControl& control;
+    int left, top, width, height;
+  };
+  const Case cases[] = {
+      {Form1->Image1, 112, 84, 800, 600}, {Form1->bexit, 780, 125, 44, 44},
+      {Form1->next3, 237, 284, 60, 212},  {Form1->intro, 362, 284, 300, 200},
+      {Form1->Label2, 283, 504, 457, 16}, {Form1->Edit1, 402, 383, 225, 17},
+      {Form1->cebun, 216, 548, 97, 18},   {Form1->scorul, 197, 614, 130, 18},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.control.Left(), c.left) << c.control.Name;
+    EXPECT_EQ(c.control.Top(), c.top) << c.control.Name;
+    EXPECT_EQ(c.control.Width(), c.width) << c.control.Name;
+    EXPECT_EQ(c.control.Height(), c.height) << c.control.Name;
+  }
+  EXPECT_EQ(Form1->ClientWidth, 1024) << "the main window covers the screen";
+  EXPECT_EQ(Form1->ClientHeight, 768);
+}
+
+TEST_F(Startup, DisplayChecksDecideWhetherTheGameScreenAppears) {
+  const char* size = "Minimum video mode required is 800x600 !";
+  const char* depth = "Minimum color quality is 16 bits per pixel !";
+  struct Case {
+    int w, h, bpp;
+    const char* message;  // nullptr: both checks pass
+  };
+  const Case cases[] = {
+      {1024, 768, 24, nullptr}, {800, 600, 16, nullptr}, {1024, 768, 0, nullptr},
+      {799, 600, 24, size},     {640, 480, 24, size},    {800, 599, 8, size},
+      {1024, 768, 8, depth},    {1024, 768, 15, depth},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << "x" << c.bpp);
+    Start({c.w, c.h, c.bpp});
+    RunFor(999);
+    EXPECT_FALSE(Form1->Label2.Visible()) << "the status label shows from the second tick";
+    RunFor(1);
+    EXPECT_TRUE(Form1->Label2.Visible());
+    EXPECT_EQ(Form1->Label2.Caption(), c.message ? c.message : "");
+    EXPECT_EQ(screen.DisplayCheckFailed, c.message != nullptr);
+
+    Application.Run();  // ends by itself: terminated, or nothing more can happen
+    EXPECT_EQ(Application.Terminated(), c.message != nullptr);
+    if (c.message) {
+      EXPECT_EQ(Now(), 4000u) << "the program ends at the eighth tick";
+      EXPECT_FALSE(Form1->Image1.Visible()) << "the game screen never shows";
+      EXPECT_TRUE(Form1->intro.Visible());
+      EXPECT_TRUE(game::state.Busy);
+    } else {
+      EXPECT_EQ(Now(), 4500u) << "after the ninth tick no timer runs";
+      EXPECT_TRUE(Form1->Image1.Visible());
+      EXPECT_FALSE(game::state.Busy);
+    }
+  }
+}
+
+TEST_F(Startup, SequenceRevealsTheGameScreenAtTickEightAndTheFieldAtNine) {
+  Start({1024, 768, 24});
+  const platform::TControl* revealed[] = {&Form1->Image1, &Form1->bhelp,  &Form1->bplay,
+                                          &Form1->btune,  &Form1->bexit,  &Form1->scorul,
+                                          &Form1->nivelul};
+  for (int tick = 0; tick <= 9; ++tick) {
+    SCOPED_TRACE(testing::Message() << "tick " << tick);
+    EXPECT_EQ(screen.IntroTick, tick);
+    EXPECT_EQ(Form1->intro.Visible(), tick < 8);
+    EXPECT_EQ(Form1->Label2.Visible(), tick >= 2 && tick < 8);
+    for (const platform::TControl* c : revealed) EXPECT_EQ(c->Visible(), tick >= 8) << c->Name;
+    EXPECT_TRUE(Form1->next3.Visible());
+    EXPECT_FALSE(Form1->mesaj.Visible());
+    EXPECT_EQ(game::state.Busy, tick < 9);
+    RunFor(500);
+  }
+  EXPECT_EQ(screen.IntroTick, 9) << "Timer1 stops after the ninth tick";
+  EXPECT_FALSE(Form1->Timer1.Enabled());
+}
+
+TEST_F(Startup, WelcomeIsTheOnlySoundAndPlaysAtTheFirstTick) {
+  Start({1024, 768, 24});
+  RunFor(499);
+  EXPECT_TRUE(sound.events.empty());
+  RunFor(5000);
+  const auto welcome = media::Asset("welcome.wav");
+  ASSERT_FALSE(welcome.empty());
+  std::vector<const std::uint8_t*> played;
+  for (const auto& e : sound.events)
+    if (!e.stop) played.push_back(e.data);
+  EXPECT_EQ(played, (std::vector<const std::uint8_t*>{welcome.data()}));
+}
+
+TEST_F(Startup, EmptyFieldIsOnScreenAfterTheNinthTick) {
+  Start({1024, 768, 24});
+  const platform::Bitmap& empty = Form1->Image3.Picture();
+  ASSERT_EQ(empty.Width(), 60);
+  ASSERT_EQ(empty.Height(), 51);
+  RunFor(4000);
+  Application.ProcessMessages();
+  const platform::Bitmap before = Form1->Frame();
+  RunFor(500);
+  Application.ProcessMessages();
+  const platform::Bitmap& after = Form1->Frame();
+  int cells = 0;
+  for (int c = 1; c <= game::kColumns; ++c)
+    for (int r = 1; r <= game::kRows; ++r) {
+      if (!game::IsFieldSlot(c, r)) continue;
+      const game::Point o = game::board.Origin(c, r);
+      // The middle of the cell shows the empty picture's spot; its corners stay the board's.
+      const int x = screen.OriginX + o.x, y = screen.OriginY + o.y;
+      EXPECT_EQ(after.Pixel(x + 30, y + 25), empty.Pixel(30, 25)) << c << "," << r;
+      EXPECT_EQ(after.Pixel(x, y), before.Pixel(x, y)) << "corner of " << c << "," << r;
+      ++cells;
+    }
+  EXPECT_EQ(cells, 61);
+  EXPECT_NE(before.Pixel(screen.OriginX + 489 + 30, screen.OriginY + 276 + 25),
+            empty.Pixel(30, 25))
+      << "the cells appear at the ninth tick, not before";
+}
