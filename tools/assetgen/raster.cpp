@@ -41,8 +41,13 @@ Rgbf Scale(Rgbf c, double k) {
 }
 
 Rgbf Shade(Rgbf c, double amount) {
-  return amount >= 0 ? Mix(c, {1, 1, 1}, std::min(amount, 1.0))
-                     : Mix(c, {0, 0, 0}, std::min(-amount, 1.0));
+  if (amount < 0) return Mix(c, {0, 0, 0}, std::min(-amount, 1.0));
+  // Brighten in the colour's own hue first, then toward white, so lit dark reds stay red
+  // instead of turning grey.
+  const double a = std::min(amount, 1.0);
+  const Rgbf bright = Scale(c, 1 + 1.6 * a);
+  const double over = std::max({bright.r, bright.g, bright.b, 1.0});
+  return Mix(Scale(bright, 1 / over), {1, 1, 1}, 0.45 * a + (over - 1) * 0.25);
 }
 
 Shape Polygon(std::vector<Vec> pts) {
@@ -242,21 +247,41 @@ platform::Bitmap Canvas::ToBitmap() const {
   return bmp;
 }
 
-TextMask RenderText(const std::string& face, int point_size, const std::string& text) {
-  static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
-  if (!TTF_WasInit() && TTF_Init() != 0) {
-    std::fprintf(stderr, "TTF_Init: %s\n", TTF_GetError());
-    std::exit(1);
+namespace {
+
+// Fonts opened once per face and size, closed at exit so that leak checkers stay quiet.
+class FontCache {
+ public:
+  ~FontCache() {
+    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+    if (TTF_WasInit()) TTF_Quit();
   }
-  TTF_Font*& font = fonts[{face, point_size}];
-  if (!font) {
-    const std::string path = "/usr/share/fonts/truetype/dejavu/" + face;
-    font = TTF_OpenFont(path.c_str(), point_size);
-    if (!font) {
-      std::fprintf(stderr, "cannot open font %s: %s\n", path.c_str(), TTF_GetError());
+  TTF_Font* Get(const std::string& face, int point_size) {
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+      std::fprintf(stderr, "TTF_Init: %s\n", TTF_GetError());
       std::exit(1);
     }
+    TTF_Font*& font = fonts_[{face, point_size}];
+    if (!font) {
+      const std::string path = "/usr/share/fonts/truetype/dejavu/" + face;
+      font = TTF_OpenFont(path.c_str(), point_size);
+      if (!font) {
+        std::fprintf(stderr, "cannot open font %s: %s\n", path.c_str(), TTF_GetError());
+        std::exit(1);
+      }
+    }
+    return font;
   }
+
+ private:
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+};
+
+}  // namespace
+
+TextMask RenderText(const std::string& face, int point_size, const std::string& text) {
+  static FontCache fonts;
+  TTF_Font* font = fonts.Get(face, point_size);
   SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
   if (!s) {
     std::fprintf(stderr, "cannot render \"%s\": %s\n", text.c_str(), TTF_GetError());

@@ -209,7 +209,7 @@ platform::Bitmap RoundButton(Symbol symbol) {
   c.Fill(ball, Dome(ball, 20.5, ButtonRed()), 3);
   const TextMask m = SymbolMask(symbol);
   const Vec at = SymbolShape(symbol) ? Vec{0, 0} : CentredAt(m, 22, 22);
-  Engrave(c, m, at, Hex(0x6C0408), Hex(0xFF8A80), 0.45);
+  Engrave(c, m, at, Hex(0x5A0206), Hex(0xFF8A80), 0.45);
   return Keyed(
       c, [&](int x, int y) { return ball(x + 0.5, y + 0.5) <= 0; }, key);
 }
@@ -219,7 +219,7 @@ platform::Bitmap CloseButton() {
   const Shape pill = RoundRect(2, 3, 86, 41, 19);
   c.Fill(pill, Dome(pill, 19, ButtonRed()), 3);
   const TextMask m = RenderText("DejaVuSans-Bold.ttf", 15, "Close");
-  Engrave(c, m, CentredAt(m, 44, 22), Hex(0x6C0408), Hex(0xFF8A80), 0.45);
+  Engrave(c, m, CentredAt(m, 44, 22), Hex(0x5A0206), Hex(0xFF8A80), 0.45);
   return Keyed(
       c, [&](int x, int y) { return pill(x + 0.5, y + 0.5) <= 0; }, kButtonKey);
 }
