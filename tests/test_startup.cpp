@@ -156,10 +156,16 @@ TEST_F(Startup, EmptyFieldIsOnScreenAfterTheNinthTick) {
     for (int r = 1; r <= game::kRows; ++r) {
       if (!game::IsFieldSlot(c, r)) continue;
       const game::Point o = game::board.Origin(c, r);
-      // The middle of the cell shows the empty picture's spot; its corners stay the board's.
+      // The middle of the cell shows the empty picture's spot.
       const int x = screen.OriginX + o.x, y = screen.OriginY + o.y;
       EXPECT_EQ(after.Pixel(x + 30, y + 25), empty.Pixel(30, 25)) << c << "," << r;
-      EXPECT_EQ(after.Pixel(x, y), before.Pixel(x, y)) << "corner of " << c << "," << r;
+      // Outer corners of the edge columns, which no neighbour covers, keep the board.
+      if (c == 1) {
+        EXPECT_EQ(after.Pixel(x, y), before.Pixel(x, y)) << "corner of " << r;
+      }
+      if (c == 9) {
+        EXPECT_EQ(after.Pixel(x + 59, y), before.Pixel(x + 59, y)) << "corner of " << r;
+      }
       ++cells;
     }
   EXPECT_EQ(cells, 61);
