@@ -6,7 +6,8 @@
 
 namespace assetgen {
 
-// Key colours: what the game leaves out when it draws these pictures.
+// Key colours: what the game leaves out when it draws these pictures. Edge pixels fade toward
+// what lies beneath instead (the sockets of the board, the panel body), never to the key.
 inline constexpr platform::Color kBlackKey = platform::Rgb(0x000000);
 inline constexpr platform::Color kButtonKey = platform::Rgb(0x540008);
 inline constexpr platform::Color kPanelKey = platform::Rgb(0x6D0000);

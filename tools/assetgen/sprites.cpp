@@ -204,7 +204,7 @@ platform::Bitmap DigitStrip() {
 platform::Bitmap RoundButton(Symbol symbol) {
   const bool on_panel = symbol == Symbol::kOk || symbol == Symbol::kYes || symbol == Symbol::kNo;
   const platform::Color key = on_panel ? kPanelKey : kButtonKey;
-  Canvas c(44, 44, on_panel ? Hex(0x6A0202) : Hex(0x5C0007));
+  Canvas c(44, 44, on_panel ? Hex(0x6A0202) : Hex(0x2E0305));
   const Shape ball = Circle(22, 22, 20.5);
   c.Fill(ball, Dome(ball, 20.5, ButtonRed()), 3);
   const TextMask m = SymbolMask(symbol);
@@ -215,7 +215,7 @@ platform::Bitmap RoundButton(Symbol symbol) {
 }
 
 platform::Bitmap CloseButton() {
-  Canvas c(88, 44, Hex(0x5A0206));
+  Canvas c(88, 44, Hex(0x2E0305));
   const Shape pill = RoundRect(2, 3, 86, 41, 19);
   c.Fill(pill, Dome(pill, 19, ButtonRed()), 3);
   const TextMask m = RenderText("DejaVuSans-Bold.ttf", 15, "Close");
