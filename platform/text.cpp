@@ -15,14 +15,30 @@ constexpr const char* kBoldFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans-B
 constexpr const char* kRegularFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // Faces stay open for the whole run: labels are redrawn often and opening is slow.
+class Faces {
+ public:
+  ~Faces() {
+    for (auto& [key, face] : faces_)
+      if (face) TTF_CloseFont(face);
+    if (ready_) TTF_Quit();
+  }
+  TTF_Font* Get(const TFont& font) {
+    if (!ready_) ready_ = TTF_Init() == 0;
+    if (!ready_ || font.height <= 0) return nullptr;
+    auto [it, added] = faces_.try_emplace({font.bold, font.height}, nullptr);
+    if (added) it->second = TTF_OpenFont(font.bold ? kBoldFace : kRegularFace, font.height);
+    if (it->second) TTF_SetFontStyle(it->second, font.underline ? TTF_STYLE_UNDERLINE : 0);
+    return it->second;
+  }
+
+ private:
+  bool ready_ = false;
+  std::map<std::pair<bool, int>, TTF_Font*> faces_;
+};
+
 TTF_Font* Face(const TFont& font) {
-  static bool ready = TTF_WasInit() || TTF_Init() == 0;
-  static std::map<std::pair<bool, int>, TTF_Font*> faces;
-  if (!ready || font.height <= 0) return nullptr;
-  auto [it, added] = faces.try_emplace({font.bold, font.height}, nullptr);
-  if (added) it->second = TTF_OpenFont(font.bold ? kBoldFace : kRegularFace, font.height);
-  if (it->second) TTF_SetFontStyle(it->second, font.underline ? TTF_STYLE_UNDERLINE : 0);
-  return it->second;
+  static Faces faces;
+  return faces.Get(font);
 }
 
 }  // namespace
