@@ -17,10 +17,13 @@ void ResetBoard() {
 
 void FillCellOrigin() {
   for (int c = 1; c <= kColumns; ++c)
-    for (int r = 1; r <= kRows; ++r) board.CellOrigin[SlotIndex(c, r)] = {51 * c + 234, 29 * r + 15};
+    for (int r = 1; r <= kRows; ++r)
+      board.CellOrigin[SlotIndex(c, r)] = {51 * c + 234, 29 * r + 15};
 }
 
-bool InsideGrid(int col, int row) { return col >= 1 && col <= kColumns && row >= 1 && row <= kRows; }
+bool InsideGrid(int col, int row) {
+  return col >= 1 && col <= kColumns && row >= 1 && row <= kRows;
+}
 
 bool BoardFull() {
   for (std::uint8_t code : board.Board)

@@ -32,7 +32,9 @@ struct Slot {
 };
 
 // Column-major index of slot (col, row): (col - 1) * 17 + (row - 1).
-constexpr int SlotIndex(int col, int row) { return (col - 1) * kRows + (row - 1); }
+constexpr int SlotIndex(int col, int row) {
+  return (col - 1) * kRows + (row - 1);
+}
 
 // The field and what lies on it. One program-wide instance, `board`.
 struct BoardState {

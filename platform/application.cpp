@@ -10,7 +10,9 @@ namespace platform {
 
 TApplication Application;
 
-TApplication::~TApplication() { Shutdown(); }
+TApplication::~TApplication() {
+  Shutdown();
+}
 
 void TApplication::Initialize(std::unique_ptr<Backend> backend) {
   Shutdown();
@@ -24,9 +26,13 @@ void TApplication::Shutdown() {
   backend_.reset();
 }
 
-std::uint64_t TApplication::Now() const { return backend_ ? backend_->Now() : 0; }
+std::uint64_t TApplication::Now() const {
+  return backend_ ? backend_->Now() : 0;
+}
 
-ScreenInfo TApplication::Screen() const { return backend_ ? backend_->Screen() : ScreenInfo{}; }
+ScreenInfo TApplication::Screen() const {
+  return backend_ ? backend_->Screen() : ScreenInfo{};
+}
 
 std::string TApplication::ExeName() {
   char path[PATH_MAX];
@@ -47,9 +53,13 @@ void TApplication::ShowForm(TForm& form) {
   form.Invalidate();
 }
 
-void TApplication::HideForm(TForm& form) { backend_->HideWindow(form); }
+void TApplication::HideForm(TForm& form) {
+  backend_->HideWindow(form);
+}
 
-void TApplication::SetIcon(const Bitmap& icon) { backend_->SetIcon(icon); }
+void TApplication::SetIcon(const Bitmap& icon) {
+  backend_->SetIcon(icon);
+}
 
 void TApplication::Run() {
   if (TForm* main = MainForm()) main->Show();
@@ -85,22 +95,35 @@ void TApplication::Dispatch(const InputEvent& e) {
   }
   TForm* form = e.form;
   // An event for a form that is gone or hidden has nobody to go to.
-  const bool known = std::any_of(forms_.begin(), forms_.end(),
-                                 [form](const auto& f) { return f.get() == form; });
+  const bool known =
+      std::any_of(forms_.begin(), forms_.end(), [form](const auto& f) { return f.get() == form; });
   if (!known || !form->Visible()) return;
   switch (e.kind) {
-    case K::MouseDown: form->MouseDown(e.button, e.shift, e.x, e.y); break;
-    case K::MouseUp: form->MouseUp(e.button, e.shift, e.x, e.y); break;
-    case K::MouseMove: form->MouseMove(e.x, e.y); break;
-    case K::KeyDown: form->KeyDown(e.key, e.shift); break;
-    case K::Text: form->TextInput(e.text); break;
-    case K::Expose: form->Invalidate(); break;
+    case K::MouseDown:
+      form->MouseDown(e.button, e.shift, e.x, e.y);
+      break;
+    case K::MouseUp:
+      form->MouseUp(e.button, e.shift, e.x, e.y);
+      break;
+    case K::MouseMove:
+      form->MouseMove(e.x, e.y);
+      break;
+    case K::KeyDown:
+      form->KeyDown(e.key, e.shift);
+      break;
+    case K::Text:
+      form->TextInput(e.text);
+      break;
+    case K::Expose:
+      form->Invalidate();
+      break;
     case K::FocusGained:
       // A screen-sized window that gains the focus must not bury a stay-on-top one.
       for (const auto& f : forms_)
         if (f.get() != form && f->Visible() && f->StayOnTop) backend_->RaiseWindow(*f);
       break;
-    case K::Quit: break;
+    case K::Quit:
+      break;
   }
 }
 
@@ -135,9 +158,13 @@ std::optional<std::uint64_t> TApplication::NextTimerDue() const {
 
 // ---- TTimer ----
 
-TTimer::TTimer() { Application.timers_.push_back(this); }
+TTimer::TTimer() {
+  Application.timers_.push_back(this);
+}
 
-TTimer::~TTimer() { std::erase(Application.timers_, this); }
+TTimer::~TTimer() {
+  std::erase(Application.timers_, this);
+}
 
 void TTimer::SetInterval(std::uint32_t ms) {
   if (ms == interval_) return;

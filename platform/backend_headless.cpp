@@ -62,6 +62,8 @@ void HeadlessBackend::Type(TForm& form, const std::string& utf8) {
   Post(std::move(e));
 }
 
-void HeadlessBackend::Quit() { Post(InputEvent{}); }
+void HeadlessBackend::Quit() {
+  Post(InputEvent{});
+}
 
 }  // namespace platform

@@ -20,20 +20,33 @@ int VirtualKey(SDL_Keycode k) {
   if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
   if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
   switch (k) {
-    case SDLK_BACKSPACE: return VK_BACK;
-    case SDLK_TAB: return VK_TAB;
+    case SDLK_BACKSPACE:
+      return VK_BACK;
+    case SDLK_TAB:
+      return VK_TAB;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return VK_RETURN;
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_SPACE: return VK_SPACE;
-    case SDLK_END: return VK_END;
-    case SDLK_HOME: return VK_HOME;
-    case SDLK_LEFT: return VK_LEFT;
-    case SDLK_UP: return VK_UP;
-    case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_DOWN: return VK_DOWN;
-    case SDLK_DELETE: return VK_DELETE;
-    default: return 0;
+    case SDLK_KP_ENTER:
+      return VK_RETURN;
+    case SDLK_ESCAPE:
+      return VK_ESCAPE;
+    case SDLK_SPACE:
+      return VK_SPACE;
+    case SDLK_END:
+      return VK_END;
+    case SDLK_HOME:
+      return VK_HOME;
+    case SDLK_LEFT:
+      return VK_LEFT;
+    case SDLK_UP:
+      return VK_UP;
+    case SDLK_RIGHT:
+      return VK_RIGHT;
+    case SDLK_DOWN:
+      return VK_DOWN;
+    case SDLK_DELETE:
+      return VK_DELETE;
+    default:
+      return 0;
   }
 }
 
@@ -57,8 +70,8 @@ MouseButton Button(Uint8 b) {
 
 SDL_Surface* SurfaceOf(const Bitmap& bmp) {
   // The surface only borrows the bitmap's rows: three bytes a pixel, blue first.
-  return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(bmp.ScanLine(0)),
-                                            bmp.Width(), bmp.Height(), 24, bmp.Width() * 3,
+  return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(bmp.ScanLine(0)), bmp.Width(),
+                                            bmp.Height(), 24, bmp.Width() * 3,
                                             SDL_PIXELFORMAT_BGR24);
 }
 
@@ -98,7 +111,8 @@ class SdlBackend : public Backend {
     screen_.width = r.w;
     screen_.height = r.h;
     SDL_DisplayMode mode{};
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) screen_.bits_per_pixel = SDL_BITSPERPIXEL(mode.format);
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
+      screen_.bits_per_pixel = SDL_BITSPERPIXEL(mode.format);
     if (screen_.bits_per_pixel == 0 && driver && !std::strcmp(driver, "x11"))
       screen_.bits_per_pixel = XDefaultDepth();
     return true;
@@ -195,7 +209,9 @@ class SdlBackend : public Backend {
     using K = InputEvent::Kind;
     out = InputEvent{};
     switch (e.type) {
-      case SDL_QUIT: out.kind = K::Quit; return true;
+      case SDL_QUIT:
+        out.kind = K::Quit;
+        return true;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         out.kind = e.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp;
@@ -224,12 +240,17 @@ class SdlBackend : public Backend {
         return out.form != nullptr;
       case SDL_WINDOWEVENT:
         out.form = FormOf(e.window.windowID);
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) out.kind = K::Expose;
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) out.kind = K::FocusGained;
-        else if (e.window.event == SDL_WINDOWEVENT_CLOSE) out.kind = K::Quit;
-        else return false;
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
+          out.kind = K::Expose;
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+          out.kind = K::FocusGained;
+        else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+          out.kind = K::Quit;
+        else
+          return false;
         return out.kind == K::Quit || out.form != nullptr;
-      default: return false;
+      default:
+        return false;
     }
   }
 

@@ -15,7 +15,9 @@ TControl::TControl(TForm& owner, std::string name) : Name(std::move(name)), owne
   owner_.Add(this);
 }
 
-TControl::~TControl() { owner_.Remove(this); }
+TControl::~TControl() {
+  owner_.Remove(this);
+}
 
 void TControl::SetBounds(int left, int top, int width, int height) {
   if (left == left_ && top == top_ && width == width_ && height == height_) return;
@@ -33,7 +35,9 @@ void TControl::SetVisible(bool visible) {
   Changed();
 }
 
-void TControl::Changed() { owner_.Invalidate(); }
+void TControl::Changed() {
+  owner_.Invalidate();
+}
 
 // ---- TImage ----
 
@@ -125,9 +129,13 @@ void TEdit::SetText(std::string text) {
   Changed();
 }
 
-void TEdit::SetFocus() { Owner().SetFocus(this); }
+void TEdit::SetFocus() {
+  Owner().SetFocus(this);
+}
 
-bool TEdit::Focused() const { return Owner().ActiveEdit() == this; }
+bool TEdit::Focused() const {
+  return Owner().ActiveEdit() == this;
+}
 
 void TEdit::KeyDown(int key, ShiftState shift) {
   if (OnKeyDown) OnKeyDown(key, shift);
@@ -226,7 +234,8 @@ void TForm::MouseDown(MouseButton button, ShiftState shift, int x, int y) {
   captured_ = target;
   if (!target) return;
   if (target->IsEdit()) static_cast<TEdit*>(target)->SetFocus();
-  if (target->OnMouseDown) target->OnMouseDown(button, shift, x - target->Left(), y - target->Top());
+  if (target->OnMouseDown)
+    target->OnMouseDown(button, shift, x - target->Left(), y - target->Top());
 }
 
 void TForm::MouseUp(MouseButton button, ShiftState shift, int x, int y) {

@@ -70,9 +70,8 @@ void DrawText(Bitmap& target, Rect box, const std::string& utf8, const TFont& fo
   for (int sy = 0; sy < argb->h; ++sy) {
     const int y = y0 + sy;
     if (y < clip_y0 || y >= clip_y1) continue;
-    const auto* src =
-        reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
-                                               std::size_t(sy) * argb->pitch);
+    const auto* src = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const std::uint8_t*>(argb->pixels) + std::size_t(sy) * argb->pitch);
     std::uint8_t* row = nullptr;
     for (int sx = 0; sx < argb->w; ++sx) {
       const int x = x0 + sx;

@@ -53,15 +53,15 @@ void TForm1::LoadComponents() {
     bool transparent;
   };
   const Stored pictures[] = {
-      {Image1, "board.bmp", false},    {Image2, "tile1.bmp", true},    {Image3, "empty.bmp", true},
-      {Image4, "tile2.bmp", true},     {Image5, "tile3.bmp", true},    {Image6, "tile4.bmp", true},
-      {Image7, "tile5.bmp", true},     {Image8, "tile6.bmp", true},    {Image9, "tile7.bmp", true},
-      {zece, "digits.bmp", false},     {bplay, "bplay.bmp", true},     {bexit, "bexit.bmp", true},
-      {bhelp, "bhelp.bmp", true},      {btune, "btune.bmp", true},     {mesaj, "mesaj.bmp", true},
-      {butonok, "butonok.bmp", true},  {yes, "yes.bmp", true},         {nope, "nope.bmp", true},
-      {Image10, "flash1.bmp", true},   {Image11, "flash2.bmp", true},  {Image12, "flash3.bmp", true},
-      {Image13, "flash4.bmp", true},   {Image14, "flash5.bmp", true},  {Image15, "flash6.bmp", true},
-      {Image16, "flash7.bmp", true},   {intro, "intro.bmp", false},
+      {Image1, "board.bmp", false},   {Image2, "tile1.bmp", true},   {Image3, "empty.bmp", true},
+      {Image4, "tile2.bmp", true},    {Image5, "tile3.bmp", true},   {Image6, "tile4.bmp", true},
+      {Image7, "tile5.bmp", true},    {Image8, "tile6.bmp", true},   {Image9, "tile7.bmp", true},
+      {zece, "digits.bmp", false},    {bplay, "bplay.bmp", true},    {bexit, "bexit.bmp", true},
+      {bhelp, "bhelp.bmp", true},     {btune, "btune.bmp", true},    {mesaj, "mesaj.bmp", true},
+      {butonok, "butonok.bmp", true}, {yes, "yes.bmp", true},        {nope, "nope.bmp", true},
+      {Image10, "flash1.bmp", true},  {Image11, "flash2.bmp", true}, {Image12, "flash3.bmp", true},
+      {Image13, "flash4.bmp", true},  {Image14, "flash5.bmp", true}, {Image15, "flash6.bmp", true},
+      {Image16, "flash7.bmp", true},  {intro, "intro.bmp", false},
   };
   for (const Stored& p : pictures) {
     p.image.SetTransparent(p.transparent);
@@ -96,10 +96,12 @@ void TForm1::LoadComponents() {
     const char* file;
   };
   const Clip clips[] = {
-      {welcome, "welcome.wav"}, {byebye, "byebye.wav"},   {click, "click.wav"},
-      {click2, "click2.wav"},   {mesa, "mesa.wav"},       {animare, "animare.wav"},
-      {disa, "disa.wav"},       {notbad, "notbad.wav"},   {goodjob, "goodjob.wav"},
-      {excellent, "excellent.wav"}, {h3, "h3.wav"},       {h4, "h4.wav"},
+      {welcome, "welcome.wav"}, {byebye, "byebye.wav"},
+      {click, "click.wav"},     {click2, "click2.wav"},
+      {mesa, "mesa.wav"},       {animare, "animare.wav"},
+      {disa, "disa.wav"},       {notbad, "notbad.wav"},
+      {goodjob, "goodjob.wav"}, {excellent, "excellent.wav"},
+      {h3, "h3.wav"},           {h4, "h4.wav"},
       {h5, "h5.wav"},
   };
   for (const Clip& c : clips) c.player.LoadData(media::Asset(c.file));
@@ -113,12 +115,12 @@ void TForm1::LoadComponents() {
 void TForm1::PlaceControls() {
   // Offsets from the play area's top-left corner; sizes never change.
   const Placement layout[] = {
-      {&Image1, 0, 0, 800, 600},    {&intro, 250, 200, 300, 200}, {&Label2, 171, 420, 457, 16},
-      {&scorul, 85, 530, 130, 18},  {&nivelul, 144, 71, 26, 18},  {&bhelp, 321, 41, 44, 44},
-      {&bexit, 668, 41, 44, 44},    {&bplay, 321, 515, 44, 44},   {&btune, 668, 515, 44, 44},
-      {&next3, 125, 200, 60, 212},  {&mesaj, 250, 210, 300, 180}, {&Label1, 262, 281, 281, 17},
-      {&Edit1, 290, 299, 225, 17},  {&butonok, 378, 326, 44, 44}, {&yes, 333, 326, 44, 44},
-      {&nope, 423, 326, 44, 44},    {&bonus, 121, 574, 57, 18},   {&cebun, 104, 464, 97, 18},
+      {&Image1, 0, 0, 800, 600},   {&intro, 250, 200, 300, 200}, {&Label2, 171, 420, 457, 16},
+      {&scorul, 85, 530, 130, 18}, {&nivelul, 144, 71, 26, 18},  {&bhelp, 321, 41, 44, 44},
+      {&bexit, 668, 41, 44, 44},   {&bplay, 321, 515, 44, 44},   {&btune, 668, 515, 44, 44},
+      {&next3, 125, 200, 60, 212}, {&mesaj, 250, 210, 300, 180}, {&Label1, 262, 281, 281, 17},
+      {&Edit1, 290, 299, 225, 17}, {&butonok, 378, 326, 44, 44}, {&yes, 333, 326, 44, 44},
+      {&nope, 423, 326, 44, 44},   {&bonus, 121, 574, 57, 18},   {&cebun, 104, 464, 97, 18},
   };
   for (const Placement& p : layout)
     p.control->SetBounds(screen.OriginX + p.dx, screen.OriginY + p.dy, p.width, p.height);
@@ -198,7 +200,9 @@ void TForm1::Timer1Timer() {
   }
 }
 
-void TForm1::delay(std::uint32_t ms) { Application.Wait(ms); }
+void TForm1::delay(std::uint32_t ms) {
+  Application.Wait(ms);
+}
 
 platform::TImage* TForm1::TilePicture(std::uint8_t code) {
   platform::TImage* const tiles[] = {&Image2, &Image4, &Image5, &Image6, &Image7, &Image8, &Image9};

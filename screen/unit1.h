@@ -11,7 +11,7 @@
 
 // Where the play area lies and how far start-up has come. One program-wide instance.
 struct ScreenState {
-  std::string ProgramDir;  // the executable's folder, with a trailing separator
+  std::string ProgramDir;                 // the executable's folder, with a trailing separator
   std::int32_t OriginX = 0, OriginY = 0;  // window position of the play area's top-left
   std::int32_t IntroTick = 0;
   bool DisplayCheckFailed = false;

@@ -87,7 +87,8 @@ TEST(Bitmap, ScanLineIsBlueGreenRed) {
 TEST(Bmp, RoundTripKeepsEveryPixelWithRowPadding) {
   Bitmap b(5, 3);  // 15 bytes a row: padded to 16 in the file
   for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 5; ++x) b.SetPixel(x, y, Color{std::uint8_t(x * 40), std::uint8_t(y * 80), 7});
+    for (int x = 0; x < 5; ++x)
+      b.SetPixel(x, y, Color{std::uint8_t(x * 40), std::uint8_t(y * 80), 7});
   const auto file = platform::SaveBmp(b);
   EXPECT_EQ(file.size(), 54u + 16 * 3);
   auto back = platform::LoadBmp(file);
@@ -108,14 +109,15 @@ TEST(Bmp, DamagedFilesAreRefused) {
   auto truncated = good;
   truncated.resize(good.size() - 1);
   const std::vector<std::vector<std::uint8_t>> bad = {
-      {},                   // empty
-      truncated,            // pixel data cut short
-      with(0, 'X'),         // not a BMP
-      with(28, 8),          // 8 bits per pixel
-      with(30, 1),          // compressed
-      with(18, 0),          // zero width
-      with(21, 0x7F),       // absurd width
-      with(13, 0x7F),       // pixel data offset past the end
+      {},              // empty
+      truncated,       // pixel data cut short
+      with(0, 'X'),    // not a BMP
+      with(28, 8),     // 8 bits per pixel
+      with(30, 1),     // compressed
+      with(18, 0),     // zero width
+      with(21, 0x7F),  // absurd width
+      with(13, 0x7F),  // pixel data offset past the end
   };
-  for (std::size_t i = 0; i < bad.size(); ++i) EXPECT_FALSE(platform::LoadBmp(bad[i])) << "case " << i;
+  for (std::size_t i = 0; i < bad.size(); ++i)
+    EXPECT_FALSE(platform::LoadBmp(bad[i])) << "case " << i;
 }

@@ -45,8 +45,8 @@ TEST_F(BoardTest, CornersAndNeighboursOfTheField) {
     int c, r;
     bool field;
   };
-  const Case cases[] = {{5, 1, true},  {5, 17, true},  {1, 5, true},  {1, 13, true},
-                        {9, 5, true},  {9, 13, true},  {5, 9, true},  {1, 3, false},
+  const Case cases[] = {{5, 1, true},   {5, 17, true}, {1, 5, true},  {1, 13, true},
+                        {9, 5, true},   {9, 13, true}, {5, 9, true},  {1, 3, false},
                         {1, 15, false}, {5, 2, false}, {4, 1, false}, {2, 5, false}};
   for (const Case& k : cases)
     EXPECT_EQ(board.At(k.c, k.r), k.field ? EmptyCell : NoCell) << k.c << "," << k.r;
@@ -69,9 +69,9 @@ TEST_F(BoardTest, InsideGridIsTheRectangleWithSignedBounds) {
     int c, r;
     bool inside;
   };
-  const Case cases[] = {{1, 1, true},   {9, 17, true},  {1, 3, true},   {0, 5, false},
-                        {10, 5, false}, {5, 0, false},  {5, 18, false}, {-1, 5, false},
-                        {5, -2, false}, {-2147483647 - 1, 1, false}};
+  const Case cases[] = {
+      {1, 1, true},  {9, 17, true},  {1, 3, true},   {0, 5, false},  {10, 5, false},
+      {5, 0, false}, {5, 18, false}, {-1, 5, false}, {5, -2, false}, {-2147483647 - 1, 1, false}};
   for (const Case& k : cases) EXPECT_EQ(InsideGrid(k.c, k.r), k.inside) << k.c << "," << k.r;
 }
 
@@ -90,9 +90,9 @@ TEST_F(BoardTest, FreeCellAtHitsWithinRadius28) {
       int dx, dy;
       bool hit;
     };
-    const Case cases[] = {{30, 25, true},  {58, 25, true},  {59, 25, false}, {2, 25, true},
-                          {1, 25, false},  {30, 53, true},  {30, 54, false}, {30, -3, true},
-                          {30, -4, false}, {49, 44, true},  {51, 46, false}};
+    const Case cases[] = {{30, 25, true},  {58, 25, true}, {59, 25, false}, {2, 25, true},
+                          {1, 25, false},  {30, 53, true}, {30, 54, false}, {30, -3, true},
+                          {30, -4, false}, {49, 44, true}, {51, 46, false}};
     for (const Case& k : cases) {
       const auto slot = FreeCellAt(o.x + k.dx, o.y + k.dy);
       EXPECT_EQ(slot.has_value(), k.hit) << c << "," << r << " +" << k.dx << "," << k.dy;

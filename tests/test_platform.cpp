@@ -166,9 +166,9 @@ TEST_F(Platform, MousePressGoesToTheTopmostVisibleControlAndTheReleaseFollowsIt)
   backend->MouseDown(*form, 20, 20);
   backend->MouseUp(*form, 20, 20);
   Application.ProcessMessages();
-  const std::vector<std::string> expected = {
-      "over down 5,5", "over up 75,55",  "under down 1,1", "under click",
-      "under up 2,2",  "under down 10,10", "under click", "under up 10,10"};
+  const std::vector<std::string> expected = {"over down 5,5", "over up 75,55", "under down 1,1",
+                                             "under click",   "under up 2,2",  "under down 10,10",
+                                             "under click",   "under up 10,10"};
   EXPECT_EQ(log, expected);
 }
 

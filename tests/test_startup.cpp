@@ -109,8 +109,8 @@ TEST_F(Startup, DisplayChecksDecideWhetherTheGameScreenAppears) {
 
 TEST_F(Startup, SequenceRevealsTheGameScreenAtTickEightAndTheFieldAtNine) {
   Start({1024, 768, 24});
-  const platform::TControl* revealed[] = {&Form1->Image1, &Form1->bhelp,  &Form1->bplay,
-                                          &Form1->btune,  &Form1->bexit,  &Form1->scorul,
+  const platform::TControl* revealed[] = {&Form1->Image1, &Form1->bhelp, &Form1->bplay,
+                                          &Form1->btune,  &Form1->bexit, &Form1->scorul,
                                           &Form1->nivelul};
   for (int tick = 0; tick <= 9; ++tick) {
     SCOPED_TRACE(testing::Message() << "tick " << tick);
@@ -169,7 +169,6 @@ TEST_F(Startup, EmptyFieldIsOnScreenAfterTheNinthTick) {
       ++cells;
     }
   EXPECT_EQ(cells, 61);
-  EXPECT_NE(before.Pixel(screen.OriginX + 489 + 30, screen.OriginY + 276 + 25),
-            empty.Pixel(30, 25))
+  EXPECT_NE(before.Pixel(screen.OriginX + 489 + 30, screen.OriginY + 276 + 25), empty.Pixel(30, 25))
       << "the cells appear at the ninth tick, not before";
 }
