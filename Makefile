@@ -32,6 +32,9 @@ test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 assets: build
 	./$(BUILD)/tools/calvorin-assetgen assets
 
+bench: build
+	./$(BUILD)/bench/calvorin_bench
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
