@@ -1,8 +1,13 @@
 // Sound from memory: one WAV image plays at a time in the background, the newest start wins.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <span>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -12,5 +17,86 @@ inline constexpr std::uint32_t SND_ASYNC = 0x0001;
 inline constexpr std::uint32_t SND_MEMORY = 0x0004;
 inline constexpr std::uint32_t SND_LOOP = 0x0008;
 inline constexpr std::uint32_t SND_NOSTOP = 0x0010;
+
+// Whatever makes the sound. There is one current device for the whole program; every
+// sound of the game goes through PlaySoundMemory to it.
+class SoundDevice {
+ public:
+  SoundDevice() = default;
+  SoundDevice(const SoundDevice&) = delete;
+  SoundDevice& operator=(const SoundDevice&) = delete;
+  // A device that goes away stops being the current one, so a late Stop finds none.
+  virtual ~SoundDevice();
+
+  // Silences what is playing and starts wav (a whole WAV file image) from its beginning.
+  // Without SND_ASYNC returns only when the clip has ended; SND_LOOP repeats it until
+  // Stop. False when it cannot start; nothing is reported.
+  virtual bool Play(std::span<const std::uint8_t> wav, std::uint32_t flags) = 0;
+  // Silences what is playing, if anything.
+  virtual void Stop() = 0;
+  // Whether a sound is still sounding.
+  virtual bool Playing() = 0;
+};
+
+// The program's device; null (the start) means every play fails silently.
+SoundDevice* CurrentSoundDevice();
+// Makes device (may be null) the current one and returns the one it replaces. The device
+// is not owned: it must outlive its time as the current one.
+SoundDevice* SetSoundDevice(SoundDevice* device);
+
+// Plays a WAV image from memory through the current device. An empty image silences what
+// is playing and succeeds. With SND_NOSTOP the start fails while a sound is still playing.
+// SND_MEMORY is implied: images only ever come from memory here. Returns whether the
+// sound started (for an empty image: whether there was a device to silence).
+bool PlaySoundMemory(std::span<const std::uint8_t> wav, std::uint32_t flags);
+
+// The real device on SDL2 audio. It opens one output (44100 Hz, 16-bit stereo) at the
+// first play and keeps it; if none opens, every play fails from then on. Each clip is
+// parsed and converted once and cached by its address and size, so the image must stay
+// unchanged at that address while the device lives (the game's clips are compiled in).
+class SdlSoundDevice final : public SoundDevice {
+ public:
+  SdlSoundDevice();
+  ~SdlSoundDevice() override;
+
+  bool Play(std::span<const std::uint8_t> wav, std::uint32_t flags) override;
+  void Stop() override;
+  bool Playing() override;
+
+  // How many clips have been converted and kept.
+  std::size_t CachedClips() const { return cache_.size(); }
+
+ private:
+  struct Mixer;
+  const std::vector<std::uint8_t>* Converted(std::span<const std::uint8_t> wav);
+  bool Open();
+
+  std::uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 while none is open
+  bool open_failed_ = false;
+  std::map<std::pair<const std::uint8_t*, std::size_t>, std::vector<std::uint8_t>> cache_;
+  std::unique_ptr<Mixer> mixer_;  // what the audio thread reads; guarded by the device lock
+};
+
+// A device for tests: it records every play and stop, and whether a sound is "playing"
+// and whether starts succeed can be set.
+class RecordingSoundDevice final : public SoundDevice {
+ public:
+  struct Event {
+    bool stop = false;  // a Stop, else a Play
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    std::uint32_t flags = 0;
+  };
+
+  bool Play(std::span<const std::uint8_t> wav, std::uint32_t flags) override;
+  void Stop() override;
+  bool Playing() override { return playing; }
+
+  std::vector<Event> events;
+  // True after a successful asynchronous start until Stop; settable to fake a sound.
+  bool playing = false;
+  // What the next starts return.
+  bool starts_succeed = true;
+};
 
 }  // namespace platform

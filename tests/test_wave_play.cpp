@@ -1,0 +1,280 @@
+// The wave player's flags, Active and stop-first rules, and sound from memory on SDL.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "media/wave_play.h"
+#include "platform/sound.h"
+
+using media::TWavePlayer;
+using platform::PlaySoundMemory;
+using platform::RecordingSoundDevice;
+
+namespace {
+
+// The recording device never parses, so any bytes serve as a clip.
+const std::vector<std::uint8_t> kClipA = {'R', 'I', 'F', 'F', 1, 2, 3};
+const std::vector<std::uint8_t> kClipB = {'R', 'I', 'F', 'F', 4, 5, 6, 7};
+
+class WavePlayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { previous_ = platform::SetSoundDevice(&rec_); }
+  void TearDown() override { platform::SetSoundDevice(previous_); }
+
+  bool IsStop(std::size_t i) const { return rec_.events.at(i).stop; }
+  bool IsPlayOf(std::size_t i, const std::vector<std::uint8_t>& clip) const {
+    const auto& e = rec_.events.at(i);
+    return !e.stop && e.data == clip.data() && e.size == clip.size();
+  }
+
+  RecordingSoundDevice rec_;
+  platform::SoundDevice* previous_ = nullptr;
+};
+
+TEST_F(WavePlayerTest, PlaySilencesFirstThenStartsTheClipInTheBackground) {
+  TWavePlayer p;
+  p.LoadData(kClipA);
+  p.Play();
+  ASSERT_EQ(rec_.events.size(), 2u);
+  EXPECT_TRUE(IsStop(0));
+  EXPECT_TRUE(IsPlayOf(1, kClipA)) << "the platform gets the clip's own bytes, not a copy";
+  EXPECT_EQ(rec_.events[1].flags, 0x0015u);
+  EXPECT_FALSE(p.GetActive()) << "a clip that does not loop never leaves Active set";
+}
+
+TEST_F(WavePlayerTest, EmptyClipOnlySilencesAndStoresNothing) {
+  TWavePlayer p;
+  p.LoadData(kClipA);
+  p.LoadData({});  // replaces, does not add
+  p.SetLoop(true);
+  p.Play();
+  ASSERT_EQ(rec_.events.size(), 1u);
+  EXPECT_TRUE(IsStop(0));
+  EXPECT_FALSE(p.GetActive());
+  EXPECT_FALSE(p.HasData());
+  EXPECT_TRUE(p.Data().empty());
+}
+
+TEST_F(WavePlayerTest, DataIsExactlyTheLoadedBytes) {
+  TWavePlayer p;
+  p.LoadData(kClipB);
+  EXPECT_TRUE(p.HasData());
+  EXPECT_EQ(p.Data().data(), kClipB.data());
+  EXPECT_EQ(p.Data().size(), kClipB.size());
+}
+
+TEST_F(WavePlayerTest, FlagsFollowTheThreeSettings) {
+  struct Row {
+    bool stop_others, wait_to_stop, loop;
+    std::uint32_t flags;
+  };
+  const Row rows[] = {
+      {false, false, false, 0x15}, {true, false, false, 0x05}, {false, true, false, 0x14},
+      {false, false, true, 0x1D},  {true, true, false, 0x04},  {true, false, true, 0x0D},
+      {false, true, true, 0x1C},   {true, true, true, 0x0C},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "StopOthers " << r.stop_others << " WaitToStop "
+                                    << r.wait_to_stop << " Loop " << r.loop);
+    rec_.events.clear();
+    TWavePlayer p;
+    p.LoadData(kClipA);
+    p.SetStopOthers(r.stop_others);
+    p.SetWaitToStop(r.wait_to_stop);
+    p.SetLoop(r.loop);
+    p.Play();
+    ASSERT_EQ(rec_.events.size(), 2u);
+    EXPECT_EQ(rec_.events[1].flags, r.flags);
+    EXPECT_EQ(p.GetActive(), r.loop);
+  }
+}
+
+TEST_F(WavePlayerTest, ActiveOnlyWhenALoopStarted) {
+  struct Row {
+    bool starts, loop, active;
+  };
+  const Row rows[] = {
+      {true, true, true}, {false, true, false}, {true, false, false}, {false, false, false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "starts " << r.starts << " loop " << r.loop);
+    rec_.starts_succeed = r.starts;
+    TWavePlayer p;
+    p.LoadData(kClipA);
+    p.SetLoop(r.loop);
+    p.Play();
+    EXPECT_EQ(p.GetActive(), r.active);
+  }
+}
+
+TEST_F(WavePlayerTest, WritingActivePlaysStopsOrDoesNothing) {
+  TWavePlayer p;
+  p.LoadData(kClipA);
+  p.SetLoop(true);
+
+  p.SetActive(true);
+  EXPECT_TRUE(p.GetActive());
+  ASSERT_EQ(rec_.events.size(), 2u);
+  EXPECT_TRUE(IsPlayOf(1, kClipA));
+
+  p.SetActive(true);  // same value
+  EXPECT_EQ(rec_.events.size(), 2u);
+
+  p.SetActive(false);
+  EXPECT_FALSE(p.GetActive());
+  ASSERT_EQ(rec_.events.size(), 3u);
+  EXPECT_TRUE(IsStop(2));
+  EXPECT_FALSE(rec_.playing);
+
+  p.SetActive(false);  // same value
+  EXPECT_EQ(rec_.events.size(), 3u);
+
+  p.SetActive(true);  // starts again from the beginning
+  ASSERT_EQ(rec_.events.size(), 5u);
+  EXPECT_TRUE(IsStop(3));
+  EXPECT_TRUE(IsPlayOf(4, kClipA));
+
+  // A clip that does not loop reads inactive at once, so each write of true plays it.
+  TWavePlayer once;
+  once.LoadData(kClipB);
+  rec_.events.clear();
+  once.SetActive(true);
+  once.SetActive(true);
+  ASSERT_EQ(rec_.events.size(), 4u);
+  EXPECT_TRUE(IsPlayOf(1, kClipB));
+  EXPECT_TRUE(IsPlayOf(3, kClipB));
+  EXPECT_FALSE(once.GetActive());
+}
+
+TEST_F(WavePlayerTest, NewestClipCutsOffThePrevious) {
+  TWavePlayer a, b;
+  a.LoadData(kClipA);
+  b.LoadData(kClipB);
+  a.Play();
+  ASSERT_TRUE(rec_.playing);
+  b.Play();
+  ASSERT_EQ(rec_.events.size(), 4u);
+  EXPECT_TRUE(IsStop(2)) << "the playing clip is silenced before the new one starts";
+  EXPECT_TRUE(IsPlayOf(3, kClipB));
+  EXPECT_TRUE(rec_.playing);
+}
+
+TEST_F(WavePlayerTest, DestructionSilences) {
+  { TWavePlayer p(this); }
+  ASSERT_EQ(rec_.events.size(), 1u);
+  EXPECT_TRUE(IsStop(0));
+}
+
+TEST_F(WavePlayerTest, NoStopRefusesOnlyWhileASoundPlays) {
+  struct Row {
+    bool playing;
+    std::uint32_t flags;
+    bool started;
+  };
+  const Row rows[] = {
+      {false, 0x15, true}, {true, 0x15, false}, {true, 0x05, true}, {false, 0x05, true}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "playing " << r.playing << " flags " << r.flags);
+    rec_.events.clear();
+    rec_.playing = r.playing;
+    EXPECT_EQ(PlaySoundMemory(kClipA, r.flags), r.started);
+    EXPECT_EQ(rec_.events.size(), r.started ? 1u : 0u);
+  }
+}
+
+TEST_F(WavePlayerTest, WithoutADeviceEverythingFailsSilently) {
+  platform::SetSoundDevice(nullptr);
+  TWavePlayer p;
+  p.LoadData(kClipA);
+  p.SetLoop(true);
+  p.Play();
+  EXPECT_FALSE(p.GetActive());
+  EXPECT_FALSE(PlaySoundMemory(kClipA, 0x15));
+  EXPECT_TRUE(rec_.events.empty());
+}
+
+TEST(SoundDevice, ADeviceThatGoesAwayIsNoLongerCurrent) {
+  platform::SoundDevice* previous = platform::CurrentSoundDevice();
+  {
+    RecordingSoundDevice d;
+    platform::SetSoundDevice(&d);
+  }
+  EXPECT_EQ(platform::CurrentSoundDevice(), nullptr);
+  platform::SetSoundDevice(previous);
+}
+
+// A canonical PCM WAV image: 16-bit samples, a quiet square wave.
+std::vector<std::uint8_t> MakeWav(std::uint32_t rate, std::uint16_t channels, std::uint32_t ms) {
+  const std::uint32_t frames = rate * ms / 1000, block = channels * 2u;
+  const std::uint32_t data = frames * block;
+  std::vector<std::uint8_t> w;
+  auto put = [&w](std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) w.push_back(std::uint8_t(v >> (8 * i)));
+  };
+  auto tag = [&w](const char* t) {
+    for (int i = 0; i < 4; ++i) w.push_back(std::uint8_t(t[i]));
+  };
+  tag("RIFF");
+  put(36 + data, 4);
+  tag("WAVE");
+  tag("fmt ");
+  put(16, 4);
+  put(1, 2);
+  put(channels, 2);
+  put(rate, 4);
+  put(rate * block, 4);
+  put(block, 2);
+  put(16, 2);
+  tag("data");
+  put(data, 4);
+  for (std::uint32_t f = 0; f < frames; ++f)
+    for (std::uint16_t c = 0; c < channels; ++c) put((f / 20) % 2 ? 0x0400 : 0xFC00, 2);
+  return w;
+}
+
+TEST(SdlSoundDevice, PlaysValidWavesAndRefusesGarbage) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  platform::SoundDevice* previous = platform::CurrentSoundDevice();
+  platform::SdlSoundDevice dev;
+  platform::SetSoundDevice(&dev);
+  const std::uint32_t kDefault = 0x15;
+
+  const std::vector<std::uint8_t> garbage = {'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v', 'e'};
+  const std::vector<std::uint8_t> truncated = [] {
+    auto w = MakeWav(22050, 2, 50);
+    w.resize(30);
+    return w;
+  }();
+  EXPECT_FALSE(PlaySoundMemory(garbage, kDefault));
+  EXPECT_FALSE(PlaySoundMemory(truncated, kDefault));
+  EXPECT_FALSE(dev.Playing());
+  EXPECT_EQ(dev.CachedClips(), 0u);
+
+  // Long enough that it cannot have ended before it is looked at.
+  const auto long_clip = MakeWav(22050, 2, 10000);
+  EXPECT_TRUE(PlaySoundMemory(long_clip, kDefault));
+  EXPECT_TRUE(dev.Playing());
+  EXPECT_FALSE(PlaySoundMemory(long_clip, kDefault)) << "SND_NOSTOP while it plays";
+  EXPECT_TRUE(PlaySoundMemory({}, platform::SND_MEMORY));
+  EXPECT_FALSE(dev.Playing()) << "an empty image silences";
+  EXPECT_TRUE(PlaySoundMemory(long_clip, kDefault));
+  EXPECT_EQ(dev.CachedClips(), 1u) << "a replay converts nothing";
+
+  // A mono 44100 Hz clip loops until stopped, and the newest start wins.
+  const auto short_clip = MakeWav(44100, 1, 5);
+  EXPECT_TRUE(PlaySoundMemory(short_clip, platform::SND_ASYNC | platform::SND_LOOP));
+  EXPECT_EQ(dev.CachedClips(), 2u);
+  EXPECT_TRUE(dev.Playing());
+  EXPECT_FALSE(PlaySoundMemory(short_clip, platform::SND_LOOP)) << "would never return";
+  dev.Stop();
+  EXPECT_FALSE(dev.Playing());
+
+  // Synchronous: returns only when the clip has ended.
+  EXPECT_TRUE(PlaySoundMemory(short_clip, platform::SND_MEMORY));
+  EXPECT_FALSE(dev.Playing());
+
+  platform::SetSoundDevice(previous);
+}
+
+}  // namespace
