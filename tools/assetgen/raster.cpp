@@ -332,6 +332,12 @@ Vec CentredAt(const TextMask& text, double cx, double cy) {
           std::round(cy - (ink.y0 + ink.y1 + 1) / 2.0)};
 }
 
+void StampWithShadow(Canvas& canvas, const TextMask& text, int x, int y, const Paint& ink, int drop,
+                     const Paint& shadow, double shadow_opacity) {
+  canvas.Stamp(text.alpha, text.width, x + drop, y + drop, shadow, shadow_opacity);
+  canvas.Stamp(text.alpha, text.width, x, y, ink);
+}
+
 void DrawText(Canvas& canvas, const TextMask& text, double cx, double cy, const Paint& paint,
               double opacity) {
   const Vec at = CentredAt(text, cx, cy);

@@ -87,6 +87,9 @@ TextMask RenderText(const std::string& face, int point_size, const std::string& 
 // so glyph stems stay as crisp as the font made them.
 void DrawText(Canvas& canvas, const TextMask& text, double cx, double cy, const Paint& paint,
               double opacity = 1);
+// Stamps text at (x, y) over its own shadow, `drop` pixels to the lower right.
+void StampWithShadow(Canvas& canvas, const TextMask& text, int x, int y, const Paint& ink, int drop,
+                     const Paint& shadow, double shadow_opacity);
 // The extent of the text's ink inside its mask.
 struct InkBox {
   int x0, y0, x1, y1;

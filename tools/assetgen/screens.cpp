@@ -131,8 +131,7 @@ platform::Bitmap SettingsBackground() {
   const TextMask scores = RenderText(kBold, 22, "Best Scores");
   for (auto [m, cx] : {std::pair{&settings, 150.0}, std::pair{&scores, 604.0}}) {
     const Vec at = CentredAt(*m, cx, 100);
-    c.Stamp(m->alpha, m->width, int(at.x) + 2, int(at.y) + 2, Solid({0, 0, 0}), 0.6);
-    c.Stamp(m->alpha, m->width, int(at.x), int(at.y), Solid(Hex(0xF4C8B4)));
+    StampWithShadow(c, *m, int(at.x), int(at.y), Solid(Hex(0xF4C8B4)), 2, Solid({0, 0, 0}), 0.6);
   }
   for (auto [x0, x1] : {std::pair{50.0, 250.0}, std::pair{450.0, 760.0}}) {
     c.Fill(RoundRect(x0, 122, x1, 124, 1), Solid(Hex(0x2E0002)));
@@ -160,8 +159,7 @@ platform::Bitmap SettingsBackground() {
     c.Fill(Circle(89.5, cy, 11.5), Solid({0, 0, 0}));
     const TextMask m = RenderText(kBold, 16, captions[i]);
     const Vec at = CentredAt(m, 0, cy);
-    c.Stamp(m.alpha, m.width, 121, int(at.y) + 1, Solid({0, 0, 0}), 0.6);
-    c.Stamp(m.alpha, m.width, 120, int(at.y), Solid(Hex(0xF4C8B4)));
+    StampWithShadow(c, m, 120, int(at.y), Solid(Hex(0xF4C8B4)), 1, Solid({0, 0, 0}), 0.6);
   }
 
   const Shape close_socket = RoundRect(352, 479, 448, 530, 24);
@@ -207,10 +205,10 @@ platform::Bitmap Intro() {
 
   const TextMask title = RenderText(kBold, 38, "CALVORIN");
   const Vec at = CentredAt(title, 150, 104);
-  c.Stamp(title.alpha, title.width, int(at.x) + 2, int(at.y) + 2, Solid({0, 0, 0}), 0.8);
-  c.Stamp(title.alpha, title.width, int(at.x), int(at.y), [](double, double y, double) {
+  const Paint red_glow = [](double, double y, double) {
     return Mix(Hex(0xFF5048), Hex(0xC00810), std::clamp((y - 88) / 32, 0.0, 1.0));
-  });
+  };
+  StampWithShadow(c, title, int(at.x), int(at.y), red_glow, 2, Solid({0, 0, 0}), 0.8);
   for (double x : {140.0, 160.0}) {
     const Shape dot = Circle(x, 138, 4.2);
     c.Fill(dot, Dome(dot, 4.2, Hex(0xE81820), 0.7), 3);

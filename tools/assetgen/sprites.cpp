@@ -152,8 +152,7 @@ void DrawGem(Canvas& c, const Shape& shape, Rgbf face, double bevel, Vec glint, 
 }
 
 void Engrave(Canvas& c, const TextMask& m, Vec at, Rgbf ink, Rgbf lip, double lip_opacity) {
-  c.Stamp(m.alpha, m.width, int(at.x) + 1, int(at.y) + 1, Solid(lip), lip_opacity);
-  c.Stamp(m.alpha, m.width, int(at.x), int(at.y), Solid(ink));
+  StampWithShadow(c, m, int(at.x), int(at.y), Solid(ink), 1, Solid(lip), lip_opacity);
 }
 
 platform::Bitmap Tile(int colour) {
