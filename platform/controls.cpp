@@ -84,11 +84,13 @@ bool TImage::NeedsPaint() const {
 void TLabel::SetCaption(std::string caption) {
   if (caption == caption_) return;
   caption_ = std::move(caption);
+  text_ready_ = false;
   Changed();
 }
 
 void TLabel::SetFont(const TFont& font) {
   font_ = font;
+  text_ready_ = false;
   Changed();
 }
 
@@ -101,7 +103,11 @@ void TLabel::SetFontColor(platform::Color color) {
 void TLabel::Paint(Bitmap& frame) {
   const Rect box{Left(), Top(), Width(), Height()};
   if (!Transparent) frame.FillRect(box, Color);
-  DrawText(frame, box, caption_, font_, Alignment);
+  if (!text_ready_) {
+    text_ = RenderText(caption_, font_);
+    text_ready_ = true;
+  }
+  DrawText(frame, box, text_, font_.color, Alignment);
 }
 
 // ---- TEdit ----

@@ -12,6 +12,7 @@
 
 #include "platform/backend.h"
 #include "platform/bitmap.h"
+#include "platform/text.h"
 
 namespace platform {
 
@@ -22,16 +23,6 @@ using TNotifyEvent = std::function<void()>;
 using TMouseEvent = std::function<void(MouseButton button, ShiftState shift, int X, int Y)>;
 // Key handlers may set key to 0 to swallow it, as the classic handlers do.
 using TKeyEvent = std::function<void(int& key, ShiftState shift)>;
-
-struct TFont {
-  int height = 13;  // character height in pixels (the em)
-  bool bold = false;
-  bool underline = false;
-  Color color{};
-  friend bool operator==(const TFont&, const TFont&) = default;
-};
-
-enum class TAlignment { Left, Center, Right };
 
 class TControl {
  public:
@@ -125,6 +116,9 @@ class TLabel : public TControl {
  private:
   std::string caption_;
   TFont font_;
+  // The caption rendered once per caption and face: a window composes far more often.
+  TextImage text_;
+  bool text_ready_ = false;
 };
 
 class TEdit : public TControl {

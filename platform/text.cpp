@@ -50,42 +50,60 @@ int TextWidth(const std::string& utf8, const TFont& font) {
   return w;
 }
 
-void DrawText(Bitmap& target, Rect box, const std::string& utf8, const TFont& font,
-              TAlignment alignment) {
+TextImage RenderText(const std::string& utf8, const TFont& font) {
+  TextImage out;
   TTF_Font* face = Face(font);
-  if (!face || utf8.empty()) return;
+  if (!face || utf8.empty()) return out;
   SDL_Surface* text = TTF_RenderUTF8_Blended(face, utf8.c_str(), SDL_Color{255, 255, 255, 255});
-  if (!text) return;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(text, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!text) return out;
+  if (text->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(text, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(text);
+    if (!argb) return out;
+    text = argb;
+  }
+  out.width = text->w;
+  out.height = text->h;
+  out.coverage.resize(std::size_t(text->w) * text->h);
+  for (int y = 0; y < text->h; ++y) {
+    const auto* src = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const std::uint8_t*>(text->pixels) + std::size_t(y) * text->pitch);
+    for (int x = 0; x < text->w; ++x)
+      out.coverage[std::size_t(y) * text->w + x] = std::uint8_t(src[x] >> 24);
+  }
   SDL_FreeSurface(text);
-  if (!argb) return;
+  return out;
+}
 
+void DrawText(Bitmap& target, Rect box, const TextImage& text, Color color, TAlignment alignment) {
+  if (text.coverage.empty()) return;
   int x0 = box.x;
-  if (alignment == TAlignment::Center) x0 = box.x + (box.w - argb->w) / 2;
-  if (alignment == TAlignment::Right) x0 = box.x + box.w - argb->w;
-  const int y0 = box.y;
+  if (alignment == TAlignment::Center) x0 = box.x + (box.w - text.width) / 2;
+  if (alignment == TAlignment::Right) x0 = box.x + box.w - text.width;
   const int clip_x0 = std::max(box.x, 0), clip_x1 = std::min(box.x + box.w, target.Width());
   const int clip_y0 = std::max(box.y, 0), clip_y1 = std::min(box.y + box.h, target.Height());
 
-  for (int sy = 0; sy < argb->h; ++sy) {
-    const int y = y0 + sy;
+  for (int sy = 0; sy < text.height; ++sy) {
+    const int y = box.y + sy;
     if (y < clip_y0 || y >= clip_y1) continue;
-    const auto* src = reinterpret_cast<const std::uint32_t*>(
-        static_cast<const std::uint8_t*>(argb->pixels) + std::size_t(sy) * argb->pitch);
+    const std::uint8_t* cov = text.coverage.data() + std::size_t(sy) * text.width;
     std::uint8_t* row = nullptr;
-    for (int sx = 0; sx < argb->w; ++sx) {
+    for (int sx = 0; sx < text.width; ++sx) {
       const int x = x0 + sx;
-      if (x < clip_x0 || x >= clip_x1) continue;
-      const unsigned a = src[sx] >> 24;
-      if (a == 0) continue;
+      const unsigned a = cov[sx];
+      if (x < clip_x0 || x >= clip_x1 || a == 0) continue;
       if (!row) row = target.ScanLine(y);
       std::uint8_t* p = row + x * 3;
-      p[0] = std::uint8_t((font.color.b * a + p[0] * (255 - a) + 127) / 255);
-      p[1] = std::uint8_t((font.color.g * a + p[1] * (255 - a) + 127) / 255);
-      p[2] = std::uint8_t((font.color.r * a + p[2] * (255 - a) + 127) / 255);
+      p[0] = std::uint8_t((color.b * a + p[0] * (255 - a) + 127) / 255);
+      p[1] = std::uint8_t((color.g * a + p[1] * (255 - a) + 127) / 255);
+      p[2] = std::uint8_t((color.r * a + p[2] * (255 - a) + 127) / 255);
     }
   }
-  SDL_FreeSurface(argb);
+}
+
+void DrawText(Bitmap& target, Rect box, const std::string& utf8, const TFont& font,
+              TAlignment alignment) {
+  DrawText(target, box, RenderText(utf8, font), font.color, alignment);
 }
 
 }  // namespace platform

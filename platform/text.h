@@ -1,16 +1,35 @@
 // Text on bitmaps, anti-aliased, in a bold or regular sans-serif face.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/bitmap.h"
-#include "platform/controls.h"
 
 namespace platform {
 
-// Draws one line of text into box (clipped to it), aligned horizontally, top-aligned,
-// blending the glyphs' coverage over what the bitmap holds. Without a usable font
-// nothing is drawn.
+struct TFont {
+  int height = 13;  // character height in pixels (the em)
+  bool bold = false;
+  bool underline = false;
+  Color color{};
+  friend bool operator==(const TFont&, const TFont&) = default;
+};
+
+enum class TAlignment { Left, Center, Right };
+
+// One line of text rendered once: its anti-aliased coverage, 0 to 255 a pixel, rows top
+// first. Empty without a usable font.
+struct TextImage {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> coverage;
+};
+TextImage RenderText(const std::string& utf8, const TFont& font);
+
+// Blends rendered text in color into box (clipped to it), aligned horizontally, top-aligned.
+void DrawText(Bitmap& target, Rect box, const TextImage& text, Color color, TAlignment alignment);
+// Renders and draws in one go, for text that changes as often as it is drawn.
 void DrawText(Bitmap& target, Rect box, const std::string& utf8, const TFont& font,
               TAlignment alignment);
 // Width in pixels of the text in that font; 0 without a font.

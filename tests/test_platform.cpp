@@ -140,6 +140,7 @@ TEST_F(Platform, LabelsDrawTheirTextInTheirBoxAndOpaqueOnesFillIt) {
   form->label.Color = kBlue;
   form->label.SetCaption("");
   EXPECT_EQ(Frame().Pixel(2, 62), kBlue);
+  EXPECT_EQ(red_columns(Frame()).first, -1) << "a new caption replaces the old text";
   EXPECT_EQ(Frame().Pixel(2, 76), kBlack);
 }
 
