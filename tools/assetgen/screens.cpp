@@ -121,11 +121,18 @@ platform::Bitmap Board() {
   return c.ToBitmap();
 }
 
+// A plain bevelled panel of one colour under a title band, as the settings screen and the
+// message panel share.
+Canvas TitledPanel(int width, int height, Rgbf ground, double bevel_light, int band) {
+  Canvas c(width, height, ground);
+  const Shape frame = RoundRect(0, 0, width, height, 0.01);
+  c.Fill(frame, Bevel(frame, Solid(ground), 3, bevel_light), 1);
+  DrawTitleBand(c, width, band);
+  return c;
+}
+
 platform::Bitmap SettingsBackground() {
-  Canvas c(800, 600, Hex(0x5B0105));
-  const Shape frame = RoundRect(0, 0, 800, 600, 0.01);
-  c.Fill(frame, Bevel(frame, Solid(Hex(0x5B0105)), 3, 0.35), 1);
-  DrawTitleBand(c, 800, 52);
+  Canvas c = TitledPanel(800, 600, Hex(0x5B0105), 0.35, 52);
 
   const TextMask settings = RenderText(kBold, 22, "Settings");
   const TextMask scores = RenderText(kBold, 22, "Best Scores");
@@ -168,10 +175,7 @@ platform::Bitmap SettingsBackground() {
 }
 
 platform::Bitmap MessagePanel() {
-  Canvas c(300, 180, Hex(0x6D0000));
-  const Shape panel = RoundRect(0, 0, 300, 180, 0.01);
-  c.Fill(panel, Bevel(panel, Solid(Hex(0x6D0000)), 3, 0.4), 1);
-  DrawTitleBand(c, 300, 53);
+  Canvas c = TitledPanel(300, 180, Hex(0x6D0000), 0.4, 53);
   platform::Bitmap bmp = c.ToBitmap();
   // Black marks the panel's key colour: only its four corner pixels carry it.
   for (int y = 0; y < 180; ++y)
