@@ -4,5 +4,6 @@
 namespace game {
 
 GameState state;
+PieceQueue queue;
 
 }  // namespace game

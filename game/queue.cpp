@@ -1,0 +1,64 @@
+// The piece queue and the computer's tiles.
+#include "game/queue.h"
+
+#include "game/board.h"
+#include "game/random.h"
+#include "game/state.h"
+#include "game/view.h"
+#include "settings/options.h"
+
+namespace game {
+
+void InitPieceQueue() {
+  do {
+    queue.CurrentPiece = std::uint8_t(R(7) + 1);
+    queue.NextPiece = std::uint8_t(R(7) + 1);
+    queue.ThirdPiece = std::uint8_t(R(7) + 1);
+  } while (queue.CurrentPiece == queue.NextPiece || queue.CurrentPiece == queue.ThirdPiece ||
+           queue.NextPiece == queue.ThirdPiece);
+}
+
+void AdvancePieceQueue() {
+  queue.PlacedPiece = queue.CurrentPiece;
+  queue.CurrentPiece = queue.NextPiece;
+  queue.NextPiece = queue.ThirdPiece;
+  do {
+    queue.ThirdPiece = std::uint8_t(R(7) + 1);
+  } while (queue.ThirdPiece == queue.NextPiece || queue.ThirdPiece == queue.CurrentPiece);
+}
+
+namespace {
+
+// The clip for a tile, by how many tiles of the batch are still to come, this one included.
+Clip BatchClip(int remaining) {
+  return remaining >= 5 ? Clip::h3 : remaining >= 3 ? Clip::h4 : Clip::h5;
+}
+
+}  // namespace
+
+void AddComputerTiles() {
+  // All five colours are drawn every time, used or not: the sequence of draws is part of
+  // the game's character. Even levels never drop the wild tile.
+  std::uint8_t colour[6] = {};
+  for (int i = 1; i <= 5; ++i)
+    colour[i] = std::uint8_t(state.Level % 2 != 0 ? R(7) + 1 : R(6) + 1);
+
+  int remaining = (state.Level + 1) / 2;
+  do {
+    const int col = R(kColumns) + 1;
+    const int row = R(kRows) + 1;
+    if (board.At(col, row) == EmptyCell) {
+      // The first tile takes colour slot n, the last slot 1.
+      const std::uint8_t code = colour[remaining];
+      const Point p = board.Origin(col, row);
+      view->DrawCellPicture(code, false, p.x, p.y);
+      if (settings::options.SoundOn) view->PlayClip(BatchClip(remaining));
+      board.At(col, row) = code;
+      --remaining;
+      view->Pause(100);
+      view->ProcessMessages();
+    }
+  } while (remaining > 0 && !BoardFull());
+}
+
+}  // namespace game
