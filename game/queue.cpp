@@ -40,8 +40,7 @@ void AddComputerTiles() {
   // All five colours are drawn every time, used or not: the sequence of draws is part of
   // the game's character. Even levels never drop the wild tile.
   std::uint8_t colour[6] = {};
-  for (int i = 1; i <= 5; ++i)
-    colour[i] = std::uint8_t(state.Level % 2 != 0 ? R(7) + 1 : R(6) + 1);
+  for (int i = 1; i <= 5; ++i) colour[i] = std::uint8_t(state.Level % 2 != 0 ? R(7) + 1 : R(6) + 1);
 
   int remaining = (state.Level + 1) / 2;
   do {

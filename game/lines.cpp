@@ -1,0 +1,85 @@
+// Line detection and clearing.
+//
+// The search is brute force on purpose: at most 3 axes x 61 start cells x 7 colours x 9
+// steps after every change, which costs nothing next to the pauses that pace the game.
+#include "game/lines.h"
+
+#include "game/board.h"
+#include "game/state.h"
+#include "game/view.h"
+#include "settings/options.h"
+
+namespace game {
+
+namespace {
+
+// The three axes, each walked one way: straight down, to the right and up, right and down.
+constexpr int kAxes[3][2] = {{0, +2}, {+1, -1}, {+1, +1}};
+
+// A cell matches colour k when it holds k or the wild tile; free cells and slots outside
+// the field match nothing.
+bool Matches(std::uint8_t code, int k) {
+  return code == k || code == WildTile;
+}
+
+// Cells from (col, row) onwards along the axis that match colour k, up to the first that
+// does not. The grid test comes first: past the edge the column-major index would wrap
+// into the next column.
+int RunLength(int col, int row, int dc, int dr, int k) {
+  int n = 0;
+  while (InsideGrid(col, row) && Matches(board.At(col, row), k)) {
+    ++n;
+    col += dc;
+    row += dr;
+  }
+  return n;
+}
+
+}  // namespace
+
+void FindLines() {
+  board.MarkGrid.fill(0);
+  for (const auto& axis : kAxes) {
+    const int dc = axis[0], dr = axis[1];
+    for (int c = 1; c <= kColumns; ++c)
+      for (int r = 1; r <= kRows; ++r) {
+        const std::uint8_t code = board.At(c, r);
+        if (code == NoCell || code == EmptyCell) continue;
+        std::uint8_t count[8] = {};
+        for (int k = 1; k <= 7; ++k) count[k] = std::uint8_t(RunLength(c, r, dc, dr, k));
+        for (int k = 1; k <= 7; ++k)
+          if (count[k] >= 3)
+            for (int i = 0; i < count[k]; ++i)
+              board.MarkGrid[SlotIndex(c + i * dc, r + i * dr)] = 255;
+      }
+  }
+}
+
+void ClearMarked() {
+  state.ClearedCount = 0;
+  bool marked = false;
+
+  for (int c = 1; c <= kColumns; ++c)
+    for (int r = 1; r <= kRows; ++r)
+      if (board.MarkGrid[SlotIndex(c, r)] == 255) {
+        marked = true;
+        const Point p = board.Origin(c, r);
+        view->DrawCellPicture(board.At(c, r), true, p.x, p.y);
+      }
+  if (marked && settings::options.SoundOn) view->PlayClip(Clip::disa);
+  view->Pause(100);
+
+  for (int c = 1; c <= kColumns; ++c)
+    for (int r = 1; r <= kRows; ++r)
+      if (board.MarkGrid[SlotIndex(c, r)] == 255) {
+        ++state.ClearedCount;
+        const Point p = board.Origin(c, r);
+        view->DrawCellPicture(EmptyCell, false, p.x, p.y);
+        board.At(c, r) = EmptyCell;
+      }
+  if (marked && settings::options.SoundOn) view->Pause(130);
+
+  state.Score += state.ClearedCount;
+}
+
+}  // namespace game

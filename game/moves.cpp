@@ -1,0 +1,177 @@
+// The course of a game: the player's move and the computer's answer, levels, bonuses,
+// the start, the end and the abort.
+//
+// Each sequence reads as straight-line rules with pauses. The host keeps its event loop
+// running inside every pause, so Busy, set for the whole sequence, is what keeps board
+// clicks and game commands out of it.
+#include "game/moves.h"
+
+#include <string>
+
+#include "game/board.h"
+#include "game/lines.h"
+#include "game/queue.h"
+#include "game/state.h"
+#include "game/view.h"
+#include "settings/highscores.h"
+#include "settings/options.h"
+
+namespace game {
+
+namespace {
+
+// A level is passed when the placed pieces are strictly more than its threshold.
+constexpr std::int32_t kLevelThresholds[] = {10, 25, 45, 70, 100, 135, 175, 220, 270};
+
+struct BonusRow {
+  std::int32_t min_cleared;
+  std::int32_t points;
+  const char* bonus;   // caption of `bonus`
+  const char* praise;  // caption of `cebun`
+  Clip clip;
+  std::uint32_t wait;  // after the clip, with sound on only
+};
+
+// Best row first: the first whose minimum is reached pays.
+constexpr BonusRow kBonusTable[] = {
+    {10, 50, "+ 50", "Excellent!", Clip::excellent, 730},
+    {7, 25, "+ 25", "Good job!", Clip::goodjob, 730},
+    {4, 15, "+ 15", "Not bad!", Clip::notbad, 800},
+};
+
+bool SoundOn() {
+  return settings::options.SoundOn != 0;
+}
+
+void FindAndClearLines() {
+  FindLines();
+  ClearMarked();
+}
+
+void AwardBonus(std::int32_t cleared) {
+  for (const BonusRow& row : kBonusTable) {
+    if (cleared < row.min_cleared) continue;
+    state.Score += row.points;
+    view->ShowPraise(row.bonus, row.praise);
+    if (SoundOn()) {
+      view->PlayClip(row.clip);
+      view->Pause(row.wait);
+    }
+    return;
+  }
+}
+
+// The field is full: the game is over, announced once Busy is released.
+void EndGame() {
+  view->Pause(10);
+  state.Busy = false;
+  state.GameInProgress = false;
+  AnnounceGameOver();
+}
+
+}  // namespace
+
+std::int32_t LevelFor(std::int32_t player_moves) {
+  std::int32_t level = 1;
+  for (std::int32_t i = 0; i < std::int32_t(std::size(kLevelThresholds)); ++i)
+    if (player_moves > kLevelThresholds[i]) level = i + 2;
+  return level;
+}
+
+void PlayerMove(int X, int Y) {
+  // The message panel is no guard here: the board takes moves under an open question.
+  if (state.Busy || BoardFull() || !state.GameInProgress) return;
+  state.Busy = true;
+  const std::optional<Slot> cell = FreeCellAt(X, Y);
+  if (!cell) {
+    state.Busy = false;
+    return;
+  }
+
+  const Point p = board.Origin(cell->col, cell->row);
+  view->DrawCellPicture(queue.CurrentPiece, false, p.x, p.y);
+  if (SoundOn()) view->PlayClip(Clip::click2);
+  board.At(cell->col, cell->row) = queue.CurrentPiece;
+
+  ++state.PlayerMoves;
+  state.Level = LevelFor(state.PlayerMoves);
+  view->ShowLevel(state.Level);
+  view->ProcessMessages();
+  view->Pause(100);
+
+  FindAndClearLines();
+  const std::int32_t cleared = state.ClearedCount;
+  AwardBonus(cleared);
+  if (!settings::options.ShowNext) state.Score += 2;
+  view->ShowScore(state.Score);
+  view->ProcessMessages();
+
+  AdvancePieceQueue();
+  view->StartPreviewScroll();
+
+  if (BoardFull()) {
+    EndGame();
+    return;
+  }
+  if (cleared > 0) {  // the computer answers only a move that removed nothing
+    view->Pause(10);
+    state.Busy = false;
+    return;
+  }
+
+  // The level just reached sets the size and colours of the computer's batch.
+  view->Pause(100);
+  AddComputerTiles();
+  view->Pause(100);
+  FindAndClearLines();
+  view->ShowScore(state.Score);
+  view->ProcessMessages();
+
+  if (BoardFull()) {
+    EndGame();
+    return;
+  }
+  state.Busy = false;
+}
+
+void StartNewGame() {
+  ResetBoard();
+  state.PlayerMoves = 0;
+  state.Score = 0;
+  state.Level = 1;
+  state.GameInProgress = true;
+  state.Busy = true;
+  view->ShowScore(state.Score);
+  view->ShowLevel(state.Level);
+  DrawEmptyBoard();
+  view->ProcessMessages();
+
+  AddComputerTiles();
+  view->Pause(100);
+  FindAndClearLines();
+  view->ShowScore(state.Score);
+  view->ProcessMessages();
+  state.Busy = false;
+}
+
+void AbortGame() {
+  state.GameInProgress = false;
+  // Busy through the pause: a quick second Enter must not start a new game inside it.
+  state.Busy = true;
+  view->HideMessagePanel();
+  view->Pause(100);
+  state.Busy = false;
+  AnnounceGameOver();
+}
+
+void AnnounceGameOver() {
+  const auto& scores = settings::highscores.HighScores;
+  if (state.Score < scores[4] || state.Score <= 0)
+    view->ShowMessagePanel(1, "Game Over. Press Play to start a new one.", false);
+  else if (state.Score >= scores[0])
+    view->ShowMessagePanel(1, "Game Over. New Highscore! Your name?", true);
+  else
+    view->ShowMessagePanel(1, "Game Over. Good Score! Your name?", true);
+}
+
+}  // namespace game
