@@ -3,7 +3,7 @@ BUILD      := build
 ASAN_BUILD := build-asan
 JOBS       ?= $(shell nproc)
 
-.PHONY: all build deps run test test-release test-asan assets bench format clean
+.PHONY: all build deps run test test-release test-asan assets bench fuzz format clean
 
 all: build
 
@@ -34,6 +34,13 @@ assets: build
 
 bench: build
 	./$(BUILD)/bench/calvorin_bench
+
+# Each fuzz target runs FUZZ_SECONDS from the seed corpora in fuzz/corpus/ (which stay as they are).
+FUZZ_SECONDS ?= 60
+fuzz: build
+	@test -x $(BUILD)/fuzz/options_fuzzer || { echo "make fuzz needs clang++ with libFuzzer (make deps installs it)"; exit 1; }
+	bash fuzz/run.sh $(BUILD)/fuzz/options_fuzzer fuzz/corpus/options $(FUZZ_SECONDS) -max_len=16
+	bash fuzz/run.sh $(BUILD)/fuzz/highscores_fuzzer fuzz/corpus/highscores $(FUZZ_SECONDS) -max_len=66000
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

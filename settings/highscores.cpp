@@ -1,8 +1,128 @@
 // The high-score table and its file.
 #include "settings/highscores.h"
 
+#include <string_view>
+
+#include "settings/record_file.h"
+
 namespace settings {
 
 HighScoreTable highscores;
+
+namespace {
+
+std::uint64_t ByteSum(std::string_view text) {
+  std::uint64_t sum = 0;
+  for (char ch : text) sum += static_cast<std::uint8_t>(ch);
+  return sum;
+}
+
+// An optional '-' then one or more decimal digits, the value within 32 bits signed.
+std::optional<std::int32_t> ParseNumber(std::string_view line) {
+  bool negative = false;
+  if (!line.empty() && line.front() == '-') {
+    negative = true;
+    line.remove_prefix(1);
+  }
+  if (line.empty()) return std::nullopt;
+  const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
+  std::int64_t value = 0;
+  for (char ch : line) {
+    if (ch < '0' || ch > '9') return std::nullopt;
+    value = value * 10 + (ch - '0');
+    if (value > limit) return std::nullopt;
+  }
+  return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+// Splits off the next line. A line ends at LF or at the end of the data, and a CR just before
+// that end is dropped. nullopt when no line is left or the line is too long.
+std::optional<std::string_view> NextLine(std::string_view& rest) {
+  if (rest.empty()) return std::nullopt;
+  std::string_view line;
+  const auto lf = rest.find('\n');
+  if (lf == std::string_view::npos) {
+    line = rest;
+    rest = {};
+  } else {
+    line = rest.substr(0, lf);
+    rest.remove_prefix(lf + 1);
+  }
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (line.size() > kMaxHighScoreLineBytes) return std::nullopt;
+  return line;
+}
+
+}  // namespace
+
+std::int32_t Checksum(const HighScoreTable& table) {
+  std::uint64_t sum = 0;
+  for (const std::string& name : table.HighNames) sum += ByteSum(name);
+  for (std::int32_t score : table.HighScores) sum += ByteSum(std::to_string(score));
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(sum));
+}
+
+std::optional<HighScoreTable> ParseHighScores(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() > kMaxHighScoreFileBytes) return std::nullopt;
+  std::string_view rest(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  HighScoreTable table;
+  for (std::string& name : table.HighNames) {
+    const auto line = NextLine(rest);
+    if (!line) return std::nullopt;
+    name.assign(*line);
+  }
+  for (std::int32_t& score : table.HighScores) {
+    const auto line = NextLine(rest);
+    if (!line) return std::nullopt;
+    const auto value = ParseNumber(*line);
+    if (!value) return std::nullopt;
+    score = *value;
+  }
+  const auto line = NextLine(rest);
+  if (!line) return std::nullopt;
+  const auto stored = ParseNumber(*line);
+  if (!stored || *stored != Checksum(table)) return std::nullopt;
+  return table;
+}
+
+std::string FormatHighScores(const HighScoreTable& table) {
+  std::string text;
+  for (const std::string& name : table.HighNames) text += name + "\r\n";
+  for (std::int32_t score : table.HighScores) text += std::to_string(score) + "\r\n";
+  text += std::to_string(Checksum(table)) + "\r\n";
+  return text;
+}
+
+void LoadHighScores(const std::string& dir) {
+  highscores = HighScoreTable{};
+  // One byte more than we accept tells an oversized file from one exactly at the limit.
+  const FileHead head = ReadFileHead(dir + kHighScoreFile, kMaxHighScoreFileBytes + 1);
+  if (head.status != FileHead::Status::Ok) return;
+  if (auto table = ParseHighScores(head.bytes)) highscores = std::move(*table);
+}
+
+bool SaveHighScores(const std::string& dir) {
+  const std::string text = FormatHighScores(highscores);
+  return WriteFileAtomically(
+      dir + kHighScoreFile,
+      std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+void InsertHighScore(std::int32_t score, const std::string& latin1Name, const std::string& dir) {
+  std::size_t place = 4;
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (score >= highscores.HighScores[i]) {
+      place = i;
+      break;
+    }
+  }
+  for (std::size_t i = 4; i > place; --i) {
+    highscores.HighScores[i] = highscores.HighScores[i - 1];
+    highscores.HighNames[i] = highscores.HighNames[i - 1];
+  }
+  highscores.HighScores[place] = score;
+  highscores.HighNames[place] = latin1Name;
+  SaveHighScores(dir);
+}
 
 }  // namespace settings

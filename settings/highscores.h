@@ -2,7 +2,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 
 namespace settings {
@@ -11,10 +14,47 @@ namespace settings {
 struct HighScoreTable {
   std::array<std::string, 5> HighNames{"-", "-", "-", "-", "-"};
   std::array<std::int32_t, 5> HighScores{};
+
+  bool operator==(const HighScoreTable&) const = default;
 };
 
 extern HighScoreTable highscores;
 
 inline constexpr const char* kHighScoreFile = "caltop.txt";
+
+// Limits of a file we accept; anything larger is taken as damaged.
+inline constexpr std::size_t kMaxHighScoreFileBytes = 64 * 1024;
+inline constexpr std::size_t kMaxHighScoreLineBytes = 255;
+
+// The byte sum, each byte unsigned, of the five names joined and then the five scores' decimal
+// texts joined. The sum is taken in 64 bits and kept modulo 2^32 as a signed 32-bit value; with
+// names within the line limit it stays far below that, so the value is simply the sum.
+std::int32_t Checksum(const HighScoreTable& table);
+
+// The table held by the bytes of a high-score file: five name lines, five score lines and the
+// checksum line, each ended by CR LF or a bare LF (the eleventh may end the file instead).
+// A score or checksum line is an optional '-' and decimal digits whose value fits 32 bits
+// (leading zeros allowed). Returns nullopt for a file over kMaxHighScoreFileBytes, fewer than
+// eleven lines, a line over kMaxHighScoreLineBytes, a malformed number, or a stored checksum
+// that differs from the one computed over the names and the scores' plain decimal texts.
+// Anything after the eleventh line is not read.
+std::optional<HighScoreTable> ParseHighScores(std::span<const std::uint8_t> bytes);
+
+// The file's text for a table: eleven lines ended by CR LF.
+std::string FormatHighScores(const HighScoreTable& table);
+
+// Fills `highscores` from dir + "caltop.txt" (dir ends with '/'); the empty table when the file
+// is missing, unreadable or rejected by ParseHighScores. Never reports an error.
+void LoadHighScores(const std::string& dir);
+
+// Writes `highscores` to dir + "caltop.txt", replacing the old file only once the new one is
+// complete. Returns false when that failed; the player is never told.
+bool SaveHighScores(const std::string& dir);
+
+// Enters a finished game: the place is the first from the top whose score is at most `score`
+// (a tie goes above), the fifth when none is; the entries below move down one place and the
+// old fifth is dropped. Then the table is saved. The caller has checked that the score
+// qualifies.
+void InsertHighScore(std::int32_t score, const std::string& latin1Name, const std::string& dir);
 
 }  // namespace settings

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace settings {
@@ -11,15 +12,32 @@ struct OptionFlags {
   std::uint8_t SoundOn = 0;
   std::uint8_t ShowNext = 0;
   std::uint8_t Animate = 0;
+
+  bool operator==(const OptionFlags&) const = default;
 };
 
 extern OptionFlags options;
 
 inline constexpr const char* kOptionsFile = "calvorin.ini";
 
-// Switches a flag: on (any non-zero byte) becomes 0, off becomes 1.
+// Switches a flag: on (any non-zero byte) becomes 0, off becomes 1. Inverting only the lowest
+// bit would leave a stored 2 switched on, so a toggle always writes a clean 0 or 1.
 inline void Toggle(std::uint8_t& flag) {
   flag = flag ? 0 : 1;
 }
+
+// The flags held by the bytes of an options file: the first three bytes in the order SoundOn,
+// ShowNext, Animate, as stored; a flag whose byte is missing is off; later bytes are ignored.
+OptionFlags ParseOptions(std::span<const std::uint8_t> bytes);
+
+// Loads `options` from dir + "calvorin.ini" (dir ends with '/'). No file: all three on, and no
+// file is created. A file that exists gives the flags of the bytes read from it (ParseOptions),
+// so a short, empty or unreadable file leaves the unread flags off. Never reports an error.
+void LoadOptions(const std::string& dir);
+
+// Writes the three bytes of `options` to dir + "calvorin.ini", replacing the old file only once
+// the new one is complete. Returns false when that failed; the player is never told, and the
+// flags stay in force for this run.
+bool SaveOptions(const std::string& dir);
 
 }  // namespace settings

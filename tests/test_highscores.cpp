@@ -1,0 +1,298 @@
+// The high-score table: its checksum, its file, the place rule, and Latin-1 names.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "record_files.h"
+#include "settings/highscores.h"
+#include "settings/latin1.h"
+
+using namespace settings;
+using records_test::TempDir;
+
+namespace {
+
+const std::string kEmptyFile =
+    "-\r\n-\r\n-\r\n-\r\n-\r\n"
+    "0\r\n0\r\n0\r\n0\r\n0\r\n"
+    "465\r\n";
+
+const std::string kAceFile =
+    "Ace\r\n-\r\n-\r\n-\r\n-\r\n"
+    "120\r\n0\r\n0\r\n0\r\n0\r\n"
+    "784\r\n";
+
+HighScoreTable AceTable() {
+  HighScoreTable t;
+  t.HighNames[0] = "Ace";
+  t.HighScores[0] = 120;
+  return t;
+}
+
+// Eleven lines with the checksum computed as the program does, for files that differ from a
+// valid one only in the way a case wants.
+std::string FileOf(const std::vector<std::string>& names, const std::vector<std::string>& scores,
+                   const std::string& checksum, const std::string& eol = "\r\n") {
+  std::string text;
+  for (const auto& n : names) text += n + eol;
+  for (const auto& s : scores) text += s + eol;
+  return text + checksum + eol;
+}
+
+std::string SumOf(const std::vector<std::string>& parts) {
+  long sum = 0;
+  for (const auto& p : parts)
+    for (char ch : p) sum += static_cast<unsigned char>(ch);
+  return std::to_string(sum);
+}
+
+std::optional<HighScoreTable> Parse(const std::string& text) {
+  return ParseHighScores(
+      std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+class HighScoreFileTest : public ::testing::Test {
+ protected:
+  // A table that no load leaves in place, so a rejected file visibly empties it.
+  void SetUp() override {
+    highscores = AceTable();
+    highscores.HighNames[4] = "stale";
+  }
+  void TearDown() override { highscores = HighScoreTable{}; }
+
+  std::filesystem::path File() const { return dir.Path(kHighScoreFile); }
+  HighScoreTable LoadFrom(const std::string& text) {
+    records_test::WriteAll(File(), text);
+    LoadHighScores(dir.Dir());
+    return highscores;
+  }
+  TempDir dir;
+};
+
+}  // namespace
+
+TEST(HighScoreChecksum, SumsTheNamesThenTheScoresDecimalTexts) {
+  EXPECT_EQ(Checksum(HighScoreTable{}), 465);
+  EXPECT_EQ(Checksum(AceTable()), 784);
+  HighScoreTable negative;
+  negative.HighScores[2] = -5;  // "-5": 45 + 53 in place of "0"
+  EXPECT_EQ(Checksum(negative), 465 - 48 + 45 + 53);
+  HighScoreTable high;
+  high.HighNames[1] = "\xFF\x80";  // counted 255 and 128, never as negative chars
+  EXPECT_EQ(Checksum(high), 465 - 45 + 255 + 128);
+}
+
+TEST(HighScoreFormat, EmptyAndAceTablesGiveTheExactBytes) {
+  EXPECT_EQ(FormatHighScores(HighScoreTable{}), kEmptyFile);
+  EXPECT_EQ(FormatHighScores(AceTable()), kAceFile);
+  HighScoreTable extremes;
+  extremes.HighNames[0] = "";
+  extremes.HighScores = {2147483647, 0, -1, -2147483647 - 1, 7};
+  const auto back = Parse(FormatHighScores(extremes));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, extremes);
+}
+
+TEST_F(HighScoreFileTest, InsertFindsThePlaceWithTiesAboveAndSaves) {
+  struct Case {
+    const char* what;
+    std::array<std::int32_t, 5> before;
+    std::int32_t score;
+    std::array<std::int32_t, 5> after;
+    int place;  // index of the new entry
+  };
+  const Case cases[] = {
+      {"empty table, 120", {0, 0, 0, 0, 0}, 120, {120, 0, 0, 0, 0}, 0},
+      {"middle tie goes above", {500, 400, 300, 200, 100}, 300, {500, 400, 300, 300, 200}, 2},
+      {"equal to the best", {500, 400, 300, 200, 100}, 500, {500, 500, 400, 300, 200}, 0},
+      {"above the best", {500, 400, 300, 200, 100}, 900, {900, 500, 400, 300, 200}, 0},
+      {"equal to the fifth replaces it",
+       {500, 400, 300, 200, 100},
+       100,
+       {500, 400, 300, 200, 100},
+       4},
+      {"between fourth and fifth", {500, 400, 300, 200, 100}, 150, {500, 400, 300, 200, 150}, 4},
+      {"equal to the fourth", {500, 400, 300, 200, 100}, 200, {500, 400, 300, 200, 200}, 3},
+  };
+  const std::array<std::string, 5> names{"a", "b", "c", "d", "e"};
+  for (const Case& c : cases) {
+    highscores.HighNames = names;
+    highscores.HighScores = c.before;
+    InsertHighScore(c.score, "new", dir.Dir());
+    EXPECT_EQ(highscores.HighScores, c.after) << c.what;
+    // The names follow their scores: those above the place stay, those below move down one.
+    for (int i = 0; i < 5; ++i) {
+      const std::string expected = i < c.place ? names[i] : i == c.place ? "new" : names[i - 1];
+      EXPECT_EQ(highscores.HighNames[i], expected) << c.what << ", place " << i;
+    }
+    EXPECT_EQ(records_test::ReadAll(File()), FormatHighScores(highscores)) << c.what;
+  }
+}
+
+TEST_F(HighScoreFileTest, AceWith120IsSavedAsTheExactBytes) {
+  highscores = HighScoreTable{};
+  InsertHighScore(120, "Ace", dir.Dir());
+  EXPECT_EQ(records_test::ReadAll(File()), kAceFile);
+  EXPECT_EQ(dir.Entries(), std::set<std::string>{kHighScoreFile}) << "temporary file left";
+  EXPECT_EQ(LoadFrom(kAceFile), AceTable());
+}
+
+TEST_F(HighScoreFileTest, ValidFilesLoadAsWritten) {
+  HighScoreTable leadingZero = AceTable();
+  struct Case {
+    const char* what;
+    std::string file;
+    HighScoreTable expected;
+  };
+  HighScoreTable unsorted;
+  unsorted.HighNames = {"x", "", "Zo\xEB", "-", "y"};
+  unsorted.HighScores = {5, 70, -3, 0, 2147483647};
+  std::string unsortedFile = FormatHighScores(unsorted);
+  const Case cases[] = {
+      {"empty table", kEmptyFile, HighScoreTable{}},
+      {"Ace", kAceFile, AceTable()},
+      {"bare LF line ends",
+       FileOf({"Ace", "-", "-", "-", "-"}, {"120", "0", "0", "0", "0"}, "784", "\n"), AceTable()},
+      {"no line end after the checksum", kAceFile.substr(0, kAceFile.size() - 2), AceTable()},
+      {"0120 with the checksum over 120",
+       FileOf({"Ace", "-", "-", "-", "-"}, {"0120", "0", "0", "0", "0"}, "784"), leadingZero},
+      {"-0 and 00", FileOf({"-", "-", "-", "-", "-"}, {"-0", "00", "0", "0", "0"}, "465"),
+       HighScoreTable{}},
+      {"checksum with leading zeros",
+       FileOf({"-", "-", "-", "-", "-"}, {"0", "0", "0", "0", "0"}, "000465"), HighScoreTable{}},
+      {"taken in file order, not sorted", unsortedFile, unsorted},
+      {"text after the eleventh line", kAceFile + "whatever\r\nmore", AceTable()},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LoadFrom(c.file), c.expected) << c.what;
+}
+
+TEST_F(HighScoreFileTest, DamagedFilesGiveTheEmptyTable) {
+  const std::vector<std::string> aceNames{"Ace", "-", "-", "-", "-"};
+  const std::vector<std::string> zeros{"0", "0", "0", "0", "0"};
+  // A score that overflows 32 bits, with the checksums that its digits, a wrapped value and a
+  // clamped value would give, so only the overflow itself can reject it.
+  const std::vector<std::string> overflow{"2147483648", "0", "0", "0", "0"};
+  const std::string overflowSums[] = {SumOf({"Ace----", "2147483648", "0000"}),
+                                      SumOf({"Ace----", "-2147483648", "0000"}),
+                                      SumOf({"Ace----", "2147483647", "0000"})};
+  const std::string longName(256, 'n');
+  const std::string longNameSum = SumOf({longName, "----", "00000"});
+  struct Case {
+    const char* what;
+    std::string file;
+  };
+  const Case cases[] = {
+      {"empty file", ""},
+      {"checksum summed over 0120", FileOf(aceNames, {"0120", "0", "0", "0", "0"}, "832")},
+      {"a changed score", FileOf(aceNames, {"121", "0", "0", "0", "0"}, "784")},
+      {"a changed name", FileOf({"Acf", "-", "-", "-", "-"}, {"120", "0", "0", "0", "0"}, "784")},
+      {"ten lines", kAceFile.substr(0, kAceFile.rfind("784"))},
+      {"five lines", "Ace\r\n-\r\n-\r\n-\r\n-\r\n"},
+      {"checksum cut short", kAceFile.substr(0, kAceFile.size() - 3)},
+      {"checksum not a number", FileOf(aceNames, {"120", "0", "0", "0", "0"}, "78x")},
+      {"empty checksum line", FileOf(aceNames, {"120", "0", "0", "0", "0"}, "")},
+      {"score with a plus", FileOf(aceNames, {"+120", "0", "0", "0", "0"}, "784")},
+      {"score with a space", FileOf(aceNames, {" 120", "0", "0", "0", "0"}, "784")},
+      {"empty score line", FileOf(aceNames, {"", "0", "0", "0", "0"}, "685")},
+      {"a lone minus", FileOf(aceNames, {"-", "0", "0", "0", "0"}, "685")},
+      {"overflowing score, sum of its digits", FileOf(aceNames, overflow, overflowSums[0])},
+      {"overflowing score, sum if wrapped", FileOf(aceNames, overflow, overflowSums[1])},
+      {"overflowing score, sum if clamped", FileOf(aceNames, overflow, overflowSums[2])},
+      {"checksum overflowing to the right value", FileOf(aceNames, zeros, "4294967981")},
+      {"line of 256 bytes", FileOf({longName, "-", "-", "-", "-"}, zeros, longNameSum)},
+      {"over 64 KiB", kAceFile + std::string(kMaxHighScoreFileBytes + 1 - kAceFile.size(), 'x')},
+      {"binary junk", std::string("\0\xFF\r\n\r", 5)},
+  };
+  for (const Case& c : cases) {
+    highscores = AceTable();
+    EXPECT_EQ(LoadFrom(c.file), HighScoreTable{}) << c.what;
+  }
+}
+
+TEST_F(HighScoreFileTest, LimitsAreInclusive) {
+  const std::string name(kMaxHighScoreLineBytes, 'n');
+  const std::string file =
+      FileOf({name, "-", "-", "-", "-"}, {"0", "0", "0", "0", "0"}, SumOf({name, "----", "00000"}));
+  EXPECT_EQ(LoadFrom(file).HighNames[0], name) << "a line of 255 bytes";
+  const std::string padded = kAceFile + std::string(kMaxHighScoreFileBytes - kAceFile.size(), 'x');
+  EXPECT_EQ(LoadFrom(padded), AceTable()) << "a file of exactly 64 KiB";
+}
+
+TEST_F(HighScoreFileTest, UnreadableOrMissingFileGivesTheEmptyTable) {
+  LoadHighScores(dir.Dir());
+  EXPECT_EQ(highscores, HighScoreTable{}) << "no file";
+  highscores = AceTable();
+  std::filesystem::create_directory(File());
+  LoadHighScores(dir.Dir());
+  EXPECT_EQ(highscores, HighScoreTable{}) << "a folder in the file's place";
+}
+
+TEST_F(HighScoreFileTest, AFailedSaveKeepsTheOldFile) {
+  records_test::WriteAll(File(), kAceFile);
+  LoadHighScores(dir.Dir());
+  const auto insert = [&] {
+    InsertHighScore(300, "Bo", dir.Dir());
+    return SaveHighScores(dir.Dir());
+  };
+  EXPECT_EQ(records_test::SaveWithWritesFailing(insert), records_test::kSaveFailed);
+  EXPECT_EQ(records_test::ReadAll(File()), kAceFile);
+  EXPECT_EQ(dir.Entries(), std::set<std::string>{kHighScoreFile}) << "temporary file left";
+
+  const int readOnly = records_test::SaveInReadOnlyFolder(dir.Dir(), insert, File());
+  if (readOnly == records_test::kCannotArrange) GTEST_SKIP() << "no user here who cannot write";
+  EXPECT_EQ(readOnly, records_test::kSaveFailed) << "read-only folder";
+  EXPECT_EQ(records_test::ReadAll(File()), kAceFile);
+  EXPECT_EQ(dir.Entries(), std::set<std::string>{kHighScoreFile});
+}
+
+TEST_F(HighScoreFileTest, ALatin1NameRoundTripsThroughTheFile) {
+  const std::string typed = "Zoë Ångström";  // UTF-8, as text input delivers it
+  const auto latin1 = Utf8ToLatin1(typed);
+  ASSERT_TRUE(latin1);
+  EXPECT_EQ(*latin1, "Zo\xEB \xC5ngstr\xF6m");
+  EXPECT_EQ(latin1->size(), 12u) << "one byte per character";
+  highscores = HighScoreTable{};
+  InsertHighScore(120, *latin1, dir.Dir());
+  const std::string bytes = records_test::ReadAll(File());
+  EXPECT_EQ(bytes.substr(0, 14), "Zo\xEB \xC5ngstr\xF6m\r\n");
+  // The checksum counts each byte above 127 with its unsigned value.
+  EXPECT_EQ(std::to_string(Checksum(highscores)), SumOf({*latin1, "----", "120", "0000"}));
+  highscores = HighScoreTable{};
+  LoadHighScores(dir.Dir());
+  EXPECT_EQ(highscores.HighNames[0], *latin1);
+  EXPECT_EQ(Latin1ToUtf8(highscores.HighNames[0]), typed);
+}
+
+TEST(Latin1, ConversionsBothWays) {
+  std::string all;
+  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+  const auto back = Utf8ToLatin1(Latin1ToUtf8(all));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, all);
+  EXPECT_EQ(Latin1ToUtf8("\xE9"), "é");
+  EXPECT_EQ(Utf8ToLatin1("ÿ"), std::string("\xFF"));
+
+  const char* refused[] = {
+      "€",                 // U+20AC, beyond Latin-1
+      "a\xC3",             // cut off
+      "\xC3(",             // bad continuation
+      "\xC1\x81",          // overlong 'A'
+      "\xE0\x80\xA9",      // overlong three-byte form
+      "\x80",              // stray continuation byte
+      "\xF0\x9F\x98\x80",  // emoji
+  };
+  for (const char* text : refused) EXPECT_FALSE(Utf8ToLatin1(text)) << text;
+}
+
+TEST(Latin1, NameCharactersArePrintableLatin1) {
+  struct Case {
+    char32_t c;
+    bool ok;
+  };
+  const Case cases[] = {{U'A', true},   {U' ', true},    {U'~', true},    {0xA0, true},
+                        {0xEB, true},   {0xFF, true},    {0x00, false},   {U'\r', false},
+                        {0x1F, false},  {0x7F, false},   {0x80, false},   {0x9F, false},
+                        {0x100, false}, {0x20AC, false}, {0x1F600, false}};
+  for (const Case& k : cases) EXPECT_EQ(IsLatin1Name(k.c), k.ok) << std::hex << unsigned(k.c);
+}

@@ -1,0 +1,120 @@
+// The options file: loading, toggling and saving the three flags.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "record_files.h"
+#include "settings/options.h"
+
+using namespace settings;
+using records_test::TempDir;
+
+namespace {
+
+class OptionsTest : public ::testing::Test {
+ protected:
+  // Flags that no load leaves in place, so every flag a load keeps was really set by it.
+  void SetUp() override { options = OptionFlags{9, 9, 9}; }
+  void TearDown() override { options = OptionFlags{}; }
+
+  std::filesystem::path File() const { return dir.Path(kOptionsFile); }
+  TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(OptionsTest, LoadTakesTheStoredBytesAndLeavesUnreadFlagsOff) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> file;  // nullopt: no file at all
+    OptionFlags expected;
+  };
+  const Case cases[] = {
+      {"no file: all on", std::nullopt, {1, 1, 1}},
+      {"1,0,1", std::string("\1\0\1", 3), {1, 0, 1}},
+      {"zero length: all off", std::string(), {0, 0, 0}},
+      {"one byte: sound as stored", std::string("\1", 1), {1, 0, 0}},
+      {"two bytes", std::string("\0\1", 2), {0, 1, 0}},
+      {"four bytes: first three", std::string("\0\1\1\1", 4), {0, 1, 1}},
+      {"bytes other than 0 and 1 kept", std::string("\2\0\377", 3), {2, 0, 255}},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(File());
+    if (c.file) records_test::WriteAll(File(), *c.file);
+    options = OptionFlags{9, 9, 9};
+    LoadOptions(dir.Dir());
+    EXPECT_EQ(options, c.expected) << c.what;
+    EXPECT_EQ(std::filesystem::exists(File()), c.file.has_value()) << c.what << ": load wrote";
+  }
+}
+
+TEST_F(OptionsTest, APresentButUnreadableFileLeavesAllOff) {
+  std::filesystem::create_directory(File());  // exists, but reading it fails
+  LoadOptions(dir.Dir());
+  EXPECT_EQ(options, (OptionFlags{0, 0, 0}));
+}
+
+TEST_F(OptionsTest, ParseOptionsTakesAtMostThreeBytes) {
+  const std::uint8_t bytes[] = {5, 7, 1, 1, 0};
+  for (std::size_t n = 0; n <= 5; ++n) {
+    const OptionFlags flags = ParseOptions(std::span(bytes, n));
+    EXPECT_EQ(flags.SoundOn, n > 0 ? 5 : 0) << n;
+    EXPECT_EQ(flags.ShowNext, n > 1 ? 7 : 0) << n;
+    EXPECT_EQ(flags.Animate, n > 2 ? 1 : 0) << n;
+  }
+}
+
+TEST_F(OptionsTest, SaveWritesExactlyThreeBytesAndDropsExtraOnes) {
+  records_test::WriteAll(File(), std::string("\0\1\1\1\1", 5));
+  LoadOptions(dir.Dir());
+  ASSERT_TRUE(SaveOptions(dir.Dir()));
+  EXPECT_EQ(records_test::ReadAll(File()), std::string("\0\1\1", 3));
+  EXPECT_EQ(dir.Entries(), std::set<std::string>{kOptionsFile}) << "temporary file left";
+}
+
+TEST_F(OptionsTest, FirstSaveCreatesTheFile) {
+  LoadOptions(dir.Dir());
+  Toggle(options.ShowNext);
+  ASSERT_TRUE(SaveOptions(dir.Dir()));
+  EXPECT_EQ(records_test::ReadAll(File()), std::string("\1\0\1", 3));
+}
+
+TEST_F(OptionsTest, AStoredTwoToggledTwiceIsOffThenOn) {
+  records_test::WriteAll(File(), std::string("\2\2\2", 3));
+  LoadOptions(dir.Dir());
+  ASSERT_TRUE(options.SoundOn);
+  Toggle(options.SoundOn);
+  ASSERT_TRUE(SaveOptions(dir.Dir()));
+  EXPECT_EQ(records_test::ReadAll(File()), std::string("\0\2\2", 3));
+  Toggle(options.SoundOn);
+  ASSERT_TRUE(SaveOptions(dir.Dir()));
+  EXPECT_EQ(records_test::ReadAll(File()), std::string("\1\2\2", 3));
+  LoadOptions(dir.Dir());
+  EXPECT_EQ(options, (OptionFlags{1, 2, 2}));
+}
+
+TEST_F(OptionsTest, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
+  const std::string old("\1\0\1", 3);
+  records_test::WriteAll(File(), old);
+  options = OptionFlags{0, 1, 0};
+  const int result = records_test::SaveInReadOnlyFolder(
+      dir.Dir(), [&] { return SaveOptions(dir.Dir()); }, File());
+  if (result == records_test::kCannotArrange) GTEST_SKIP() << "no user here who cannot write";
+  EXPECT_EQ(result, records_test::kSaveFailed);
+  EXPECT_EQ(records_test::ReadAll(File()), old);
+  EXPECT_EQ(dir.Entries(), std::set<std::string>{kOptionsFile});
+}
+
+TEST_F(OptionsTest, AFailedWriteKeepsTheOldFileAndTheFlags) {
+  const std::string old("\1\0\1", 3);
+  records_test::WriteAll(File(), old);
+  options = OptionFlags{0, 1, 0};
+  EXPECT_EQ(records_test::SaveWithWritesFailing([&] { return SaveOptions(dir.Dir()); }),
+            records_test::kSaveFailed);
+  EXPECT_EQ(records_test::ReadAll(File()), old);
+  EXPECT_EQ(dir.Entries(), std::set<std::string>{kOptionsFile}) << "temporary file left";
+
+  EXPECT_FALSE(SaveOptions(dir.Dir() + "missing/"));
+  EXPECT_EQ(options, (OptionFlags{0, 1, 0})) << "the flags stay in force";
+}
