@@ -54,7 +54,8 @@ FileHead ReadFileHead(const std::string& path, std::size_t maxBytes) {
   // O_NONBLOCK: a FIFO in the file's place reads as empty instead of waiting for a writer.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    head.status = (errno == ENOENT) ? FileHead::Status::Missing : FileHead::Status::Unreadable;
+    head.status = (errno == ENOENT || errno == ENOTDIR) ? FileHead::Status::Missing
+                                                        : FileHead::Status::Unreadable;
     return head;
   }
   head.status = FileHead::Status::Ok;
@@ -79,6 +80,8 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
   std::string tempPath;
   const int fd = CreateTemporary(path, tempPath);
   if (fd < 0) return false;
+  // The data reaches the disk before the rename does, so a crash cannot leave the new name on
+  // an empty file.
   bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = ::rename(tempPath.c_str(), path.c_str()) == 0;

@@ -226,6 +226,11 @@ TEST_F(HighScoreFileTest, UnreadableOrMissingFileGivesTheEmptyTable) {
   std::filesystem::create_directory(File());
   LoadHighScores(dir.Dir());
   EXPECT_EQ(highscores, HighScoreTable{}) << "a folder in the file's place";
+  std::filesystem::remove(File());
+  ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);  // with no writer: must not wait for one
+  highscores = AceTable();
+  LoadHighScores(dir.Dir());
+  EXPECT_EQ(highscores, HighScoreTable{}) << "a FIFO";
 }
 
 TEST_F(HighScoreFileTest, AFailedSaveKeepsTheOldFile) {

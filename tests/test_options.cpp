@@ -52,7 +52,12 @@ TEST_F(OptionsTest, LoadTakesTheStoredBytesAndLeavesUnreadFlagsOff) {
 TEST_F(OptionsTest, APresentButUnreadableFileLeavesAllOff) {
   std::filesystem::create_directory(File());  // exists, but reading it fails
   LoadOptions(dir.Dir());
-  EXPECT_EQ(options, (OptionFlags{0, 0, 0}));
+  EXPECT_EQ(options, (OptionFlags{0, 0, 0})) << "a folder";
+  std::filesystem::remove(File());
+  ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);  // with no writer: must not wait for one
+  options = OptionFlags{9, 9, 9};
+  LoadOptions(dir.Dir());
+  EXPECT_EQ(options, (OptionFlags{0, 0, 0})) << "a FIFO";
 }
 
 TEST_F(OptionsTest, ParseOptionsTakesAtMostThreeBytes) {
