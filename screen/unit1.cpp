@@ -2,12 +2,19 @@
 // timed start-up sequence that ends with the empty field on screen.
 #include "screen/unit1.h"
 
+#include <chrono>
 #include <cstdio>
+#include <random>
 
 #include "game/board.h"
+#include "game/queue.h"
+#include "game/random.h"
 #include "game/state.h"
 #include "media/assets.h"
 #include "media/pictures.h"
+#include "settings/highscores.h"
+#include "settings/latin1.h"
+#include "settings/options.h"
 
 using platform::Application;
 using platform::Rgb;
@@ -27,6 +34,16 @@ struct Placement {
   TControl* control;
   int dx, dy, width, height;
 };
+
+// A seed that differs from run to run: the wall clock and the steady clock at start-up,
+// mixed with what the system's entropy source gives.
+std::uint64_t ClockSeed() {
+  const auto wall = std::chrono::system_clock::now().time_since_epoch().count();
+  const auto steady = std::chrono::steady_clock::now().time_since_epoch().count();
+  std::random_device entropy;
+  const std::uint64_t noise = (std::uint64_t(entropy()) << 32) ^ entropy();
+  return std::uint64_t(wall) ^ (std::uint64_t(steady) * 0x9E3779B97F4A7C15ull) ^ noise;
+}
 
 }  // namespace
 
@@ -110,6 +127,8 @@ void TForm1::LoadComponents() {
   Timer2.SetInterval(10);
   Timer3.SetInterval(700);
   Timer1.OnTimer = [this] { Timer1Timer(); };
+  Timer2.OnTimer = [this] { Timer2Timer(); };
+  Timer3.OnTimer = [this] { Timer3Timer(); };
 }
 
 void TForm1::PlaceControls() {
@@ -137,12 +156,17 @@ void TForm1::FormCreate() {
   const std::string exe = Application.ExeName();
   screen.ProgramDir = exe.substr(0, exe.find_last_of('/') + 1);
 
+  settings::options = {};  // a short file leaves the flags it does not hold off
+  settings::LoadOptions(screen.ProgramDir);
+
   // Division truncates toward zero: a screen one pixel too narrow still gives 0.
   const platform::ScreenInfo s = Application.Screen();
   screen.OriginX = (s.width - kPlayWidth) / 2;
   screen.OriginY = (s.height - kPlayHeight) / 2;
 
   PlaceControls();
+
+  PrepareDigits();
 
   game::state.Score = 0;
   game::state.Level = 1;
@@ -151,6 +175,9 @@ void TForm1::FormCreate() {
   game::FillCellOrigin();
 
   next3.Canvas().FillRect({0, 0, next3.Width(), next3.Height()}, Rgb(0x000000));
+
+  game::SeedRandom(ClockSeed());
+  game::InitPieceQueue();
 
   Timer1.SetEnabled(true);
 }
@@ -192,12 +219,21 @@ void TForm1::Timer1Timer() {
       break;
     case 9:
       game::DrawEmptyBoard();
+      DrawPreview();
+      nr(game::state.Score, scorul, 10);
+      nr(game::state.Level, nivelul, 2);
       Timer1.SetEnabled(false);
       game::state.Busy = false;
       break;
     default:
       break;
   }
+}
+
+void TForm1::Timer3Timer() {
+  bonus.Hide();
+  cebun.Hide();
+  Timer3.SetEnabled(false);
 }
 
 void TForm1::delay(std::uint32_t ms) {
@@ -220,4 +256,58 @@ void TForm1::DrawCellPicture(std::uint8_t code, bool flash, int x, int y) {
                               : flash                 ? FlashPicture(code)
                                                       : TilePicture(code);
   if (picture) Image1.Canvas().Draw(x, y, picture->Picture());
+}
+
+void TForm1::PlayClip(game::Clip clip) {
+  // In the order of game::Clip.
+  media::TWavePlayer* const players[] = {&welcome, &byebye, &click,  &click2,  &mesa,
+                                         &animare, &disa,   &notbad, &goodjob, &excellent,
+                                         &h3,      &h4,     &h5};
+  static_assert(std::size(players) == std::size_t(game::Clip::h5) + 1);
+  players[std::size_t(clip)]->Play();
+}
+
+void TForm1::Pause(std::uint32_t ms) {
+  delay(ms);
+}
+
+void TForm1::ProcessMessages() {
+  Application.ProcessMessages();
+}
+
+void TForm1::ShowPraise(const std::string& bonus_text, const std::string& praise_text) {
+  bonus.SetCaption(bonus_text);
+  bonus.Show();
+  cebun.SetCaption(praise_text);
+  cebun.Show();
+  // Already running, the timer keeps its period: labels shown again go with its tick.
+  Timer3.SetEnabled(true);
+}
+
+void TForm1::ShowMessagePanel(int kind, const std::string& text, bool askName) {
+  Label1.SetCaption(text);
+  mesaj.Show();
+  if (kind == 1) {
+    butonok.Show();
+  } else {
+    yes.Show();
+    nope.Show();
+  }
+  Label1.Show();
+  if (askName) {
+    // The best player's name is offered; an empty table leaves what was typed last time.
+    const std::string& best = settings::highscores.HighNames[0];
+    if (best != "-") Edit1.SetText(settings::Latin1ToUtf8(best));
+    Edit1.Show();
+    Edit1.SetFocus();
+  }
+  if (settings::options.SoundOn) mesa.Play();
+  Application.ProcessMessages();
+}
+
+void TForm1::HideMessagePanel() {
+  for (TControl* c :
+       std::initializer_list<TControl*>{&Edit1, &Label1, &butonok, &yes, &nope, &mesaj})
+    c->Hide();
+  Application.ProcessMessages();
 }

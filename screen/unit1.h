@@ -1,6 +1,7 @@
 // The main window: every control of the play area, the start-up sequence and the pauses.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,7 @@ struct ScreenState {
   std::int32_t OriginX = 0, OriginY = 0;  // window position of the play area's top-left
   std::int32_t IntroTick = 0;
   bool DisplayCheckFailed = false;
+  std::int32_t ScrollOffset = 0;  // vertical shift of the preview strip's scroll, 1..85
 };
 
 extern ScreenState screen;
@@ -73,19 +75,48 @@ class TForm1 : public platform::TForm, public game::View {
 
   void FormCreate();
   void Timer1Timer();
+  void Timer2Timer();  // one frame of the preview scroll
+  void Timer3Timer();  // hides the praise labels
 
   // Waits ms milliseconds while the window goes on handling its messages.
   void delay(std::uint32_t ms);
+
+  // Draws n with the digit glyphs onto a readout: digits 10 centres a score (n >= 0) in
+  // ten places, digits 2 shows a level 1..99 with a leading zero. Out of range: no change.
+  void nr(std::int32_t n, platform::TImage& target, std::uint8_t digits);
+
+  // The preview strip in its resting places: ThirdPiece, NextPiece (with ShowNext) and
+  // CurrentPiece at y 0, 80 and 160, over what the strip shows.
+  void DrawPreview();
 
   // The picture of a tile colour 1..7, or its highlight; nullptr for any other code.
   platform::TImage* TilePicture(std::uint8_t code);
   platform::TImage* FlashPicture(std::uint8_t code);
 
+  // The host of the rules.
   void DrawCellPicture(std::uint8_t code, bool flash, int x, int y) override;
+  void PlayClip(game::Clip clip) override;
+  void Pause(std::uint32_t ms) override;
+  void ProcessMessages() override;
+  void ShowScore(std::int32_t score) override;
+  void ShowLevel(std::int32_t level) override;
+  void StartPreviewScroll() override;
+  void ShowPraise(const std::string& bonus_text, const std::string& praise_text) override;
+  void ShowMessagePanel(int kind, const std::string& text, bool askName) override;
+  void HideMessagePanel() override;
+
+  // The digit strip's pixels, column by column, 18 pixels of blue, green, red per column;
+  // taken once at creation so `nr` never reads the picture.
+  std::array<std::uint8_t, 130 * 18 * 3> DigitGlyphs{};
+  // Where `nr` composes a number before copying it to a readout.
+  platform::Bitmap DigitScratch;
 
  private:
   void LoadComponents();
   void PlaceControls();
+  void PrepareDigits();
+  void PutGlyph(int digit, int slot);
+  void DrawPreviewPiece(std::uint8_t colour, int y);
 };
 
 extern TForm1* Form1;

@@ -1,35 +1,20 @@
 // The main window on the headless backend: placement on the screen and the start-up sequence.
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "expected_pictures.h"
 #include "game/board.h"
 #include "game/state.h"
-#include "headless_app.h"
+#include "main_window_app.h"
 #include "media/assets.h"
-#include "platform/sound.h"
 #include "screen/unit1.h"
 
 using platform::Application;
 
 namespace {
 
-class Startup : public HeadlessApp {
- protected:
-  void SetUp() override { platform::SetSoundDevice(&sound); }
-  void TearDown() override {
-    HeadlessApp::TearDown();
-    platform::SetSoundDevice(nullptr);
-  }
-  // A fresh program on a screen of this size and depth, up to the moment its loop starts.
-  void Start(platform::ScreenInfo s) {
-    screen = {};
-    game::state = {};
-    game::board = {};
-    UseScreen(s);
-    Application.CreateForm(Form1);
-    Form1->Show();
-  }
-  platform::RecordingSoundDevice sound;
-};
+using Startup = MainWindowApp;
 
 }  // namespace
 
@@ -171,4 +156,42 @@ TEST_F(Startup, EmptyFieldIsOnScreenAfterTheNinthTick) {
   EXPECT_EQ(cells, 61);
   EXPECT_NE(before.Pixel(screen.OriginX + 489 + 30, screen.OriginY + 276 + 25), empty.Pixel(30, 25))
       << "the cells appear at the ninth tick, not before";
+}
+
+TEST_F(Startup, NinthTickShowsTheReadoutsAndThePreview) {
+  Start({1024, 768, 24});
+  settings::options = {1, 1, 1};
+  RunFor(4000);
+  EXPECT_FALSE(Form1->scorul.HasPicture()) << "the readouts stay empty until the ninth tick";
+  EXPECT_FALSE(Form1->nivelul.HasPicture());
+  EXPECT_EQ(expected::FirstDifference(Form1->next3.Picture(), expected::Strip({})), std::nullopt)
+      << "the strip is black until the ninth tick";
+  RunFor(500);
+  EXPECT_EQ(expected::FirstDifference(Form1->scorul.Picture(), expected::Number("0", 5, 130)),
+            std::nullopt)
+      << "score 0";
+  EXPECT_EQ(expected::FirstDifference(Form1->nivelul.Picture(), expected::Number("01", 0, 26)),
+            std::nullopt)
+      << "level 01";
+  const game::PieceQueue& q = game::queue;
+  EXPECT_NE(q.CurrentPiece, q.NextPiece);
+  EXPECT_NE(q.CurrentPiece, q.ThirdPiece);
+  EXPECT_NE(q.NextPiece, q.ThirdPiece);
+  EXPECT_EQ(expected::FirstDifference(
+                Form1->next3.Picture(),
+                expected::Strip({{q.ThirdPiece, 0}, {q.NextPiece, 80}, {q.CurrentPiece, 160}})),
+            std::nullopt)
+      << "the queue in the strip";
+}
+
+TEST_F(Startup, EachRunDrawsItsOwnQueue) {
+  // The generator is seeded from the clock: a handful of start-ups do not all agree.
+  std::set<int> queues;
+  for (int run = 0; run < 8; ++run) {
+    Start({1024, 768, 24});
+    const game::PieceQueue& q = game::queue;
+    for (int c : {q.CurrentPiece, q.NextPiece, q.ThirdPiece}) EXPECT_TRUE(c >= 1 && c <= 7) << c;
+    queues.insert(q.CurrentPiece * 100 + q.NextPiece * 10 + q.ThirdPiece);
+  }
+  EXPECT_GT(queues.size(), 1u);
 }

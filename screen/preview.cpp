@@ -1,0 +1,48 @@
+// The preview strip beside the field: the coming pieces, and their scroll after each move.
+#include "game/state.h"
+#include "screen/unit1.h"
+#include "settings/options.h"
+
+namespace {
+
+constexpr int kStripWidth = 60, kStripHeight = 212;
+constexpr int kSlotPitch = 80;  // a slot's top lies this far below the one above
+// The scroll moves every tile down by one slot in frames of 4 pixels; the last frame
+// leaves the tiles one pixel below their resting places.
+constexpr std::int32_t kFirstOffset = 1, kOffsetStep = 4, kLastOffset = 81;
+
+}  // namespace
+
+void TForm1::DrawPreviewPiece(std::uint8_t colour, int y) {
+  // The canvas clips the tile to the strip; a colour outside 1..7 draws nothing.
+  if (platform::TImage* tile = TilePicture(colour)) next3.Canvas().Draw(0, y, tile->Picture());
+}
+
+void TForm1::DrawPreview() {
+  if (settings::options.ShowNext) {
+    DrawPreviewPiece(game::queue.ThirdPiece, 0);
+    DrawPreviewPiece(game::queue.NextPiece, kSlotPitch);
+  }
+  DrawPreviewPiece(game::queue.CurrentPiece, 2 * kSlotPitch);
+}
+
+void TForm1::StartPreviewScroll() {
+  screen.ScrollOffset = kFirstOffset;
+  if (settings::options.Animate && settings::options.SoundOn) animare.Play();
+  Timer2.SetEnabled(true);
+}
+
+void TForm1::Timer2Timer() {
+  // Without the animation every frame is the last one: the strip jumps at once, and the
+  // scroll still takes its 21 ticks.
+  const int y = settings::options.Animate ? screen.ScrollOffset : kLastOffset;
+  next3.Canvas().FillRect({0, 0, kStripWidth, kStripHeight}, platform::Rgb(0x000000));
+  if (settings::options.ShowNext) {
+    DrawPreviewPiece(game::queue.ThirdPiece, y - kSlotPitch);
+    DrawPreviewPiece(game::queue.NextPiece, y);
+  }
+  DrawPreviewPiece(game::queue.CurrentPiece, y + kSlotPitch);
+  DrawPreviewPiece(game::queue.PlacedPiece, y + 2 * kSlotPitch);
+  screen.ScrollOffset += kOffsetStep;
+  if (screen.ScrollOffset == kLastOffset + kOffsetStep) Timer2.SetEnabled(false);
+}

@@ -1,0 +1,74 @@
+// The score and level readouts: numbers composed from the ten glyphs of the digit strip.
+#include <algorithm>
+#include <cstring>
+
+#include "screen/unit1.h"
+
+namespace {
+
+constexpr int kGlyphWidth = 13, kGlyphHeight = 18;
+constexpr int kSlots = 10;
+constexpr int kNumberWidth = kGlyphWidth * kSlots;  // the digit strip and the scratch: 130
+
+}  // namespace
+
+// Takes the strip's pixels once, column by column, and makes the scratch that every
+// number is composed in.
+void TForm1::PrepareDigits() {
+  DigitScratch = platform::Bitmap(kNumberWidth, kGlyphHeight);
+  const platform::Bitmap& strip = zece.Picture();
+  const int rows = std::min(strip.Height(), kGlyphHeight);
+  const int columns = std::min(strip.Width(), kNumberWidth);
+  for (int y = 0; y < rows; ++y) {
+    const std::uint8_t* line = strip.ScanLine(y);
+    for (int x = 0; x < columns; ++x)
+      std::memcpy(&DigitGlyphs[std::size_t(x * kGlyphHeight + y) * 3], line + x * 3, 3);
+  }
+}
+
+// Writes the glyph of digit into slot of the scratch, leaving out its pure black pixels.
+void TForm1::PutGlyph(int digit, int slot) {
+  for (int y = 0; y < kGlyphHeight; ++y) {
+    std::uint8_t* line = DigitScratch.ScanLine(y) + slot * kGlyphWidth * 3;
+    for (int i = 0; i < kGlyphWidth; ++i) {
+      const std::uint8_t* g =
+          &DigitGlyphs[std::size_t((digit * kGlyphWidth + i) * kGlyphHeight + y) * 3];
+      if (g[0] == 0 && g[1] == 0 && g[2] == 0) continue;
+      std::memcpy(line + i * 3, g, 3);
+    }
+  }
+}
+
+void TForm1::nr(std::int32_t n, platform::TImage& target, std::uint8_t digits) {
+  if (digits == 10 && n < 0) return;
+  if (digits == 2 && (n < 1 || n > 99)) return;
+
+  for (int y = 0; y < kGlyphHeight; ++y) std::memset(DigitScratch.ScanLine(y), 0, kNumberWidth * 3);
+
+  if (digits == 2) {
+    PutGlyph(n % 10, 1);
+    PutGlyph(n / 10 % 10, 0);
+  } else if (digits == 10) {
+    int length = 1;
+    for (std::int32_t rest = n; rest >= 10; rest /= 10) ++length;
+    // An odd spare slot goes to the left: the number sits half a glyph right of centre.
+    const int pad = (kSlots - length) / 2;
+    int slot = kSlots - 1 - pad;
+    do {
+      PutGlyph(n % 10, slot--);
+      n /= 10;
+    } while (n > 0);
+  }
+
+  // Every pixel, black included, so nothing of an earlier, longer number remains. The
+  // readout's canvas has its own size: the level readout keeps the first two slots.
+  target.Canvas().Draw(0, 0, DigitScratch);
+}
+
+void TForm1::ShowScore(std::int32_t score) {
+  nr(score, scorul, 10);
+}
+
+void TForm1::ShowLevel(std::int32_t level) {
+  nr(level, nivelul, 2);
+}

@@ -1,0 +1,54 @@
+// A fixture that creates the real main window on the headless backend, with a recording
+// sound device, and can run its start-up sequence to the ready screen.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "game/board.h"
+#include "game/state.h"
+#include "headless_app.h"
+#include "platform/sound.h"
+#include "screen/unit1.h"
+#include "settings/options.h"
+
+class MainWindowApp : public HeadlessApp {
+ protected:
+  void SetUp() override { platform::SetSoundDevice(&sound); }
+  void TearDown() override {
+    HeadlessApp::TearDown();
+    platform::SetSoundDevice(nullptr);
+  }
+  // A fresh program on a screen of this size and depth, up to the moment its loop starts.
+  void Start(platform::ScreenInfo s = {1024, 768, 24}) {
+    screen = {};
+    game::state = {};
+    game::board = {};
+    game::queue = {};
+    UseScreen(s);
+    platform::Application.CreateForm(Form1);
+    Form1->Show();
+  }
+  // Start with these options in place of the loaded ones, then the whole start-up sequence:
+  // the field, the preview and the readouts shown.
+  void StartReady(settings::OptionFlags flags = {1, 1, 1}) {
+    Start();
+    settings::options = flags;
+    RunFor(4500);
+    ASSERT_FALSE(game::state.Busy) << "start-up has ended";
+  }
+  // How many times the clip file was started on the sound device.
+  int Plays(std::span<const std::uint8_t> clip) const {
+    int n = 0;
+    for (const auto& e : sound.events) n += !e.stop && e.data == clip.data();
+    return n;
+  }
+  // How many clips of any kind were started.
+  int AllPlays() const {
+    int n = 0;
+    for (const auto& e : sound.events) n += !e.stop;
+    return n;
+  }
+
+  platform::RecordingSoundDevice sound;
+};
