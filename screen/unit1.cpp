@@ -49,6 +49,7 @@ std::uint64_t ClockSeed() {
 
 TForm1::TForm1() : TForm("Calvorin") {
   LoadComponents();
+  BindCommands();
   game::view = this;
   FormCreate();
 }

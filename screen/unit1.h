@@ -9,6 +9,7 @@
 #include "media/wave_play.h"
 #include "platform/application.h"
 #include "platform/controls.h"
+#include "settings/links.h"
 
 // Where the play area lies and how far start-up has come. One program-wide instance.
 struct ScreenState {
@@ -111,7 +112,61 @@ class TForm1 : public platform::TForm, public game::View {
   // Where `nr` composes a number before copying it to a readout.
   platform::Bitmap DigitScratch;
 
+  // ---- Commands (screen/commands.cpp): the board click, the image buttons, the keys ----
+
+  // A click on the board picture, any mouse button: the player's move.
+  void Image1MouseDown(platform::MouseButton button, platform::ShiftState shift, int X, int Y);
+
+  // The image buttons. Every mouse-down is a press (2 px down and right, `click`), every
+  // mouse-up a release (back, then the action when the button's conditions hold); neither
+  // looks at the button or the pointer.
+  void bplayMouseDown(platform::MouseButton button, platform::ShiftState shift, int X, int Y);
+  void bplayMouseUp(platform::MouseButton button, platform::ShiftState shift, int X, int Y);
+  void bhelpMouseDown(platform::MouseButton button, platform::ShiftState shift, int X, int Y);
+  void bhelpMouseUp(platform::MouseButton button, platform::ShiftState shift, int X, int Y);
+  void bexitMouseDown(platform::MouseButton button, platform::ShiftState shift, int X, int Y);
+  void bexitMouseUp(platform::MouseButton button, platform::ShiftState shift, int X, int Y);
+  void btuneMouseDown(platform::MouseButton button, platform::ShiftState shift, int X, int Y);
+  void btuneMouseUp(platform::MouseButton button, platform::ShiftState shift, int X, int Y);
+  void butonokMouseDown(platform::MouseButton button, platform::ShiftState shift, int X, int Y);
+  void butonokMouseUp(platform::MouseButton button, platform::ShiftState shift, int X, int Y);
+  void yesMouseDown(platform::MouseButton button, platform::ShiftState shift, int X, int Y);
+  void yesMouseUp(platform::MouseButton button, platform::ShiftState shift, int X, int Y);
+  void nopeMouseDown(platform::MouseButton button, platform::ShiftState shift, int X, int Y);
+  void nopeMouseUp(platform::MouseButton button, platform::ShiftState shift, int X, int Y);
+
+  // The buttons' pressed flags: set by a press (or a key), cleared by a release that acts,
+  // left set by a release that is refused.
+  struct PressedFlags {
+    bool bplay = false, bhelp = false, bexit = false, btune = false;
+    bool butonok = false, yes = false, nope = false;
+  } Pressed;
+
+  // The keys of the main window; auto-repeat never reaches it.
+  void FormKeyDown(int& Key, platform::ShiftState Shift);
+  // Keys of the name field while it has the focus: Enter enters the name.
+  void Edit1KeyDown(int& Key, platform::ShiftState Shift);
+
+  // Writes the options file beside the program.
+  void saveini();
+  // The help page beside the program, opened in the web browser.
+  void OpenHelp();
+  // The plain text of a scrambled stored text.
+  std::string ame(const std::string& source);
+  // Starts the browser and its fallback; tests put a recorder here.
+  settings::Spawner Spawn = settings::SpawnDetached;
+
  private:
+  // The seven image buttons, in the order of their table in screen/commands.cpp.
+  enum class Button { bplay, bhelp, bexit, btune, butonok, yes, nope };
+  void BindCommands();
+  void Press(Button button);
+  void Release(Button button);
+  // What a key does for a button: its pressed flag, then its release, without the press.
+  void RunRelease(Button button);
+  void Act(Button button);
+  void ExitCommand();  // Exit's action, also the keys Esc and X
+  void EnterHighScore();
   void LoadComponents();
   void PlaceControls();
   void PrepareDigits();

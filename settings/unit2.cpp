@@ -1,21 +1,207 @@
-// The settings screen window.
+// The settings screen: its pictures and labels, the option toggles, the Close button, the
+// high-score table and the more-games link.
 #include "settings/unit2.h"
 
-#include "platform/bitmap.h"
+#include <algorithm>
+#include <string>
+
+#include "media/pictures.h"
+#include "platform/application.h"
+#include "platform/text.h"
+#include "screen/unit1.h"
+#include "settings/highscores.h"
+#include "settings/latin1.h"
+#include "settings/links.h"
+#include "settings/options.h"
+
+using platform::Application;
+using platform::Rgb;
+using platform::TAlignment;
+using platform::TFont;
 
 TForm2* Form2 = nullptr;
 
-TForm2::TForm2() : TForm("Calvorin") {
-  BorderNone = true;
-  StayOnTop = true;
-  Color = platform::Rgb(0x000000);
-  ClientWidth = 800;
-  ClientHeight = 600;
-  FormCreate();
+namespace {
+
+constexpr platform::Color kBlack = Rgb(0x000000);
+constexpr platform::Color kLinkHover = Rgb(0xFF0000);
+constexpr platform::Color kTableText = Rgb(0xD20000);
+constexpr int kLabelFont = 13;
+constexpr const char* kLinkCaption = "More Games";
+
+// The Close button at rest and pressed, in the window's client area.
+constexpr int kCloseX = 356, kCloseY = 482;
+constexpr int kPressShift = 2;
+constexpr std::uint32_t kReleaseWait = 50;
+
+}  // namespace
+
+TForm2::TForm2() : TForm("Settings") {
+  LoadComponents();
+  OnCreate = [this] { FormCreate(); };
+  OnShow = [this] { FormShow(); };
+  OnClose = [this] { FormClose(); };
 }
 
 TForm2::~TForm2() {
   if (Form2 == this) Form2 = nullptr;
 }
 
-void TForm2::FormCreate() {}
+void TForm2::LoadComponents() {
+  BorderNone = true;
+  StayOnTop = true;
+  Color = Rgb(0x7D0000);
+  ClientWidth = 800;
+  ClientHeight = 600;
+
+  struct Stored {
+    platform::TImage& image;
+    const char* file;
+    bool transparent;
+    int left, top;
+  };
+  const Stored pictures[] = {
+      {Image1, "settings.bmp", false, 0, 0},
+      {Image2, "close.bmp", true, kCloseX, kCloseY},
+      {Image3, "mark.bmp", false, 32, 104},
+  };
+  for (const Stored& p : pictures) {
+    p.image.SetTransparent(p.transparent);
+    platform::Bitmap bmp = media::Picture(p.file);
+    p.image.SetBounds(p.left, p.top, bmp.Width(), bmp.Height());
+    if (!bmp.Empty()) p.image.SetPicture(std::move(bmp));
+  }
+  Image3.Hide();
+
+  platform::TImage* const toggles[] = {&Image4, &Image5, &Image6};
+  for (int i = 0; i < 3; ++i) toggles[i]->SetBounds(82, 165 + 60 * i, 15, 16);
+
+  const TFont table{kLabelFont, true, false, kTableText};
+  const TFont rank{kLabelFont, true, false, kBlack};
+  platform::TLabel* const ranks[] = {&Label2, &Label3, &Label4, &Label7, &Label8};
+  platform::TLabel* const names[] = {&Label11, &Label12, &Label13, &Label14, &Label15};
+  platform::TLabel* const scores[] = {&Label16, &Label17, &Label18, &Label19, &Label20};
+  for (int i = 0; i < 5; ++i) {
+    const int y = 144 + 40 * i;
+    ranks[i]->SetBounds(464, y, 13, 16);
+    ranks[i]->SetFont(rank);
+    ranks[i]->SetCaption(std::to_string(i + 1) + ".");
+    names[i]->SetBounds(520, y, 113, 16);
+    names[i]->SetFont(table);
+    names[i]->SetCaption("-");
+    scores[i]->SetBounds(640, y, 105, 16);
+    scores[i]->SetFont(table);
+    scores[i]->Alignment = TAlignment::Right;
+    scores[i]->SetCaption("0");
+  }
+
+  // The link grows to its text, so that a face wider than the one it was laid out for
+  // does not cut off its last letter.
+  const TFont link{kLabelFont, true, true, kBlack};
+  Label9.SetBounds(648, 408, std::max(89, platform::TextWidth(kLinkCaption, link)), 16);
+  Label9.SetFont(link);
+  Label9.SetCaption(kLinkCaption);
+  Label9.Cursor = platform::CursorShape::HandPoint;
+
+  Image4.OnClick = [this] { Image4Click(); };
+  Image5.OnClick = [this] { Image5Click(); };
+  Image6.OnClick = [this] { Image6Click(); };
+  Image2.OnMouseDown = [this](platform::MouseButton b, platform::ShiftState s, int x, int y) {
+    Image2MouseDown(b, s, x, y);
+  };
+  Image2.OnMouseUp = [this](platform::MouseButton b, platform::ShiftState s, int x, int y) {
+    Image2MouseUp(b, s, x, y);
+  };
+  Label9.OnClick = [this] { Label9Click(); };
+  Label9.OnMouseEnter = [this] { Label9MouseEnter(); };
+  Label9.OnMouseLeave = [this] { Label9MouseLeave(); };
+}
+
+void TForm2::FormCreate() {
+  ClosePressed = false;
+  LoadHighScores();
+}
+
+void TForm2::FormShow() {
+  // Over the play area exactly.
+  Left = screen.OriginX;
+  Top = screen.OriginY;
+  ShowMark(Image4, settings::options.SoundOn);
+  ShowMark(Image5, settings::options.ShowNext);
+  ShowMark(Image6, settings::options.Animate);
+  // The file may have changed since the last showing; an entry whose save failed goes.
+  LoadHighScores();
+}
+
+void TForm2::FormClose() {
+  ClosePressed = true;
+  Image2MouseUp(platform::MouseButton::Left, 0, 0, 0);
+}
+
+void TForm2::LoadHighScores() {
+  settings::LoadHighScores(screen.ProgramDir);
+  const settings::HighScoreTable& t = settings::highscores;
+  platform::TLabel* const names[] = {&Label11, &Label12, &Label13, &Label14, &Label15};
+  platform::TLabel* const scores[] = {&Label16, &Label17, &Label18, &Label19, &Label20};
+  for (int i = 0; i < 5; ++i) {
+    names[i]->SetCaption(settings::Latin1ToUtf8(t.HighNames[i]));
+    scores[i]->SetCaption(std::to_string(t.HighScores[i]));
+  }
+}
+
+void TForm2::ShowMark(platform::TImage& toggle, std::uint8_t flag) {
+  if (flag)
+    toggle.SetPicture(Image3.Picture());
+  else
+    toggle.ClearPicture();
+}
+
+void TForm2::ToggleClick(platform::TImage& toggle, std::uint8_t& flag) {
+  // In force at once for the whole program; the file is written when the screen closes.
+  settings::Toggle(flag);
+  ShowMark(toggle, flag);
+}
+
+void TForm2::Image4Click() {
+  ToggleClick(Image4, settings::options.SoundOn);
+}
+
+void TForm2::Image5Click() {
+  ToggleClick(Image5, settings::options.ShowNext);
+}
+
+void TForm2::Image6Click() {
+  ToggleClick(Image6, settings::options.Animate);
+}
+
+void TForm2::Image2MouseDown(platform::MouseButton, platform::ShiftState, int, int) {
+  ClosePressed = true;
+  Image2.SetLeft(kCloseX + kPressShift);
+  Image2.SetTop(kCloseY + kPressShift);
+  if (settings::options.SoundOn) Form1->click.Play();
+}
+
+void TForm2::Image2MouseUp(platform::MouseButton, platform::ShiftState, int, int) {
+  Image2.SetLeft(kCloseX);
+  Image2.SetTop(kCloseY);
+  if (!ClosePressed) return;
+  ClosePressed = false;
+  Application.ProcessMessages();
+  Form1->delay(kReleaseWait);
+  Hide();
+  Form1->saveini();
+  Application.ProcessMessages();
+}
+
+void TForm2::Label9Click() {
+  // The address is unscrambled afresh for each of the two attempts.
+  settings::OpenMoreGames(Form1->Spawn);
+}
+
+void TForm2::Label9MouseEnter() {
+  if (Label9.Font().color != kLinkHover) Label9.SetFontColor(kLinkHover);
+}
+
+void TForm2::Label9MouseLeave() {
+  if (Label9.Font().color != kBlack) Label9.SetFontColor(kBlack);
+}

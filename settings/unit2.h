@@ -1,5 +1,9 @@
-// The settings screen: created hidden with the main window, shown over the play area.
+// The settings screen: a second window over the play area with the three options, the
+// high-score table and the link to more games. Created hidden with the main window; not
+// modal, so the main window goes on beneath it.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/controls.h"
 
@@ -8,7 +12,57 @@ class TForm2 : public platform::TForm {
   TForm2();
   ~TForm2() override;
 
+  // Components, in creation order: this is also the order they paint in.
+  platform::TImage Image1{*this, "Image1"};  // the background
+  platform::TImage Image2{*this, "Image2"};  // the Close button
+  platform::TImage Image3{*this, "Image3"};  // holds the mark picture; never shown itself
+  platform::TImage Image4{*this, "Image4"};  // toggle of SoundOn
+  platform::TImage Image5{*this, "Image5"};  // toggle of ShowNext
+  platform::TImage Image6{*this, "Image6"};  // toggle of Animate
+  // Rank numbers 1. to 5.
+  platform::TLabel Label2{*this, "Label2"};
+  platform::TLabel Label3{*this, "Label3"};
+  platform::TLabel Label4{*this, "Label4"};
+  platform::TLabel Label7{*this, "Label7"};
+  platform::TLabel Label8{*this, "Label8"};
+  // Names of the five entries, then their scores.
+  platform::TLabel Label11{*this, "Label11"};
+  platform::TLabel Label12{*this, "Label12"};
+  platform::TLabel Label13{*this, "Label13"};
+  platform::TLabel Label14{*this, "Label14"};
+  platform::TLabel Label15{*this, "Label15"};
+  platform::TLabel Label16{*this, "Label16"};
+  platform::TLabel Label17{*this, "Label17"};
+  platform::TLabel Label18{*this, "Label18"};
+  platform::TLabel Label19{*this, "Label19"};
+  platform::TLabel Label20{*this, "Label20"};
+  platform::TLabel Label9{*this, "Label9"};  // the link "More Games"
+
+  // The Close button's pressed flag.
+  bool ClosePressed = false;
+
   void FormCreate();
+  void FormShow();
+  // The window manager's close button: the same as a click on Close.
+  void FormClose();
+  void Image4Click();
+  void Image5Click();
+  void Image6Click();
+  void Image2MouseDown(platform::MouseButton button, platform::ShiftState shift, int X, int Y);
+  void Image2MouseUp(platform::MouseButton button, platform::ShiftState shift, int X, int Y);
+  void Label9Click();
+  void Label9MouseEnter();
+  void Label9MouseLeave();
+
+  // Reads the high-score file beside the program and shows the table.
+  void LoadHighScores();
+
+ private:
+  void LoadComponents();
+  // A toggle shows the mark when its flag is on and nothing when off: the background's
+  // empty socket shows through.
+  void ShowMark(platform::TImage& toggle, std::uint8_t flag);
+  void ToggleClick(platform::TImage& toggle, std::uint8_t& flag);
 };
 
 extern TForm2* Form2;

@@ -1,0 +1,278 @@
+// The commands of the main window: the board click, the seven image buttons, the keys and
+// the name field of the message panel.
+//
+// Every release and every key may process window messages and wait, so other handlers run
+// inside them. Busy (a move, a new game, the abort's pause, start-up) and the panel's
+// visibility are the only guards, and they are tested once, when the command arrives.
+#include <iterator>
+
+#include "game/moves.h"
+#include "game/state.h"
+#include "platform/keys.h"
+#include "screen/unit1.h"
+#include "settings/highscores.h"
+#include "settings/latin1.h"
+#include "settings/options.h"
+#include "settings/unit2.h"
+
+using platform::Application;
+using platform::MouseButton;
+using platform::ShiftState;
+
+namespace {
+
+constexpr const char* kAbortQuestion = "Game in progress...Abort?";
+
+// How far a pressed button sinks, right and down.
+constexpr int kPressShift = 2;
+
+// Before any release acts it waits this long, so the sprung-back button is seen.
+constexpr std::uint32_t kReleaseWait = 50;
+
+// What the farewell clip needs to be heard before the program ends.
+constexpr std::uint32_t kFarewellWait = 660;
+
+// The image buttons in the order of TForm1::Button: the picture, its pressed flag, its rest
+// place as an offset from the play area's origin, and whether it waits for the panel to be
+// hidden. Every release also waits for Busy to be clear: the four corner buttons so that no
+// command starts inside a sequence, and the panel's buttons so that an answer given during
+// a move (the board still takes moves under an open question) cannot end the game in the
+// middle of that move. The panel then stays up to be answered once the move is over.
+struct ButtonRow {
+  platform::TImage TForm1::*image;
+  bool TForm1::PressedFlags::*pressed;
+  int dx, dy;
+  bool needs_hidden_panel;
+};
+
+constexpr ButtonRow kButtons[] = {
+    {&TForm1::bplay, &TForm1::PressedFlags::bplay, 321, 515, true},
+    {&TForm1::bhelp, &TForm1::PressedFlags::bhelp, 321, 41, true},
+    {&TForm1::bexit, &TForm1::PressedFlags::bexit, 668, 41, true},
+    {&TForm1::btune, &TForm1::PressedFlags::btune, 668, 515, true},
+    {&TForm1::butonok, &TForm1::PressedFlags::butonok, 378, 326, false},
+    {&TForm1::yes, &TForm1::PressedFlags::yes, 333, 326, false},
+    {&TForm1::nope, &TForm1::PressedFlags::nope, 423, 326, false},
+};
+
+bool SoundOn() {
+  return settings::options.SoundOn != 0;
+}
+
+}  // namespace
+
+void TForm1::BindCommands() {
+  using Handler = void (TForm1::*)(MouseButton, ShiftState, int, int);
+  auto bind = [this](Handler handler) {
+    return [this, handler](MouseButton button, ShiftState shift, int X, int Y) {
+      (this->*handler)(button, shift, X, Y);
+    };
+  };
+  Image1.OnMouseDown = bind(&TForm1::Image1MouseDown);
+  bplay.OnMouseDown = bind(&TForm1::bplayMouseDown);
+  bplay.OnMouseUp = bind(&TForm1::bplayMouseUp);
+  bhelp.OnMouseDown = bind(&TForm1::bhelpMouseDown);
+  bhelp.OnMouseUp = bind(&TForm1::bhelpMouseUp);
+  bexit.OnMouseDown = bind(&TForm1::bexitMouseDown);
+  bexit.OnMouseUp = bind(&TForm1::bexitMouseUp);
+  btune.OnMouseDown = bind(&TForm1::btuneMouseDown);
+  btune.OnMouseUp = bind(&TForm1::btuneMouseUp);
+  butonok.OnMouseDown = bind(&TForm1::butonokMouseDown);
+  butonok.OnMouseUp = bind(&TForm1::butonokMouseUp);
+  yes.OnMouseDown = bind(&TForm1::yesMouseDown);
+  yes.OnMouseUp = bind(&TForm1::yesMouseUp);
+  nope.OnMouseDown = bind(&TForm1::nopeMouseDown);
+  nope.OnMouseUp = bind(&TForm1::nopeMouseUp);
+
+  OnKeyDown = [this](int& key, ShiftState shift) { FormKeyDown(key, shift); };
+  Edit1.OnKeyDown = [this](int& key, ShiftState shift) { Edit1KeyDown(key, shift); };
+  // Names are stored as single bytes: the field takes only what Latin-1 can hold.
+  Edit1.Accepts = settings::IsLatin1Name;
+}
+
+void TForm1::Image1MouseDown(MouseButton, ShiftState, int X, int Y) {
+  game::PlayerMove(X, Y);
+}
+
+// ---- The image buttons ----
+
+void TForm1::Press(Button button) {
+  const ButtonRow& row = kButtons[std::size_t(button)];
+  Pressed.*row.pressed = true;
+  platform::TImage& image = this->*row.image;
+  image.SetLeft(screen.OriginX + row.dx + kPressShift);
+  image.SetTop(screen.OriginY + row.dy + kPressShift);
+  if (SoundOn()) click.Play();
+}
+
+void TForm1::Release(Button button) {
+  const ButtonRow& row = kButtons[std::size_t(button)];
+  platform::TImage& image = this->*row.image;
+  image.SetLeft(screen.OriginX + row.dx);
+  image.SetTop(screen.OriginY + row.dy);
+  // A refused release leaves the flag set; the next release always follows a new press.
+  if (!(Pressed.*row.pressed) || game::state.Busy) return;
+  if (row.needs_hidden_panel && mesaj.Visible()) return;
+  Pressed.*row.pressed = false;
+  Application.ProcessMessages();
+  delay(kReleaseWait);
+  Act(button);
+}
+
+void TForm1::RunRelease(Button button) {
+  Pressed.*kButtons[std::size_t(button)].pressed = true;
+  Release(button);
+}
+
+void TForm1::Act(Button button) {
+  switch (button) {
+    case Button::bplay:
+      if (game::state.GameInProgress)
+        ShowMessagePanel(2, kAbortQuestion, false);
+      else
+        game::StartNewGame();
+      break;
+    case Button::bhelp:
+      OpenHelp();
+      break;
+    case Button::bexit:
+      ExitCommand();
+      break;
+    case Button::btune:
+      // Not modal: the main window's timers and events go on beneath it.
+      Form2->Show();
+      Application.ProcessMessages();
+      break;
+    case Button::butonok:
+      if (Edit1.Visible()) EnterHighScore();
+      HideMessagePanel();
+      break;
+    case Button::yes:
+      game::AbortGame();
+      break;
+    case Button::nope:
+      HideMessagePanel();  // a running game simply goes on
+      break;
+  }
+}
+
+void TForm1::ExitCommand() {
+  if (game::state.GameInProgress) {
+    ShowMessagePanel(2, kAbortQuestion, false);
+    return;
+  }
+  if (SoundOn()) {
+    byebye.Play();
+    delay(kFarewellWait);
+  }
+  // Nothing is saved here: the options and the table were written when they changed.
+  Application.Terminate();
+}
+
+void TForm1::EnterHighScore() {
+  // The field accepts only Latin-1 characters, so the conversion always succeeds.
+  const std::string name = settings::Utf8ToLatin1(Edit1.Text()).value_or(std::string());
+  settings::InsertHighScore(game::state.Score, name, screen.ProgramDir);
+}
+
+void TForm1::bplayMouseDown(MouseButton, ShiftState, int, int) {
+  Press(Button::bplay);
+}
+void TForm1::bplayMouseUp(MouseButton, ShiftState, int, int) {
+  Release(Button::bplay);
+}
+void TForm1::bhelpMouseDown(MouseButton, ShiftState, int, int) {
+  Press(Button::bhelp);
+}
+void TForm1::bhelpMouseUp(MouseButton, ShiftState, int, int) {
+  Release(Button::bhelp);
+}
+void TForm1::bexitMouseDown(MouseButton, ShiftState, int, int) {
+  Press(Button::bexit);
+}
+void TForm1::bexitMouseUp(MouseButton, ShiftState, int, int) {
+  Release(Button::bexit);
+}
+void TForm1::btuneMouseDown(MouseButton, ShiftState, int, int) {
+  Press(Button::btune);
+}
+void TForm1::btuneMouseUp(MouseButton, ShiftState, int, int) {
+  Release(Button::btune);
+}
+void TForm1::butonokMouseDown(MouseButton, ShiftState, int, int) {
+  Press(Button::butonok);
+}
+void TForm1::butonokMouseUp(MouseButton, ShiftState, int, int) {
+  Release(Button::butonok);
+}
+void TForm1::yesMouseDown(MouseButton, ShiftState, int, int) {
+  Press(Button::yes);
+}
+void TForm1::yesMouseUp(MouseButton, ShiftState, int, int) {
+  Release(Button::yes);
+}
+void TForm1::nopeMouseDown(MouseButton, ShiftState, int, int) {
+  Press(Button::nope);
+}
+void TForm1::nopeMouseUp(MouseButton, ShiftState, int, int) {
+  Release(Button::nope);
+}
+
+// ---- The keys ----
+
+void TForm1::FormKeyDown(int& Key, ShiftState) {
+  using namespace platform;
+  if (game::state.Busy) return;
+  // Enter and Space are decided once, by the panel as it was when the key arrived: with it
+  // hidden they are Play and nothing else, with it shown they answer it.
+  const bool panel_shown = mesaj.Visible();
+  const bool confirm = Key == VK_RETURN || Key == VK_SPACE;
+
+  if ((Key == VK_ESCAPE || Key == 'X') && !panel_shown) {
+    ExitCommand();
+  } else if (Key == 'S') {
+    settings::Toggle(settings::options.SoundOn);
+    saveini();
+  } else if (Key == 'H') {
+    RunRelease(Button::bhelp);
+  } else if ((Key == 'P' || confirm) && !panel_shown) {
+    RunRelease(Button::bplay);
+  } else if (confirm && panel_shown) {
+    // No key answers No.
+    if (butonok.Visible())
+      RunRelease(Button::butonok);
+    else if (yes.Visible())
+      RunRelease(Button::yes);
+  } else if (Key == 'T') {
+    RunRelease(Button::btune);
+  } else if (Key == 'A') {
+    settings::Toggle(settings::options.Animate);
+    saveini();
+  } else if (Key == 'N') {
+    settings::Toggle(settings::options.ShowNext);
+    saveini();
+  }
+}
+
+void TForm1::Edit1KeyDown(int& Key, ShiftState) {
+  if (Key != platform::VK_RETURN) return;
+  // At once: no click, no moving button and no wait.
+  EnterHighScore();
+  HideMessagePanel();
+  Key = 0;
+}
+
+// ---- Options, help and the scrambled texts ----
+
+void TForm1::saveini() {
+  settings::SaveOptions(screen.ProgramDir);  // a failed write goes unnoticed
+}
+
+void TForm1::OpenHelp() {
+  // A missing page is not looked for: the browser says so itself.
+  settings::OpenDocument(screen.ProgramDir + settings::kHelpFile, Spawn);
+}
+
+std::string TForm1::ame(const std::string& source) {
+  return settings::ame(source);
+}

@@ -1,0 +1,601 @@
+// The commands of the main window on the headless backend: the image buttons' press and
+// release, the keys in their order, the message panel's answers and the name field.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+#include "commands_app.h"
+#include "platform/keys.h"
+#include "settings/latin1.h"
+#include "settings/links.h"
+
+using platform::MouseButton;
+using platform::TImage;
+
+namespace {
+
+constexpr const char* kQuestion = "Game in progress...Abort?";
+constexpr const char* kPlainEnd = "Game Over. Press Play to start a new one.";
+constexpr const char* kNewBest = "Game Over. New Highscore! Your name?";
+
+// A free cell whose middle lies outside the message panel.
+constexpr game::Slot kFreeCell{1, 5};
+
+using Commands = CommandsApp;
+
+// The seven buttons with their rest places (offsets from the play area's origin).
+struct ButtonCase {
+  const char* name;
+  TImage TForm1::*image;
+  bool TForm1::PressedFlags::*pressed;
+  int dx, dy;
+};
+const ButtonCase kButtons[] = {
+    {"Play", &TForm1::bplay, &TForm1::PressedFlags::bplay, 321, 515},
+    {"Help", &TForm1::bhelp, &TForm1::PressedFlags::bhelp, 321, 41},
+    {"Exit", &TForm1::bexit, &TForm1::PressedFlags::bexit, 668, 41},
+    {"Settings", &TForm1::btune, &TForm1::PressedFlags::btune, 668, 515},
+    {"OK", &TForm1::butonok, &TForm1::PressedFlags::butonok, 378, 326},
+    {"Yes", &TForm1::yes, &TForm1::PressedFlags::yes, 333, 326},
+    {"No", &TForm1::nope, &TForm1::PressedFlags::nope, 423, 326},
+};
+
+TEST_F(Commands, PressSinksTheButtonAndClicksReleaseBringsItBack) {
+  for (std::uint8_t sound_on : {1, 0}) {
+    for (const ButtonCase& b : kButtons) {
+      SCOPED_TRACE(testing::Message() << b.name << ", SoundOn " << int(sound_on));
+      Fresh({sound_on, 1, 1});
+      // Busy refuses every release, so only the press and the spring-back are seen.
+      Form1->ShowMessagePanel(2, kQuestion, false);
+      Form1->ShowMessagePanel(1, kPlainEnd, false);
+      game::state.Busy = true;
+      sound.events.clear();
+      TImage& image = (*Form1).*b.image;
+      Press(image);
+      RunFor(10);
+      EXPECT_EQ(image.Left(), screen.OriginX + b.dx + 2);
+      EXPECT_EQ(image.Top(), screen.OriginY + b.dy + 2);
+      EXPECT_TRUE(Form1->Pressed.*b.pressed);
+      EXPECT_EQ(Plays("click.wav"), sound_on);
+      EXPECT_EQ(AllPlays(), sound_on) << "a press plays nothing else";
+      ReleaseAt(*Form1, 5, 5);
+      RunFor(10);
+      EXPECT_EQ(image.Left(), screen.OriginX + b.dx);
+      EXPECT_EQ(image.Top(), screen.OriginY + b.dy);
+    }
+  }
+}
+
+// When the release of each button acts: a table of the situations it meets.
+TEST_F(Commands, ReleaseActsOnlyWhenTheButtonsConditionsHold) {
+  enum Situation { Idle, PanelUp, BusySet };
+  struct Case {
+    const char* button;
+    Situation situation;
+    bool acts;
+  };
+  const Case cases[] = {
+      {"Play", Idle, true},     {"Play", PanelUp, false},     {"Play", BusySet, false},
+      {"Help", Idle, true},     {"Help", PanelUp, false},     {"Help", BusySet, false},
+      {"Exit", Idle, true},     {"Exit", PanelUp, false},     {"Exit", BusySet, false},
+      {"Settings", Idle, true}, {"Settings", PanelUp, false}, {"Settings", BusySet, false},
+      {"OK", PanelUp, true},    {"OK", BusySet, false},       {"Yes", PanelUp, true},
+      {"Yes", BusySet, false},  {"No", PanelUp, true},        {"No", BusySet, false},
+  };
+  // What each button's action leaves behind.
+  const std::map<std::string, std::function<bool()>> acted = {
+      {"Play", [] { return game::state.GameInProgress; }},
+      {"Help", [this] { return !spawned.empty(); }},
+      {"Exit", [] { return platform::Application.Terminated(); }},
+      {"Settings", [] { return Form2->Visible(); }},
+      {"OK", [this] { return !PanelShown(); }},
+      {"Yes", [this] { return !game::state.GameInProgress && PanelText() == kPlainEnd; }},
+      {"No", [this] { return !PanelShown(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.button << " in situation " << c.situation);
+    const ButtonCase& b =
+        *std::find_if(std::begin(kButtons), std::end(kButtons),
+                      [&](const ButtonCase& x) { return x.name == std::string(c.button); });
+    Fresh({0, 1, 1});
+    const bool answer = std::string(c.button) == "OK" || std::string(c.button) == "Yes" ||
+                        std::string(c.button) == "No";
+    if (std::string(c.button) == "Yes") {
+      Key('P');  // Yes aborts a game that runs
+      Settle();
+      game::state.Score = 0;
+    }
+    if (answer || c.situation == PanelUp)
+      Form1->ShowMessagePanel(std::string(c.button) == "OK" ? 1 : 2, kQuestion, false);
+    if (c.situation == BusySet) game::state.Busy = true;
+
+    Click((*Form1).*b.image);
+    Settle();
+    EXPECT_EQ(acted.at(c.button)(), c.acts) << "right after the release";
+    EXPECT_EQ(Form1->Pressed.*b.pressed, !c.acts) << "a refused release leaves the flag set";
+
+    // Nothing happens later either, when Busy is released or the panel goes.
+    game::state.Busy = false;
+    if (!answer) Form1->HideMessagePanel();
+    Settle();
+    EXPECT_EQ(acted.at(c.button)(), c.acts) << "later";
+  }
+}
+
+TEST_F(Commands, ReleaseActsWithAnyMouseButtonAndAwayFromTheButton) {
+  struct Case {
+    MouseButton button;
+    bool away;
+  };
+  const Case cases[] = {{MouseButton::Left, false},
+                        {MouseButton::Right, false},
+                        {MouseButton::Middle, false},
+                        {MouseButton::Left, true},
+                        {MouseButton::Right, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "button " << int(c.button) << (c.away ? ", away" : ""));
+    Fresh();
+    Press(Form1->bplay, c.button);
+    if (c.away)
+      ReleaseAt(*Form1, 3, 3, c.button);  // outside the play area altogether
+    else
+      Release(Form1->bplay, c.button);
+    Settle();
+    EXPECT_TRUE(game::state.GameInProgress) << "Play started a game";
+    EXPECT_FALSE(Form1->Pressed.bplay);
+    EXPECT_EQ(Form1->bplay.Left(), screen.OriginX + 321);
+  }
+}
+
+TEST_F(Commands, ReleaseSpringsBackAndClearsItsFlagThenWaitsFiftyBeforeActing) {
+  // The help action is the easiest to watch: it records the moment it runs.
+  struct Seen {
+    std::uint64_t at;
+    int left;
+    bool flag;
+  };
+  std::vector<Seen> seen;
+  Form1->Spawn = [&](const std::vector<std::string>&) {
+    seen.push_back({Now(), Form1->bhelp.Left(), Form1->Pressed.bhelp});
+    return true;
+  };
+  Press(Form1->bhelp);
+  RunFor(10);
+  const std::uint64_t released = Now();
+  Release(Form1->bhelp);
+  platform::Application.ProcessMessages();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].at - released, 50u);
+  EXPECT_EQ(seen[0].left, screen.OriginX + 321) << "back at rest before the action";
+  EXPECT_FALSE(seen[0].flag);
+}
+
+TEST_F(Commands, PlayPressedDuringAMoveDoesNothingThenOrLater) {
+  Key('P');
+  Settle();
+  ASSERT_TRUE(game::state.GameInProgress);
+  const std::int32_t moves = game::state.PlayerMoves;
+  // The press and release arrive while the move waits in its pauses.
+  game::Slot cell{0, 0};
+  for (int c = 1; c <= game::kColumns && cell.col == 0; ++c)
+    for (int r = 1; r <= game::kRows; ++r)
+      if (game::IsFieldSlot(c, r) && game::board.At(c, r) == game::EmptyCell) {
+        cell = {c, r};
+        break;
+      }
+  ClickCell(cell.col, cell.row);
+  Click(Form1->bplay);
+  sound.events.clear();
+  Settle();
+  ASSERT_EQ(game::state.PlayerMoves, moves + 1) << "the move was made";
+  EXPECT_EQ(Plays("click.wav"), 1) << "the press clicked";
+  EXPECT_EQ(Form1->bplay.Left(), screen.OriginX + 321) << "and the button sprang back";
+  EXPECT_TRUE(Form1->Pressed.bplay) << "the refused release leaves its flag";
+  EXPECT_FALSE(PanelShown()) << "no abort question, then";
+  Settle();
+  EXPECT_FALSE(PanelShown()) << "nor later";
+  EXPECT_TRUE(game::state.GameInProgress);
+}
+
+// ---- The keys ----
+
+TEST_F(Commands, EnterAndSpaceAreDecidedByThePanelWhenTheyArrive) {
+  enum Before { NoGame, Playing, Question, Notice };
+  struct Case {
+    int key;
+    Before before;
+    bool game_after;
+    bool panel_after;
+    const char* text_after;  // when the panel shows
+  };
+  const Case cases[] = {
+      {platform::VK_RETURN, NoGame, true, false, ""},
+      {platform::VK_SPACE, NoGame, true, false, ""},
+      // Play asks, and the same key does not answer its own question.
+      {platform::VK_RETURN, Playing, true, true, kQuestion},
+      {platform::VK_SPACE, Playing, true, true, kQuestion},
+      // On the question they answer Yes.
+      {platform::VK_RETURN, Question, false, true, kPlainEnd},
+      {platform::VK_SPACE, Question, false, true, kPlainEnd},
+      // On a notice they answer OK.
+      {platform::VK_RETURN, Notice, false, false, ""},
+      {platform::VK_SPACE, Notice, false, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "key " << c.key << " before " << c.before);
+    Fresh();
+    if (c.before == Playing || c.before == Question) {
+      Key('P');
+      Settle();
+      game::state.Score = 0;
+    }
+    if (c.before == Question) {
+      Key(platform::VK_ESCAPE);
+      Settle();
+      ASSERT_EQ(PanelText(), kQuestion);
+    }
+    if (c.before == Notice) Form1->ShowMessagePanel(1, kPlainEnd, false);
+    Key(c.key);
+    Settle();
+    EXPECT_EQ(game::state.GameInProgress, c.game_after);
+    EXPECT_EQ(PanelShown(), c.panel_after);
+    if (c.panel_after) {
+      EXPECT_EQ(PanelText(), c.text_after);
+    }
+  }
+}
+
+TEST_F(Commands, EscAndXAskDuringAGameAndDoNothingOnTheQuestion) {
+  for (int key : {platform::VK_ESCAPE, int('X')}) {
+    SCOPED_TRACE(testing::Message() << "key " << key);
+    Fresh();
+    Key('P');
+    Settle();
+    Key(key);
+    Settle();
+    ASSERT_TRUE(PanelShown());
+    EXPECT_EQ(PanelText(), kQuestion);
+    EXPECT_TRUE(Form1->yes.Visible());
+    for (int again : {platform::VK_ESCAPE, int('X')}) {
+      Key(again);
+      Settle();
+    }
+    EXPECT_TRUE(PanelShown()) << "the question stays";
+    EXPECT_TRUE(game::state.GameInProgress);
+    EXPECT_FALSE(platform::Application.Terminated());
+  }
+}
+
+TEST_F(Commands, EscAndXWithoutAGameSayGoodbyeWhenSoundIsOnThenEnd) {
+  struct Case {
+    int key;
+    std::uint8_t sound_on;
+    std::uint64_t wait;
+  };
+  const Case cases[] = {{platform::VK_ESCAPE, 1, 660},
+                        {int('X'), 1, 660},
+                        {platform::VK_ESCAPE, 0, 0},
+                        {int('X'), 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "key " << c.key << ", SoundOn " << int(c.sound_on));
+    Fresh({c.sound_on, 1, 1});
+    const std::uint64_t t0 = Now();
+    Key(c.key);
+    platform::Application.ProcessMessages();
+    EXPECT_TRUE(platform::Application.Terminated());
+    EXPECT_EQ(Now() - t0, c.wait);
+    EXPECT_EQ(Plays("byebye.wav"), c.sound_on);
+    EXPECT_EQ(AllPlays(), c.sound_on);
+  }
+}
+
+TEST_F(Commands, ExitButtonWithoutAGameEndsAfterItsWaits) {
+  const std::uint64_t t0 = Now();
+  Click(Form1->bexit);
+  platform::Application.ProcessMessages();
+  EXPECT_TRUE(platform::Application.Terminated());
+  EXPECT_EQ(Now() - t0, 50u + 660u) << "the release's wait, then the farewell";
+  EXPECT_EQ(Plays("byebye.wav"), 1);
+}
+
+TEST_F(Commands, OptionKeysToggleTheirFlagAndRewriteTheFile) {
+  using Flag = std::uint8_t settings::OptionFlags::*;
+  struct Case {
+    int key;
+    Flag flag;
+  };
+  const Case cases[] = {{'S', &settings::OptionFlags::SoundOn},
+                        {'A', &settings::OptionFlags::Animate},
+                        {'N', &settings::OptionFlags::ShowNext}};
+  for (const Case& c : cases) {
+    for (bool notice : {false, true}) {
+      SCOPED_TRACE(testing::Message() << char(c.key) << (notice ? " on a notice" : ""));
+      Fresh({1, 1, 1});
+      if (notice) Form1->ShowMessagePanel(1, kPlainEnd, false);
+      Key(c.key);
+      Settle();
+      EXPECT_EQ(settings::options.*c.flag, 0);
+      EXPECT_EQ(File("calvorin.ini"), OptionBytes(settings::options));
+      Key(c.key);
+      Settle();
+      EXPECT_EQ(settings::options.*c.flag, 1);
+      EXPECT_EQ(File("calvorin.ini"), OptionBytes({1, 1, 1}));
+      EXPECT_EQ(PanelShown(), notice) << "the panel is not touched";
+    }
+  }
+}
+
+TEST_F(Commands, HelpAndSettingsKeysAreRefusedWhileThePanelShows) {
+  struct Case {
+    int key;
+    bool panel;
+  };
+  const Case cases[] = {{'H', false}, {'H', true}, {'T', false}, {'T', true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << char(c.key) << (c.panel ? " with the panel" : ""));
+    Fresh();
+    if (c.panel) Form1->ShowMessagePanel(1, kPlainEnd, false);
+    sound.events.clear();
+    Key(c.key);
+    Settle();
+    const bool acts = !c.panel;
+    EXPECT_EQ(!spawned.empty(), c.key == 'H' && acts);
+    EXPECT_EQ(Form2->Visible(), c.key == 'T' && acts);
+    EXPECT_EQ(AllPlays(), 0) << "a key presses no button: no click";
+    EXPECT_EQ(c.key == 'H' ? Form1->Pressed.bhelp : Form1->Pressed.btune, c.panel)
+        << "the refused release leaves the flag the key set";
+  }
+}
+
+TEST_F(Commands, HelpOpensThePageBesideTheProgramWithTheBrowserThenTheFallback) {
+  for (bool browser : {true, false}) {
+    SCOPED_TRACE(browser ? "browser starts" : "no browser");
+    Fresh();
+    // A folder with spaces and shell characters reaches the browser as it is.
+    screen.ProgramDir = "/tmp/Calvorin game's $HOME; `x` & co/";
+    browser_starts = browser;
+    Key('H');
+    Settle();
+    const std::string page = "/tmp/Calvorin game's $HOME; `x` & co/help.htm";
+    std::vector<std::vector<std::string>> expected = {{"x-www-browser", page}};
+    if (!browser) expected.push_back({"xdg-open", page});
+    EXPECT_EQ(spawned, expected);
+  }
+}
+
+TEST_F(Commands, AHeldKeyActsOnce) {
+  struct Case {
+    int key;
+    std::function<void()> check;
+  };
+  const Case cases[] = {
+      {'P',
+       [this] {
+         EXPECT_TRUE(game::state.GameInProgress);
+         EXPECT_FALSE(PanelShown());
+       }},
+      {platform::VK_RETURN,
+       [this] {
+         EXPECT_TRUE(game::state.GameInProgress);
+         EXPECT_FALSE(PanelShown());
+       }},
+      {'S', [this] { EXPECT_EQ(settings::options.SoundOn, 0); }},
+      {'A', [this] { EXPECT_EQ(settings::options.Animate, 0); }},
+      {'N', [this] { EXPECT_EQ(settings::options.ShowNext, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "held " << c.key);
+    Fresh({1, 1, 1});
+    Key(c.key);
+    for (int i = 0; i < 20; ++i) {
+      RunFor(33);
+      Key(c.key, true);
+    }
+    Settle();
+    c.check();
+  }
+}
+
+TEST_F(Commands, BusyIgnoresEveryKey) {
+  for (int key : {platform::VK_ESCAPE, int('X'), int('S'), int('H'), int('P'), platform::VK_RETURN,
+                  platform::VK_SPACE, int('T'), int('A'), int('N')}) {
+    SCOPED_TRACE(testing::Message() << "key " << key);
+    Fresh({1, 1, 1});
+    game::state.Busy = true;
+    Key(key);
+    Settle();
+    EXPECT_FALSE(game::state.GameInProgress);
+    EXPECT_FALSE(PanelShown());
+    EXPECT_FALSE(platform::Application.Terminated());
+    EXPECT_EQ(settings::options, (settings::OptionFlags{1, 1, 1}));
+    EXPECT_FALSE(FileExists("calvorin.ini"));
+    EXPECT_TRUE(spawned.empty());
+    EXPECT_FALSE(Form2->Visible());
+    EXPECT_EQ(AllPlays(), 0);
+  }
+}
+
+// ---- The panel and the name field ----
+
+TEST_F(Commands, AMoveThatFillsTheFieldShowsTheEndOverTheQuestion) {
+  enum Answer { OK, Yes, No };
+  struct Case {
+    Answer answer;
+    bool name_taken;
+    bool panel_after;
+  };
+  // OK takes the name; Yes aborts a game that is over, which announces the end again; No
+  // hides everything and takes no name.
+  const Case cases[] = {{OK, true, false}, {Yes, false, true}, {No, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "answer " << c.answer);
+    Fresh({1, 1, 1});
+    GameWithOneFreeCell(kFreeCell);
+    game::state.Score = 120;
+    Key(platform::VK_ESCAPE);
+    Settle();
+    ClickCell(kFreeCell.col, kFreeCell.row);
+    Settle();
+    ASSERT_FALSE(game::state.GameInProgress) << "the field is full";
+    EXPECT_EQ(PanelText(), kNewBest);
+    for (const TImage* b : {&Form1->butonok, &Form1->yes, &Form1->nope})
+      EXPECT_TRUE(b->Visible()) << b->Name;
+    EXPECT_TRUE(Form1->Edit1.Visible());
+    EXPECT_TRUE(Form1->Edit1.Focused());
+    backend->Type(*Form1, "Ana");
+    Settle();
+
+    sound.events.clear();
+    Click(c.answer == OK ? Form1->butonok : c.answer == Yes ? Form1->yes : Form1->nope);
+    Settle();
+    EXPECT_EQ(PanelShown(), c.panel_after);
+    EXPECT_EQ(settings::highscores.HighNames[0], c.name_taken ? "Ana" : "-");
+    EXPECT_EQ(FileExists("caltop.txt"), c.name_taken);
+    if (c.answer == Yes) {
+      EXPECT_EQ(PanelText(), kNewBest) << "announced again";
+      EXPECT_TRUE(Form1->butonok.Visible());
+      EXPECT_FALSE(Form1->yes.Visible());
+      EXPECT_FALSE(Form1->nope.Visible());
+      EXPECT_TRUE(Form1->Edit1.Focused());
+      EXPECT_EQ(Plays("mesa.wav"), 1);
+    } else {
+      for (const platform::TControl* p : {static_cast<const platform::TControl*>(&Form1->butonok),
+                                          static_cast<const platform::TControl*>(&Form1->yes),
+                                          static_cast<const platform::TControl*>(&Form1->nope),
+                                          static_cast<const platform::TControl*>(&Form1->Label1),
+                                          static_cast<const platform::TControl*>(&Form1->Edit1)})
+        EXPECT_FALSE(p->Visible()) << p->Name;
+    }
+  }
+}
+
+TEST_F(Commands, AnswersGivenDuringAMoveWaitForItsEnd) {
+  // The question is open and the player clicks the last free cell, then answers while the
+  // move is still playing out.
+  for (const TImage TForm1::*answer : {&TForm1::yes, &TForm1::nope}) {
+    SCOPED_TRACE(answer == &TForm1::yes ? "Yes" : "No");
+    Fresh({1, 1, 1});
+    GameWithOneFreeCell(kFreeCell);
+    game::state.Score = 120;
+    Key(platform::VK_ESCAPE);
+    Settle();
+    sound.events.clear();
+    ClickCell(kFreeCell.col, kFreeCell.row);
+    Click((*Form1).*answer);
+    Settle();
+    EXPECT_EQ(Plays("mesa.wav"), 1) << "the end is announced once, when the move is over";
+    EXPECT_EQ(PanelText(), kNewBest);
+    EXPECT_TRUE(Form1->yes.Visible()) << "the question is still there to be answered";
+    EXPECT_TRUE(Form1->Edit1.Focused());
+
+    backend->Type(*Form1, "Ana");
+    Key(platform::VK_RETURN);
+    Settle();
+    EXPECT_FALSE(PanelShown());
+    const settings::HighScoreTable one = {{"Ana", "-", "-", "-", "-"}, {120, 0, 0, 0, 0}};
+    EXPECT_EQ(settings::highscores, one) << "one entry for one game";
+    EXPECT_EQ(File("caltop.txt"), settings::FormatHighScores(one));
+  }
+}
+
+TEST_F(Commands, EnterInTheNameFieldTakesTheNameAtOnce) {
+  Form1->ShowMessagePanel(1, kNewBest, true);
+  game::state.Score = 120;
+  backend->Type(*Form1, "Ace");
+  Settle();
+  sound.events.clear();
+  const std::uint64_t t0 = Now();
+  Key(platform::VK_RETURN);
+  platform::Application.ProcessMessages();
+  EXPECT_EQ(Now(), t0) << "no wait";
+  EXPECT_EQ(AllPlays(), 0) << "no click";
+  EXPECT_FALSE(PanelShown());
+  EXPECT_EQ(File("caltop.txt"), "Ace\r\n-\r\n-\r\n-\r\n-\r\n120\r\n0\r\n0\r\n0\r\n0\r\n784\r\n");
+  EXPECT_EQ(Form1->Edit1.Text(), "Ace") << "the field keeps its text";
+}
+
+TEST_F(Commands, AnEmptyNameIsStoredEmpty) {
+  Form1->ShowMessagePanel(1, kNewBest, true);
+  game::state.Score = 7;
+  Click(Form1->butonok);
+  Settle();
+  EXPECT_EQ(settings::highscores.HighNames[0], "");
+  EXPECT_EQ(File("caltop.txt").substr(0, 4), "\r\n-\r");
+}
+
+TEST_F(Commands, NoKeyReachesTheWindowWhileTheNameFieldHasTheFocus) {
+  settings::options = {1, 1, 1};
+  Form1->ShowMessagePanel(1, kNewBest, true);
+  // Each key comes with the text it types, as the window system sends them.
+  for (int key : {int('S'), int('H'), int('T'), int('A'), int('N'), int('X'), int('P')}) {
+    Key(key);
+    backend->Type(*Form1, std::string(1, char(key)));
+  }
+  Key(platform::VK_ESCAPE);
+  Key(platform::VK_SPACE);
+  backend->Type(*Form1, " ");
+  Settle();
+  EXPECT_EQ(Form1->Edit1.Text(), "SHTANXP ") << "typed into the name";
+  EXPECT_EQ(settings::options, (settings::OptionFlags{1, 1, 1}));
+  EXPECT_FALSE(FileExists("calvorin.ini"));
+  EXPECT_TRUE(spawned.empty());
+  EXPECT_FALSE(Form2->Visible());
+  EXPECT_FALSE(platform::Application.Terminated());
+  EXPECT_TRUE(PanelShown());
+  EXPECT_FALSE(FileExists("caltop.txt")) << "Space is no answer in the field";
+}
+
+TEST_F(Commands, ALatin1NameRoundTripsThroughTheFieldTheFileAndTheLabels) {
+  Form1->ShowMessagePanel(1, kNewBest, true);
+  game::state.Score = 300;
+  // "Zoë Ñúñez" and then characters Latin-1 cannot hold, and a thirteenth character.
+  backend->Type(*Form1,
+                "Zo\xC3\xAB \xC3\x91\xC3\xBA\xC3\xB1"
+                "ez\xE2\x82\xAC\xE6\x97\xA5"
+                "ab");
+  Settle();
+  EXPECT_EQ(Form1->Edit1.Text(),
+            "Zo\xC3\xAB \xC3\x91\xC3\xBA\xC3\xB1"
+            "ezab")
+      << "only Latin-1 characters are taken";
+  backend->Type(*Form1, "xyz");
+  Settle();
+  EXPECT_EQ(Form1->Edit1.Text(),
+            "Zo\xC3\xAB \xC3\x91\xC3\xBA\xC3\xB1"
+            "ezabx")
+      << "twelve characters at most";
+  Key(platform::VK_RETURN);
+  Settle();
+
+  const std::string latin1 =
+      "Zo\xEB \xD1\xFA\xF1"
+      "ezabx";
+  EXPECT_EQ(File("caltop.txt").substr(0, latin1.size() + 2), latin1 + "\r\n")
+      << "stored as one byte a character";
+  settings::highscores = {};
+  Key('T');
+  Settle();
+  ASSERT_TRUE(Form2->Visible());
+  EXPECT_EQ(Form2->Label11.Caption(),
+            "Zo\xC3\xAB \xC3\x91\xC3\xBA\xC3\xB1"
+            "ezabx");
+  EXPECT_EQ(Form2->Label16.Caption(), "300");
+
+  // The next name panel offers the best name, shown as it was typed.
+  Form1->Edit1.SetText("");
+  Form1->ShowMessagePanel(1, kNewBest, true);
+  EXPECT_EQ(Form1->Edit1.Text(),
+            "Zo\xC3\xAB \xC3\x91\xC3\xBA\xC3\xB1"
+            "ezabx");
+}
+
+TEST_F(Commands, AmeIsTheSettingsUnscrambling) {
+  const std::string plain = "https://example.org/more games?x=1&y=\xE9";
+  EXPECT_EQ(Form1->ame(settings::Scramble(plain)), plain);
+  EXPECT_EQ(Form1->ame(""), "");
+  EXPECT_EQ(Form1->ame(settings::kScrambledMoreGames), settings::MoreGamesAddress());
+}
+
+}  // namespace
