@@ -33,7 +33,7 @@ assets: build
 	./$(BUILD)/tools/calvorin-assetgen assets
 
 bench: build
-	./$(BUILD)/bench/calvorin_bench
+	bash bench/run.sh ./$(BUILD)/bench/calvorin_bench
 
 # Each fuzz target runs FUZZ_SECONDS from the seed corpora in fuzz/corpus/ (which stay as they are).
 FUZZ_SECONDS ?= 60

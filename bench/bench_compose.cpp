@@ -1,4 +1,5 @@
-// How long painting takes: one full frame of the main window, and the 61 empty cells.
+// How long painting takes off screen: one full frame of the main window, and the 61 empty
+// cells.
 #include <benchmark/benchmark.h>
 
 #include "game/board.h"
@@ -40,5 +41,3 @@ void BM_DrawEmptyBoard(benchmark::State& st) {
 BENCHMARK(BM_DrawEmptyBoard)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

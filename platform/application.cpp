@@ -42,19 +42,15 @@ std::string TApplication::ExeName() {
 }
 
 void TApplication::ShowForm(TForm& form) {
-  if (form.WindowState == TWindowState::Maximized) {
-    const ScreenInfo s = Screen();
-    form.Left = 0;
-    form.Top = 0;
-    form.ClientWidth = s.width;
-    form.ClientHeight = s.height;
-  }
   backend_->ShowWindow(form);
   form.Invalidate();
 }
 
 void TApplication::HideForm(TForm& form) {
   backend_->HideWindow(form);
+  // The keyboard goes back to the main window, with or without a window manager.
+  TForm* main = MainForm();
+  if (main && main != &form && main->Visible()) backend_->FocusWindow(*main);
 }
 
 void TApplication::SetIcon(const Bitmap& icon) {
@@ -99,6 +95,15 @@ void TApplication::Dispatch(const InputEvent& e) {
       std::any_of(forms_.begin(), forms_.end(), [form](const auto& f) { return f.get() == form; });
   if (!known || !form->Visible()) return;
   switch (e.kind) {
+    case K::Close:
+      // The main window's close button ends the program; another window's is its own.
+      if (form == MainForm())
+        Terminate();
+      else if (form->OnClose)
+        form->OnClose();
+      else
+        form->Hide();
+      break;
     case K::MouseDown:
       form->MouseDown(e.button, e.shift, e.x, e.y);
       break;
@@ -108,14 +113,17 @@ void TApplication::Dispatch(const InputEvent& e) {
     case K::MouseMove:
       form->MouseMove(e.x, e.y);
       break;
+    case K::MouseLeave:
+      form->MouseLeave();
+      break;
     case K::KeyDown:
-      form->KeyDown(e.key, e.shift);
+      form->KeyDown(e.key, e.shift, e.repeat);
       break;
     case K::Text:
       form->TextInput(e.text);
       break;
     case K::Expose:
-      form->Invalidate();
+      form->Exposed();
       break;
     case K::FocusGained:
       // A screen-sized window that gains the focus must not bury a stay-on-top one.
@@ -146,7 +154,7 @@ void TApplication::FireDueTimers() {
 
 void TApplication::PaintForms() {
   for (const auto& f : forms_)
-    if (f->Visible() && f->Compose()) backend_->Present(*f, f->Frame());
+    if (f->Visible() && f->Compose()) backend_->Present(*f, f->Frame(), f->Updated());
 }
 
 std::optional<std::uint64_t> TApplication::NextTimerDue() const {

@@ -29,12 +29,14 @@ class TApplication {
   std::string Title;
 
   // Creates a form and makes it the program's; the first one created is the main form,
-  // shown when the event loop starts. The form's own constructor is its creation event.
+  // shown when the event loop starts. ref is set before the form's OnCreate runs, so the
+  // creation handler may already use it.
   template <class Form>
   void CreateForm(Form*& ref) {
     auto form = std::make_unique<Form>();
     ref = form.get();
     forms_.push_back(std::move(form));
+    if (ref->OnCreate) ref->OnCreate();
   }
   TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/bitmap.h"
@@ -25,14 +26,26 @@ inline constexpr ShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRi
                             ssMiddle = 32;
 
 struct InputEvent {
-  enum class Kind { MouseDown, MouseUp, MouseMove, KeyDown, Text, Quit, Expose, FocusGained };
+  enum class Kind {
+    MouseDown,
+    MouseUp,
+    MouseMove,
+    MouseLeave,  // the pointer left the window
+    KeyDown,
+    Text,
+    Quit,    // the program is asked to end
+    Close,   // the window manager's close button of one window
+    Expose,  // the window's contents were lost: repaint all of it
+    FocusGained,
+  };
   Kind kind = Kind::Quit;
   TForm* form = nullptr;  // the window it happened in; none for Quit
   int x = 0, y = 0;       // client coordinates, mouse events
   MouseButton button = MouseButton::Left;
   ShiftState shift = 0;
-  int key = 0;       // virtual-key code, KeyDown
-  std::string text;  // UTF-8, Text
+  int key = 0;          // virtual-key code, KeyDown
+  bool repeat = false;  // KeyDown sent again by a held key
+  std::string text;     // UTF-8, Text
 };
 
 enum class CursorShape { Default, HandPoint };
@@ -53,8 +66,12 @@ class Backend {
   // Shows the form's window at its bounds (creating it the first time) and hides it.
   virtual void ShowWindow(TForm& form) = 0;
   virtual void HideWindow(TForm& form) = 0;
-  virtual void Present(TForm& form, const Bitmap& frame) = 0;
+  // Puts the parts rects of the composed frame on screen; the rest of the window keeps
+  // what it showed.
+  virtual void Present(TForm& form, const Bitmap& frame, std::span<const Rect> rects) = 0;
   virtual void RaiseWindow(TForm& form) = 0;
+  // Raises the window and gives it the keyboard.
+  virtual void FocusWindow(TForm& form) = 0;
 
   virtual void SetCursor(CursorShape shape) = 0;
   virtual void SetTextInput(bool on) = 0;

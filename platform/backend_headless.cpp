@@ -1,7 +1,31 @@
 // The headless backend: input comes from the test, time from a virtual clock.
+#include "platform/controls.h"
 #include "platform/headless.h"
 
 namespace platform {
+
+void HeadlessBackend::ShowWindow(TForm& form) {
+  Window& w = windows_[&form];
+  w.shown = true;
+  w.shown_at = {form.Left, form.Top, form.ClientWidth, form.ClientHeight};
+  if (w.screen.Width() != form.ClientWidth || w.screen.Height() != form.ClientHeight)
+    w.screen = Bitmap(form.ClientWidth, form.ClientHeight);
+  focus_ = &form;  // a window that appears takes the keyboard, as under a window manager
+}
+
+void HeadlessBackend::HideWindow(TForm& form) {
+  windows_[&form].shown = false;
+  if (focus_ == &form) focus_ = nullptr;
+}
+
+void HeadlessBackend::Present(TForm& form, const Bitmap& frame, std::span<const Rect> rects) {
+  Window& w = windows_[&form];
+  ++w.presents;
+  w.last_rects.assign(rects.begin(), rects.end());
+  if (w.screen.Width() != frame.Width() || w.screen.Height() != frame.Height())
+    w.screen = Bitmap(frame.Width(), frame.Height());
+  for (const Rect& r : rects) w.screen.Draw(0, 0, frame, r);  // a frame is never keyed
+}
 
 bool HeadlessBackend::PollEvent(InputEvent& event) {
   if (queue_.empty()) return false;
@@ -45,12 +69,27 @@ void HeadlessBackend::MouseMove(TForm& form, int x, int y) {
   Post(Mouse(InputEvent::Kind::MouseMove, form, x, y, MouseButton::Left));
 }
 
-void HeadlessBackend::KeyDown(TForm& form, int key, ShiftState shift) {
+void HeadlessBackend::KeyDown(TForm& form, int key, ShiftState shift, bool repeat) {
   InputEvent e;
   e.kind = InputEvent::Kind::KeyDown;
   e.form = &form;
   e.key = key;
   e.shift = shift;
+  e.repeat = repeat;
+  Post(std::move(e));
+}
+
+void HeadlessBackend::MouseLeave(TForm& form) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::MouseLeave;
+  e.form = &form;
+  Post(std::move(e));
+}
+
+void HeadlessBackend::CloseWindow(TForm& form) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Close;
+  e.form = &form;
   Post(std::move(e));
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "platform/controls.h"
 #include "platform/keys.h"
@@ -150,8 +151,9 @@ class SdlBackend : public Backend {
       SDL_SetWindowPosition(w, origin_x_ + form.Left, origin_y_ + form.Top);
       SDL_SetWindowSize(w, form.ClientWidth, form.ClientHeight);
     }
-    SDL_ShowWindow(w);
-    SDL_RaiseWindow(w);
+    SDL_ShowWindow(w);  // returns once the window is mapped
+    // A window that appears takes the keyboard, with or without a window manager.
+    FocusWindow(form);
   }
 
   void HideWindow(TForm& form) override {
@@ -162,16 +164,31 @@ class SdlBackend : public Backend {
     if (SDL_Window* w = WindowOf(form)) SDL_RaiseWindow(w);
   }
 
-  void Present(TForm& form, const Bitmap& frame) override {
+  void Present(TForm& form, const Bitmap& frame, std::span<const Rect> rects) override {
     SDL_Window* w = WindowOf(form);
-    if (!w || frame.Empty()) return;
+    if (!w || frame.Empty() || rects.empty()) return;
     SDL_Surface* target = SDL_GetWindowSurface(w);  // none on an 8-bit screen
     SDL_Surface* src = SurfaceOf(frame);
     if (target && src) {
-      SDL_BlitSurface(src, nullptr, target, nullptr);
-      SDL_UpdateWindowSurface(w);
+      // The window surface keeps what it showed: only the changed parts are copied and sent.
+      std::vector<SDL_Rect> areas;
+      for (const Rect& r : rects) {
+        SDL_Rect from{r.x, r.y, r.w, r.h}, to = from;
+        // to comes back clipped to the window surface.
+        if (SDL_BlitSurface(src, &from, target, &to) == 0 && to.w > 0 && to.h > 0)
+          areas.push_back(to);
+      }
+      if (!areas.empty()) SDL_UpdateWindowSurfaceRects(w, areas.data(), int(areas.size()));
     }
     SDL_FreeSurface(src);
+  }
+
+  void FocusWindow(TForm& form) override {
+    if (SDL_Window* w = WindowOf(form)) {
+      // Raising asks a window manager; without one, only taking the input focus works.
+      SDL_RaiseWindow(w);
+      SDL_SetWindowInputFocus(w);
+    }
   }
 
   void SetCursor(CursorShape shape) override {
@@ -231,6 +248,7 @@ class SdlBackend : public Backend {
         out.kind = K::KeyDown;
         out.form = FormOf(e.key.windowID);
         out.key = VirtualKey(e.key.keysym.sym);
+        out.repeat = e.key.repeat != 0;
         out.shift = Shift(SDL_GetMouseState(nullptr, nullptr));
         return out.form != nullptr && out.key != 0;
       case SDL_TEXTINPUT:
@@ -240,15 +258,19 @@ class SdlBackend : public Backend {
         return out.form != nullptr;
       case SDL_WINDOWEVENT:
         out.form = FormOf(e.window.windowID);
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
+        // A new size brings a new window surface, blank until all of it is painted.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           out.kind = K::Expose;
         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
           out.kind = K::FocusGained;
+        else if (e.window.event == SDL_WINDOWEVENT_LEAVE)
+          out.kind = K::MouseLeave;
         else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
-          out.kind = K::Quit;
+          out.kind = K::Close;
         else
           return false;
-        return out.kind == K::Quit || out.form != nullptr;
+        return out.form != nullptr;
       default:
         return false;
     }

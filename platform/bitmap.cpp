@@ -3,8 +3,24 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace platform {
+
+Rect Intersect(Rect a, Rect b) {
+  const int x0 = std::max(a.x, b.x), x1 = std::min(a.x + a.w, b.x + b.w);
+  const int y0 = std::max(a.y, b.y), y1 = std::min(a.y + a.h, b.y + b.h);
+  if (x0 >= x1 || y0 >= y1) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect Union(Rect a, Rect b) {
+  if (a.Empty()) return b.Empty() ? Rect{} : b;
+  if (b.Empty()) return a;
+  const int x0 = std::min(a.x, b.x), x1 = std::max(a.x + a.w, b.x + b.w);
+  const int y0 = std::min(a.y, b.y), y1 = std::max(a.y + a.h, b.y + b.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
 
 Bitmap::Bitmap(int width, int height, Color fill)
     : width_(std::max(width, 0)), height_(std::max(height, 0)) {
@@ -12,8 +28,52 @@ Bitmap::Bitmap(int width, int height, Color fill)
   FillRect({0, 0, width_, height_}, fill);
 }
 
+Bitmap::Bitmap(const Bitmap& other)
+    : Transparent(other.Transparent),
+      width_(other.width_),
+      height_(other.height_),
+      pixels_(other.pixels_),
+      changed_(Whole()) {}
+
+Bitmap::Bitmap(Bitmap&& other) noexcept
+    : Transparent(other.Transparent),
+      width_(std::exchange(other.width_, 0)),
+      height_(std::exchange(other.height_, 0)),
+      pixels_(std::move(other.pixels_)),
+      changed_(Whole()) {
+  other.changed_ = {};
+}
+
+Bitmap& Bitmap::operator=(const Bitmap& other) {
+  if (this != &other) *this = Bitmap(other);
+  return *this;
+}
+
+Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
+  if (this == &other) return *this;
+  Transparent = other.Transparent;
+  width_ = std::exchange(other.width_, 0);
+  height_ = std::exchange(other.height_, 0);
+  pixels_ = std::move(other.pixels_);
+  other.changed_ = {};
+  // What showed the old picture must repaint all of the new one.
+  changed_ = Whole();
+  return *this;
+}
+
+void Bitmap::MarkChanged(Rect r) {
+  r = Intersect(r, Whole());
+  if (r.Empty()) return;
+  if (Transparent && r.Contains(0, height_ - 1)) r = Whole();
+  changed_ = Union(changed_, r);
+}
+
+Rect Bitmap::TakeChanged() {
+  return std::exchange(changed_, Rect{});
+}
+
 std::uint8_t* Bitmap::ScanLine(int y) {
-  ++generation_;
+  MarkChanged({0, y, width_, 1});
   return pixels_.data() + std::size_t(y) * width_ * 3;
 }
 
@@ -29,7 +89,8 @@ Color Bitmap::Pixel(int x, int y) const {
 
 void Bitmap::SetPixel(int x, int y, Color c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  std::uint8_t* p = ScanLine(y) + x * 3;
+  MarkChanged({x, y, 1, 1});
+  std::uint8_t* p = pixels_.data() + (std::size_t(y) * width_ + x) * 3;
   p[0] = c.b;
   p[1] = c.g;
   p[2] = c.r;
@@ -39,23 +100,31 @@ void Bitmap::FillRect(Rect r, Color c) {
   const int x0 = std::max(r.x, 0), x1 = std::min(r.x + r.w, width_);
   const int y0 = std::max(r.y, 0), y1 = std::min(r.y + r.h, height_);
   if (x0 >= x1 || y0 >= y1) return;
-  ++generation_;
-  for (int y = y0; y < y1; ++y) {
-    std::uint8_t* p = pixels_.data() + (std::size_t(y) * width_ + x0) * 3;
-    for (int x = x0; x < x1; ++x, p += 3) {
-      p[0] = c.b;
-      p[1] = c.g;
-      p[2] = c.r;
-    }
+  MarkChanged({x0, y0, x1 - x0, y1 - y0});
+  // One row pixel by pixel, the others copied from it: a whole 4K window is filled often.
+  const std::size_t span = std::size_t(x1 - x0) * 3;
+  std::uint8_t* first = pixels_.data() + (std::size_t(y0) * width_ + x0) * 3;
+  for (std::size_t i = 0; i < span; i += 3) {
+    first[i] = c.b;
+    first[i + 1] = c.g;
+    first[i + 2] = c.r;
   }
+  for (int y = y0 + 1; y < y1; ++y)
+    std::memcpy(pixels_.data() + (std::size_t(y) * width_ + x0) * 3, first, span);
 }
 
 void Bitmap::Draw(int x, int y, const Bitmap& src) {
+  Draw(x, y, src, Whole());
+}
+
+void Bitmap::Draw(int x, int y, const Bitmap& src, Rect clip) {
   if (src.Empty() || Empty()) return;
-  const int sx0 = std::max(0, -x), sy0 = std::max(0, -y);
-  const int sx1 = std::min(src.width_, width_ - x), sy1 = std::min(src.height_, height_ - y);
-  if (sx0 >= sx1 || sy0 >= sy1) return;
-  ++generation_;
+  // The target pixels written, then the source pixels they come from.
+  const Rect target = Intersect(Intersect({x, y, src.width_, src.height_}, Whole()), clip);
+  if (target.Empty()) return;
+  const int sx0 = target.x - x, sy0 = target.y - y;
+  const int sx1 = sx0 + target.w, sy1 = sy0 + target.h;
+  MarkChanged(target);
   const std::size_t span = std::size_t(sx1 - sx0) * 3;
   if (!src.Transparent) {
     for (int sy = sy0; sy < sy1; ++sy)

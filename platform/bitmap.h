@@ -19,15 +19,33 @@ constexpr Color Rgb(std::uint32_t rrggbb) {
 
 struct Rect {
   int x = 0, y = 0, w = 0, h = 0;
+  bool Empty() const { return w <= 0 || h <= 0; }
+  bool Contains(int px, int py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+  friend bool operator==(Rect, Rect) = default;
 };
+
+// The part two rectangles share; empty when they do not meet.
+Rect Intersect(Rect a, Rect b);
+// The smallest rectangle holding both; an empty one adds nothing.
+Rect Union(Rect a, Rect b);
+inline Rect Offset(Rect r, int dx, int dy) {
+  return {r.x + dx, r.y + dy, r.w, r.h};
+}
 
 // A picture of Width x Height pixels, three bytes each in the order blue, green, red,
 // rows top first. Transparent marks a colour-keyed bitmap: when it is drawn, the pixels of
 // the colour of its bottom-left pixel (read at the moment of drawing) are left out.
+//
+// A bitmap keeps the rectangle its writes have touched since someone last took it, so the
+// window that shows it repaints that part alone. A copy counts as changed all over.
 class Bitmap {
  public:
   Bitmap() = default;
   Bitmap(int width, int height, Color fill = {});
+  Bitmap(const Bitmap& other);
+  Bitmap(Bitmap&& other) noexcept;
+  Bitmap& operator=(const Bitmap& other);
+  Bitmap& operator=(Bitmap&& other) noexcept;
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -35,7 +53,8 @@ class Bitmap {
 
   bool Transparent = false;
 
-  // Row y as Width() * 3 bytes: blue, green, red. Writing through it counts as a change.
+  // Row y as Width() * 3 bytes: blue, green, red. Asking for it writable counts as a change
+  // of the whole row.
   std::uint8_t* ScanLine(int y);
   const std::uint8_t* ScanLine(int y) const;
 
@@ -46,16 +65,22 @@ class Bitmap {
   // Fills r, clipped to the bitmap, with a solid colour.
   void FillRect(Rect r, Color c);
   // Draws src with its top-left corner at (x, y), clipped to this bitmap (negative
-  // positions included); a transparent src leaves out its key colour.
+  // positions included) and to clip; a transparent src leaves out its key colour.
   void Draw(int x, int y, const Bitmap& src);
+  void Draw(int x, int y, const Bitmap& src, Rect clip);
 
-  // Bumped by every change, so a window knows when to compose again.
-  std::uint64_t Generation() const { return generation_; }
+  // The part written since the last TakeChanged. A write over the key pixel of a
+  // transparent bitmap changes how all of it draws, so it counts as the whole bitmap.
+  Rect Changed() const { return changed_; }
+  Rect TakeChanged();
 
  private:
+  void MarkChanged(Rect r);
+  Rect Whole() const { return {0, 0, width_, height_}; }
+
   int width_ = 0, height_ = 0;
   std::vector<std::uint8_t> pixels_;
-  std::uint64_t generation_ = 0;
+  Rect changed_;
 };
 
 // Reads an uncompressed 24-bit Windows BMP (40-byte information header, bottom-up or

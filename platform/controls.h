@@ -1,13 +1,16 @@
 // Forms and the controls laid on them: pictures, labels and the one-line edit field.
 //
 // A form keeps its controls in creation order and paints them in that order, later over
-// earlier, with edit fields above everything. It composes the whole picture off screen and
-// presents it once, and only when something changed.
+// earlier, with edit fields above everything. It composes off screen and presents only
+// what changed: a control that moves, shows, hides or changes its look marks the area it
+// covers, a drawing on a picture marks the part drawn, and each frame repaints those
+// areas alone, every control that meets them clipped to them, over the form's colour.
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
@@ -55,22 +58,31 @@ class TControl {
   TMouseEvent OnMouseDown, OnMouseUp;
   TNotifyEvent OnClick, OnMouseEnter, OnMouseLeave;
 
-  // Paints the control onto its form's frame at its own position.
-  virtual void Paint(Bitmap& frame) = 0;
-  // True when something the control shows changed since it was last painted.
-  virtual bool NeedsPaint() const { return false; }
+  // Paints the part of the control inside clip onto its form's frame, at its own place.
+  virtual void Paint(Bitmap& frame, Rect clip) = 0;
+  // The area of the form it paints, in client coordinates.
+  virtual Rect Extent() const { return {left_, top_, width_, height_}; }
   virtual bool IsEdit() const { return false; }
 
  protected:
-  void Changed();
+  // The whole control must be painted again.
+  void Changed() { changed_ = true; }
+  // True once after a look that is set through a plain field has changed.
+  virtual bool TakeLookChange() { return false; }
+  // The part of the control changed from inside since the last call, in client coordinates.
+  virtual Rect TakeInnerChange() { return {}; }
 
  private:
+  friend class TForm;
   TForm& owner_;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   bool visible_ = true;
+  bool changed_ = true;
+  Rect painted_;  // where it was painted last, empty while hidden
 };
 
 // A picture control: shows its bitmap at the bitmap's own size from its top-left corner.
+// Drawing on its canvas repaints just the part drawn.
 class TImage : public TControl {
  public:
   using TControl::TControl;
@@ -88,13 +100,17 @@ class TImage : public TControl {
   // The bitmap to draw on. A control without a picture gets a blank bitmap of its own size.
   Bitmap& Canvas();
 
-  void Paint(Bitmap& frame) override;
-  bool NeedsPaint() const override;
+  void Paint(Bitmap& frame, Rect clip) override;
+  Rect Extent() const override;
+
+ protected:
+  bool TakeLookChange() override;
+  Rect TakeInnerChange() override;
 
  private:
   std::optional<Bitmap> picture_;
   bool transparent_ = false;
-  std::uint64_t painted_generation_ = ~std::uint64_t{0};
+  bool painted_keyed_ = false;  // the picture's own flag when last composed
 };
 
 class TLabel : public TControl {
@@ -106,14 +122,25 @@ class TLabel : public TControl {
   const TFont& Font() const { return font_; }
   void SetFont(const TFont& font);
   void SetFontColor(platform::Color color);
+  // The next frame shows a change of these three.
   TAlignment Alignment = TAlignment::Left;
   // A transparent label paints its text only; an opaque one fills its box with Color first.
   bool Transparent = true;
   platform::Color Color{};
 
-  void Paint(Bitmap& frame) override;
+  void Paint(Bitmap& frame, Rect clip) override;
+
+ protected:
+  bool TakeLookChange() override;
 
  private:
+  struct Look {
+    TAlignment alignment;
+    bool transparent;
+    platform::Color color;
+    friend bool operator==(const Look&, const Look&) = default;
+  };
+  std::optional<Look> composed_look_;
   std::string caption_;
   TFont font_;
   // The caption rendered once per caption and face: a window composes far more often.
@@ -121,15 +148,27 @@ class TLabel : public TControl {
   bool text_ready_ = false;
 };
 
+// A one-line text field. It takes the keys while it has the focus: Backspace, Delete,
+// Left, Right, Home and End edit at the caret, typed text goes in at the caret, and held
+// keys repeat. The caret is steady: a blinking one would keep the idle program painting.
 class TEdit : public TControl {
  public:
   using TControl::TControl;
 
+  // UTF-8. Setting the text puts the caret at its end.
   const std::string& Text() const { return text_; }
   void SetText(std::string text);
+  // The caret, in characters from the start.
+  int CaretPos() const;
+  void SetCaretPos(int chars);
+
   int MaxLength = 0;  // characters; 0 means no limit
+  // Typed characters it refuses are dropped; control characters are always refused.
+  std::function<bool(char32_t)> Accepts;
+  // The next frame shows a change of these two.
   TFont Font;
   platform::Color Color = Rgb(0xFFFFFF);
+  // Sees every key the field gets, repeats included, before the field acts on it.
   TKeyEvent OnKeyDown;
 
   void SetFocus();
@@ -138,12 +177,23 @@ class TEdit : public TControl {
   // Input from the form while the field has the focus.
   void KeyDown(int key, ShiftState shift);
   void TextInput(const std::string& utf8);
+  // A press at x (client coordinates of the field) puts the caret at the nearest gap.
+  void PlaceCaret(int x);
 
-  void Paint(Bitmap& frame) override;
+  void Paint(Bitmap& frame, Rect clip) override;
   bool IsEdit() const override { return true; }
 
+ protected:
+  bool TakeLookChange() override;
+
  private:
+  static constexpr int kTextIndent = 2;  // pixels between the border and the text
+  void MoveCaret(std::size_t byte);
+  int TextShift() const;
+
   std::string text_;
+  std::size_t caret_ = 0;  // a byte offset at a character boundary
+  std::optional<std::pair<TFont, platform::Color>> composed_look_;
 };
 
 enum class TWindowState { Normal, Maximized };
@@ -156,7 +206,7 @@ class TForm {
   TForm& operator=(const TForm&) = delete;
 
   std::string Caption;
-  platform::Color Color{};
+  platform::Color Color{};  // the background; a change shows on the next frame
   bool BorderNone = true;
   bool StayOnTop = false;
   bool DoubleBuffered = false;  // we always compose off screen; kept for the creation order
@@ -164,7 +214,16 @@ class TForm {
 
   int Left = 0, Top = 0, ClientWidth = 0, ClientHeight = 0;
 
+  // Runs once when Application.CreateForm has made the form and set the program's pointer
+  // to it, so the handler may reach the form through that pointer.
+  TNotifyEvent OnCreate;
+  // Runs as the form is shown, before its window appears: a Left or Top set here places
+  // this very showing.
   TNotifyEvent OnShow;
+  // Runs when the window manager's close button of a form other than the main one is used;
+  // without a handler the form hides. Closing the main form ends the program.
+  TNotifyEvent OnClose;
+  // Commands: a held key reaches it once, its repeats do not.
   TKeyEvent OnKeyDown;
 
   bool Visible() const { return visible_; }
@@ -173,17 +232,23 @@ class TForm {
 
   const std::vector<TControl*>& Controls() const { return controls_; }
   TEdit* ActiveEdit() const { return focused_; }
-  void Invalidate() { dirty_ = true; }
+  // The whole window is painted again on the next frame.
+  void Invalidate() { full_ = true; }
+  // The window lost what it showed: the next frame presents all of it again.
+  void Exposed() { resend_ = true; }
 
-  // Composes the frame when something changed; true when it did.
+  // Composes what changed; true when anything did. Updated() then lists the parts of the
+  // frame repainted, to be presented.
   bool Compose();
   const Bitmap& Frame() const { return frame_; }
+  const std::vector<Rect>& Updated() const { return updated_; }
 
   // Input, in client coordinates.
   void MouseDown(MouseButton button, ShiftState shift, int x, int y);
   void MouseUp(MouseButton button, ShiftState shift, int x, int y);
   void MouseMove(int x, int y);
-  void KeyDown(int key, ShiftState shift);
+  void MouseLeave();
+  void KeyDown(int key, ShiftState shift, bool repeat = false);
   void TextInput(const std::string& utf8);
 
  private:
@@ -192,12 +257,19 @@ class TForm {
   void Add(TControl* control) { controls_.push_back(control); }
   void Remove(TControl* control);
   void SetFocus(TEdit* edit);
+  void SetHovered(TControl* control);
   TControl* ControlAt(int x, int y) const;
+  void CollectChanges(std::vector<Rect>& dirty);
+  void PaintArea(Rect area);
 
   std::vector<TControl*> controls_;
   Bitmap frame_;
+  std::vector<Rect> uncovered_;  // areas left by controls that are gone
+  std::vector<Rect> updated_;
   bool visible_ = false;
-  bool dirty_ = true;
+  bool full_ = true;
+  bool resend_ = false;
+  platform::Color composed_color_{};
   TControl* captured_ = nullptr;
   TControl* hovered_ = nullptr;
   TEdit* focused_ = nullptr;

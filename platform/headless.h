@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <map>
+#include <vector>
 
 #include "platform/backend.h"
 
@@ -19,10 +20,11 @@ class HeadlessBackend : public Backend {
   std::uint64_t Now() override { return now_; }
   bool PollEvent(InputEvent& event) override;
   bool WaitUntil(std::optional<std::uint64_t> deadline) override;
-  void ShowWindow(TForm& form) override { windows_[&form].shown = true; }
-  void HideWindow(TForm& form) override { windows_[&form].shown = false; }
-  void Present(TForm& form, const Bitmap&) override { ++windows_[&form].presents; }
+  void ShowWindow(TForm& form) override;
+  void HideWindow(TForm& form) override;
+  void Present(TForm& form, const Bitmap& frame, std::span<const Rect> rects) override;
   void RaiseWindow(TForm& form) override { ++windows_[&form].raises; }
+  void FocusWindow(TForm& form) override { focus_ = &form; }
   void SetCursor(CursorShape shape) override { cursor_ = shape; }
   void SetTextInput(bool on) override { text_input_ = on; }
   void SetIcon(const Bitmap& icon) override { icon_ = icon; }
@@ -33,13 +35,23 @@ class HeadlessBackend : public Backend {
   void MouseDown(TForm& form, int x, int y, MouseButton button = MouseButton::Left);
   void MouseUp(TForm& form, int x, int y, MouseButton button = MouseButton::Left);
   void MouseMove(TForm& form, int x, int y);
-  void KeyDown(TForm& form, int key, ShiftState shift = 0);
+  void KeyDown(TForm& form, int key, ShiftState shift = 0, bool repeat = false);
   void Type(TForm& form, const std::string& utf8);
+  void MouseLeave(TForm& form);
+  void CloseWindow(TForm& form);
   void Quit();
 
   bool WindowShown(TForm& form) { return windows_[&form].shown; }
+  // Where the window appeared when it was last shown, in screen coordinates.
+  Rect ShownAt(TForm& form) { return windows_[&form].shown_at; }
   int Presents(TForm& form) { return windows_[&form].presents; }
+  // The rectangles of the last present, and the window as the presents left it: what a
+  // real window would show.
+  const std::vector<Rect>& LastPresented(TForm& form) { return windows_[&form].last_rects; }
+  const Bitmap& WindowImage(TForm& form) { return windows_[&form].screen; }
   int Raises(TForm& form) { return windows_[&form].raises; }
+  // The window with the keyboard focus; none after the focused window hides.
+  TForm* Focused() const { return focus_; }
   CursorShape Cursor() const { return cursor_; }
   bool TextInputOn() const { return text_input_; }
   const Bitmap& Icon() const { return icon_; }
@@ -47,13 +59,17 @@ class HeadlessBackend : public Backend {
  private:
   struct Window {
     bool shown = false;
+    Rect shown_at;
     int presents = 0;
     int raises = 0;
+    std::vector<Rect> last_rects;
+    Bitmap screen;
   };
   ScreenInfo screen_;
   std::uint64_t now_ = 0;
   std::deque<InputEvent> queue_;
   std::map<TForm*, Window> windows_;
+  TForm* focus_ = nullptr;
   CursorShape cursor_ = CursorShape::Default;
   bool text_input_ = false;
   Bitmap icon_;

@@ -76,12 +76,18 @@ TextImage RenderText(const std::string& utf8, const TFont& font) {
 }
 
 void DrawText(Bitmap& target, Rect box, const TextImage& text, Color color, TAlignment alignment) {
+  DrawText(target, box, text, color, alignment, box);
+}
+
+void DrawText(Bitmap& target, Rect box, const TextImage& text, Color color, TAlignment alignment,
+              Rect clip) {
   if (text.coverage.empty()) return;
   int x0 = box.x;
   if (alignment == TAlignment::Center) x0 = box.x + (box.w - text.width) / 2;
   if (alignment == TAlignment::Right) x0 = box.x + box.w - text.width;
-  const int clip_x0 = std::max(box.x, 0), clip_x1 = std::min(box.x + box.w, target.Width());
-  const int clip_y0 = std::max(box.y, 0), clip_y1 = std::min(box.y + box.h, target.Height());
+  const Rect area = Intersect(Intersect(box, clip), {0, 0, target.Width(), target.Height()});
+  const int clip_x0 = area.x, clip_x1 = area.x + area.w;
+  const int clip_y0 = area.y, clip_y1 = area.y + area.h;
 
   for (int sy = 0; sy < text.height; ++sy) {
     const int y = box.y + sy;

@@ -27,8 +27,11 @@ struct TextImage {
 };
 TextImage RenderText(const std::string& utf8, const TFont& font);
 
-// Blends rendered text in color into box (clipped to it), aligned horizontally, top-aligned.
+// Blends rendered text in color into box (clipped to it, and to clip when given), aligned
+// horizontally, top-aligned.
 void DrawText(Bitmap& target, Rect box, const TextImage& text, Color color, TAlignment alignment);
+void DrawText(Bitmap& target, Rect box, const TextImage& text, Color color, TAlignment alignment,
+              Rect clip);
 // Renders and draws in one go, for text that changes as often as it is drawn.
 void DrawText(Bitmap& target, Rect box, const std::string& utf8, const TFont& font,
               TAlignment alignment);

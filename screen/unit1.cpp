@@ -51,7 +51,7 @@ TForm1::TForm1() : TForm("Calvorin") {
   LoadComponents();
   BindCommands();
   game::view = this;
-  FormCreate();
+  OnCreate = [this] { FormCreate(); };
 }
 
 TForm1::~TForm1() {

@@ -335,3 +335,253 @@ TEST_F(Platform, ShowingAStayOnTopFormKeepsItAboveTheMainWindow) {
   Application.ProcessMessages();
   EXPECT_EQ(backend->Raises(*top), 1);
 }
+
+// ---- forms: creation, showing, focus, closing ----
+
+namespace {
+
+// A form whose creation handler reaches itself through the program's pointer to it.
+struct SelfReaching : TForm {
+  static inline SelfReaching* instance = nullptr;
+  SelfReaching() : TForm("self") {
+    OnCreate = [] { instance->label.SetCaption("made"); };
+  }
+  TLabel label{*this, "label"};
+};
+
+std::string Show(Rect r) {
+  return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" +
+         std::to_string(r.h);
+}
+
+struct Second : TForm {
+  Second() : TForm("second") {
+    ClientWidth = 40;
+    ClientHeight = 30;
+    StayOnTop = true;
+  }
+};
+
+}  // namespace
+
+TEST_F(Platform, CreateFormSetsThePointerBeforeTheCreationHandlerRuns) {
+  Application.CreateForm(SelfReaching::instance);
+  ASSERT_NE(SelfReaching::instance, nullptr);
+  EXPECT_EQ(SelfReaching::instance->label.Caption(), "made");
+  EXPECT_EQ(Application.MainForm(), form) << "the first form created stays the main one";
+}
+
+TEST_F(Platform, OnShowRunsBeforeTheWindowAppearsAndPlacesThatShowing) {
+  Second* second = nullptr;
+  Application.CreateForm(second);
+  bool window_was_shown = true;
+  second->OnShow = [&] {
+    window_was_shown = backend->WindowShown(*second);
+    second->Left = 112;
+    second->Top = 84;
+  };
+  second->Show();
+  EXPECT_FALSE(window_was_shown);
+  EXPECT_TRUE(backend->WindowShown(*second));
+  EXPECT_EQ(Show(backend->ShownAt(*second)), Show(Rect{112, 84, 40, 30}));
+}
+
+TEST_F(Platform, TheKeyboardReturnsToTheMainWindowWhenASecondFormHides) {
+  Second* second = nullptr;
+  Application.CreateForm(second);
+  second->Show();
+  EXPECT_EQ(backend->Focused(), second);
+  second->Hide();
+  EXPECT_EQ(backend->Focused(), form);
+  std::vector<int> keys;
+  form->OnKeyDown = [&](int& key, ShiftState) { keys.push_back(key); };
+  backend->KeyDown(*form, 'P');
+  Application.ProcessMessages();
+  EXPECT_EQ(keys, std::vector<int>{'P'});
+}
+
+TEST_F(Platform, TheCloseButtonOfASecondFormCallsItsHandlerAndOfTheMainFormEndsTheProgram) {
+  Second* second = nullptr;
+  Application.CreateForm(second);
+  int closes = 0;
+  second->OnClose = [&] { ++closes; };
+  second->Show();
+  backend->CloseWindow(*second);
+  Application.ProcessMessages();
+  EXPECT_EQ(closes, 1);
+  EXPECT_TRUE(second->Visible()) << "the handler decides";
+  EXPECT_FALSE(Application.Terminated());
+
+  second->OnClose = nullptr;
+  backend->CloseWindow(*second);
+  Application.ProcessMessages();
+  EXPECT_FALSE(second->Visible()) << "without a handler the form hides";
+  EXPECT_FALSE(Application.Terminated());
+
+  backend->CloseWindow(*form);
+  Application.ProcessMessages();
+  EXPECT_TRUE(Application.Terminated());
+}
+
+TEST_F(Platform, HoverEndsWhenThePointerLeavesTheWindowOrTheFormHides) {
+  std::vector<std::string> log;
+  form->label.Cursor = CursorShape::HandPoint;
+  form->label.OnMouseEnter = [&] { log.push_back("enter"); };
+  form->label.OnMouseLeave = [&] { log.push_back("leave"); };
+  backend->MouseMove(*form, 50, 65);
+  backend->MouseLeave(*form);
+  Application.ProcessMessages();
+  EXPECT_EQ(log, (std::vector<std::string>{"enter", "leave"}));
+  EXPECT_EQ(backend->Cursor(), CursorShape::Default);
+
+  backend->MouseMove(*form, 50, 65);
+  Application.ProcessMessages();
+  form->Hide();
+  EXPECT_EQ(log, (std::vector<std::string>{"enter", "leave", "enter", "leave"}));
+  form->Show();
+  backend->MouseMove(*form, 50, 66);
+  Application.ProcessMessages();
+  EXPECT_EQ(log.back(), "enter") << "after showing again the hover starts anew";
+}
+
+TEST_F(Platform, LeavingTheWindowDuringAPressKeepsTheCapture) {
+  std::vector<std::string> log;
+  form->under.OnMouseUp = [&](MouseButton, ShiftState, int, int) { log.push_back("up"); };
+  form->under.OnClick = [&] { log.push_back("click"); };
+  backend->MouseDown(*form, 12, 12);
+  backend->MouseLeave(*form);
+  backend->MouseUp(*form, 13, 13);
+  Application.ProcessMessages();
+  EXPECT_EQ(log, (std::vector<std::string>{"click", "up"}));
+}
+
+TEST_F(Platform, AHeldKeyGivesOneCommandButRepeatsInTheEditField) {
+  std::vector<int> form_keys, edit_keys;
+  form->OnKeyDown = [&](int& key, ShiftState) { form_keys.push_back(key); };
+  form->edit.OnKeyDown = [&](int& key, ShiftState) { edit_keys.push_back(key); };
+  backend->KeyDown(*form, VK_RETURN);
+  for (int i = 0; i < 5; ++i) backend->KeyDown(*form, VK_RETURN, 0, true);
+  Application.ProcessMessages();
+  EXPECT_EQ(form_keys, std::vector<int>{VK_RETURN});
+
+  form->edit.Show();
+  form->edit.SetText("abcd");
+  form->edit.SetFocus();
+  backend->KeyDown(*form, VK_BACK);
+  backend->KeyDown(*form, VK_BACK, 0, true);
+  backend->KeyDown(*form, VK_BACK, 0, true);
+  Application.ProcessMessages();
+  EXPECT_EQ(form->edit.Text(), "a");
+  EXPECT_EQ(edit_keys, (std::vector<int>{VK_BACK, VK_BACK, VK_BACK}));
+  EXPECT_EQ(form_keys, std::vector<int>{VK_RETURN})
+      << "no key typed into the field reaches the form";
+}
+
+// ---- the edit field ----
+
+TEST_F(Platform, EditingKeysWorkAtTheCaret) {
+  struct Case {
+    const char* text;
+    std::vector<int> keys;
+    const char* typed;  // after the keys
+    const char* expected;
+    int caret;
+  };
+  const Case cases[] = {
+      {"abc", {VK_BACK}, "", "ab", 2},
+      {"abc", {VK_LEFT, VK_BACK}, "", "ac", 1},
+      {"abc", {VK_LEFT, VK_DELETE}, "", "ab", 2},
+      {"abc", {VK_DELETE}, "", "abc", 3},
+      {"abc", {VK_HOME, VK_BACK, VK_DELETE}, "", "bc", 0},
+      {"abc", {VK_HOME, VK_RIGHT}, "X", "aXbc", 2},
+      {"abc", {VK_HOME, VK_END}, "d", "abcd", 4},
+      {"abc", {VK_LEFT, VK_LEFT, VK_LEFT, VK_LEFT}, "", "abc", 0},
+      {"abc", {VK_RIGHT}, "", "abc", 3},
+      {"\xC3\xA9t\xC3\xA9", {VK_LEFT, VK_BACK}, "", "\xC3\xA9\xC3\xA9", 1},  // one é at a time
+      {"\xC3\xA9t\xC3\xA9", {VK_HOME, VK_DELETE}, "\xC3\xBC", "\xC3\xBCt\xC3\xA9", 1},
+      {"", {VK_BACK, VK_DELETE, VK_LEFT, VK_HOME}, "ok", "ok", 2},
+  };
+  form->edit.Show();
+  form->edit.SetFocus();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + std::string(" then ") + c.typed);
+    form->edit.SetText(c.text);
+    for (int key : c.keys) backend->KeyDown(*form, key);
+    backend->Type(*form, c.typed);
+    Application.ProcessMessages();
+    EXPECT_EQ(form->edit.Text(), c.expected);
+    EXPECT_EQ(form->edit.CaretPos(), c.caret);
+  }
+}
+
+TEST_F(Platform, TypedTextIsFilteredAndLimitedByCharacters) {
+  // Printable Latin-1, as the name field asks.
+  form->edit.Accepts = [](char32_t c) { return c <= 0xFF; };
+  form->edit.MaxLength = 4;
+  struct Case {
+    const char* typed;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Ana", "Ana"},
+      {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},  // 4 é
+      {"a\x01\x1B\x7F"
+       "b",
+       "ab"},                                    // control characters never go in
+      {"\xC2\x85x", "x"},                        // nor C1 controls
+      {"\xE2\x82\xAC\xF0\x9F\x98\x80z", "z"},    // € and an emoji are not Latin-1
+      {"\xC0\xAFq\xED\xA0\x80r\xC3", "qr"},      // malformed UTF-8 is dropped
+      {"\xC3\xBF\xC2\xA0", "\xC3\xBF\xC2\xA0"},  // ÿ and the no-break space are Latin-1
+  };
+  form->edit.Show();
+  form->edit.SetFocus();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    form->edit.SetText("");
+    backend->Type(*form, c.typed);
+    Application.ProcessMessages();
+    EXPECT_EQ(form->edit.Text(), c.expected);
+  }
+  form->edit.SetText("abc");
+  form->edit.SetCaretPos(1);
+  backend->Type(*form, "XYZ");
+  Application.ProcessMessages();
+  EXPECT_EQ(form->edit.Text(), "aXbc") << "a full field takes what fits at the caret";
+}
+
+TEST_F(Platform, TheCaretIsDrawnWhereItIsAndAClickPlacesIt) {
+  form->edit.SetBounds(0, 0, 100, 17);
+  form->edit.Font = TFont{13, true, false, kRed};
+  form->edit.Color = kBlue;
+  form->edit.Show();
+  form->edit.SetText("MMM");
+  Application.ProcessMessages();
+  const Bitmap unfocused = form->Frame();
+  form->edit.SetFocus();
+  form->edit.SetCaretPos(1);
+  Application.ProcessMessages();
+  // The only column that changed is the caret's.
+  std::vector<int> columns;
+  for (int x = 0; x < 100; ++x)
+    for (int y = 0; y < 17; ++y)
+      if (form->Frame().Pixel(x, y) != unfocused.Pixel(x, y)) {
+        columns.push_back(x);
+        break;
+      }
+  const int m = TextWidth("M", form->edit.Font);
+  ASSERT_GT(m, 0) << "no font";
+  EXPECT_EQ(columns, std::vector<int>{2 + m});
+
+  backend->MouseDown(*form, 2 + 2 * m + 1, 8);  // just right of the second M
+  Application.ProcessMessages();
+  EXPECT_EQ(form->edit.CaretPos(), 2);
+}
+
+TEST_F(Platform, AnEditFieldsLookRepaintsIt) {
+  form->edit.SetBounds(0, 0, 50, 10);
+  form->edit.Show();
+  form->edit.Color = kBlue;
+  EXPECT_EQ(Frame().Pixel(40, 5), kBlue);
+  form->edit.Color = kGreen;
+  EXPECT_EQ(Frame().Pixel(40, 5), kGreen);
+}

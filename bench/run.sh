@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Runs the benchmarks: the off-screen ones once, and the real-window ones on a 1920 x 1080 and
+# on a 3840 x 2160 screen, each a private X server with no window manager.
+# Usage: run.sh PATH/TO/calvorin_bench [benchmark options]
+set -euo pipefail
+bench=$1
+shift
+
+work=$(mktemp -d)
+xvfb_pid=""
+stop_x() {
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+  fi
+}
+trap 'stop_x; rm -rf "$work"' EXIT
+
+# start_x WIDTHxHEIGHTxDEPTH: an Xvfb on a free display, which DISPLAY then names.
+start_x() {
+  rm -f "$work/display"
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 3>&-
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
+  export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+export SDL_AUDIODRIVER=dummy
+start_x 1920x1080x24
+"$bench" "$@"
+stop_x
+start_x 3840x2160x24
+"$bench" --benchmark_filter='^Window_' "$@"

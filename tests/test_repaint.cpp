@@ -1,0 +1,307 @@
+// Painting only what changed: which parts of a window each change repaints and presents, and
+// that the window built from those parts alone always equals a full recomposition.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "headless_app.h"
+
+using namespace platform;
+
+namespace {
+
+const Color kBlack = Rgb(0x000000), kRed = Rgb(0xFF0000), kGreen = Rgb(0x00FF00),
+            kBlue = Rgb(0x0000FF), kKey = Rgb(0x540008), kGrey = Rgb(0x808080);
+
+// A 60 x 51 tile: a body with a key-coloured frame around it, the key in its bottom-left.
+Bitmap Tile(Color body) {
+  Bitmap b(60, 51, kKey);
+  b.FillRect({6, 6, 48, 39}, body);
+  b.Transparent = true;
+  return b;
+}
+
+// A small play area: a board picture, a strip, a label over the board and an edit field.
+struct PlayForm : TForm {
+  PlayForm() : TForm("play") {
+    ClientWidth = 1000;
+    ClientHeight = 700;
+    Color = kGrey;
+  }
+  TImage board{*this, "board"};
+  TImage strip{*this, "strip"};
+  TLabel caption{*this, "caption"};
+  TImage sprite{*this, "sprite"};
+  TEdit edit{*this, "edit"};
+};
+
+std::string Show(Rect r) {
+  std::ostringstream s;
+  s << "{" << r.x << "," << r.y << " " << r.w << "x" << r.h << "}";
+  return s.str();
+}
+
+std::string Show(const std::vector<Rect>& rects) {
+  std::string s;
+  for (const Rect& r : rects) s += Show(r);
+  return s;
+}
+
+// Where two pictures first differ, or an empty string.
+std::string FirstDifference(const Bitmap& a, const Bitmap& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return "sizes differ";
+  for (int y = 0; y < a.Height(); ++y) {
+    if (std::memcmp(a.ScanLine(y), b.ScanLine(y), std::size_t(a.Width()) * 3) == 0) continue;
+    for (int x = 0; x < a.Width(); ++x)
+      if (a.Pixel(x, y) != b.Pixel(x, y)) {
+        const Color p = a.Pixel(x, y), q = b.Pixel(x, y);
+        std::ostringstream s;
+        s << "at " << x << "," << y << ": " << int(p.r) << "," << int(p.g) << "," << int(p.b)
+          << " instead of " << int(q.r) << "," << int(q.g) << "," << int(q.b);
+        return s.str();
+      }
+  }
+  return {};
+}
+
+class Repaint : public HeadlessApp {
+ protected:
+  void SetUp() override {
+    HeadlessApp::SetUp();
+    Application.CreateForm(form);
+    form->board.SetBounds(100, 50, 800, 600);
+    form->board.SetPicture(Bitmap(800, 600, kBlue));
+    form->strip.SetBounds(225, 250, 60, 212);
+    form->strip.SetTransparent(true);
+    form->strip.Canvas().FillRect({0, 0, 60, 212}, kBlack);
+    form->caption.SetBounds(300, 100, 200, 16);
+    form->caption.SetFont(TFont{13, true, false, kRed});
+    form->caption.SetCaption("Level");
+    form->sprite.SetBounds(400, 300, 60, 51);
+    form->sprite.SetTransparent(true);
+    form->sprite.SetPicture(Tile(kGreen));
+    form->edit.SetBounds(390, 349, 225, 17);
+    form->edit.Hide();
+    form->Show();
+    Application.ProcessMessages();
+  }
+
+  // The rectangles the next frame presents.
+  std::vector<Rect> Presented() {
+    const int before = backend->Presents(*form);
+    Application.ProcessMessages();
+    if (backend->Presents(*form) == before) return {};
+    return backend->LastPresented(*form);
+  }
+
+  // Total presented area of the next frame.
+  long long PresentedArea() {
+    long long area = 0;
+    for (const Rect& r : Presented()) area += (long long)r.w * r.h;
+    return area;
+  }
+
+  PlayForm* form = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Repaint, EachChangePresentsOnlyTheAreaItTouched) {
+  struct Case {
+    const char* change;
+    std::function<void(PlayForm&)> act;
+    std::vector<Rect> expected;
+  };
+  const std::vector<Case> cases = {
+      {"a cell drawn on the board",
+       [](PlayForm& f) { f.board.Canvas().Draw(120, 60, Tile(kRed)); },
+       {{220, 110, 60, 51}}},
+      {"a cell drawn partly off the board",
+       [](PlayForm& f) { f.board.Canvas().Draw(770, 580, Tile(kRed)); },
+       {{870, 630, 30, 20}}},
+      {"a preview frame: the strip filled and two tiles",
+       [](PlayForm& f) {
+         f.strip.Canvas().FillRect({0, 0, 60, 212}, kBlack);
+         f.strip.Canvas().Draw(0, 41, Tile(kRed));
+         f.strip.Canvas().Draw(0, 121, Tile(kGreen));
+       },
+       {{225, 250, 60, 212}}},
+      {"one pixel", [](PlayForm& f) { f.board.Canvas().SetPixel(5, 6, kRed); }, {{105, 56, 1, 1}}},
+      {"a row written through ScanLine",
+       [](PlayForm& f) { f.board.Canvas().ScanLine(10)[0] = 1; },
+       {{100, 60, 800, 1}}},
+      {"a caption", [](PlayForm& f) { f.caption.SetCaption("Score"); }, {{300, 100, 200, 16}}},
+      {"a label's alignment set as a field",
+       [](PlayForm& f) { f.caption.Alignment = TAlignment::Right; },
+       {{300, 100, 200, 16}}},
+      {"a label's colour set as a field",
+       [](PlayForm& f) {
+         f.caption.Transparent = false;
+         f.caption.Color = kGreen;
+       },
+       {{300, 100, 200, 16}}},
+      {"a control hidden", [](PlayForm& f) { f.sprite.Hide(); }, {{400, 300, 60, 51}}},
+      {"a control moved far",
+       [](PlayForm& f) { f.sprite.SetLeft(700); },
+       {{400, 300, 60, 51}, {700, 300, 60, 51}}},
+      {"a control moved a little, old and new areas overlapping",
+       [](PlayForm& f) { f.sprite.SetLeft(410); },
+       {{400, 300, 70, 51}}},
+      {"a picture drawn on while its control is hidden",
+       [](PlayForm& f) {
+         f.sprite.Hide();
+         Application.ProcessMessages();
+         f.sprite.Canvas().FillRect({0, 0, 10, 10}, kRed);
+       },
+       {}},
+      {"an edit field shown", [](PlayForm& f) { f.edit.Show(); }, {{390, 349, 225, 17}}},
+      {"an edit field's colour set as a field",
+       [](PlayForm& f) {
+         f.edit.Show();
+         Application.ProcessMessages();
+         f.edit.Color = kRed;
+       },
+       {{390, 349, 225, 17}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    TearDown();
+    SetUp();
+    EXPECT_EQ(Presented(), std::vector<Rect>{}) << "nothing changed yet";
+    c.act(*form);
+    EXPECT_EQ(Show(Presented()), Show(c.expected));
+  }
+}
+
+TEST_F(Repaint, AWriteOverTheKeyPixelOfATransparentPictureRepaintsAllOfIt) {
+  // Every key-coloured pixel of the picture may now draw or hide.
+  form->sprite.Canvas().SetPixel(0, 50, kRed);
+  EXPECT_EQ(Show(Presented()), Show(std::vector<Rect>{{400, 300, 60, 51}}));
+  form->board.Canvas().SetPixel(0, 599, kRed);  // an opaque picture has no key
+  EXPECT_EQ(Show(Presented()), Show(std::vector<Rect>{{100, 649, 1, 1}}));
+}
+
+TEST_F(Repaint, TheWholeWindowRepaintsOnExposeAndOnShowAndNeverWhenIdle) {
+  InputEvent expose;
+  expose.kind = InputEvent::Kind::Expose;
+  expose.form = form;
+  backend->Post(expose);
+  EXPECT_EQ(PresentedArea(), 1000LL * 700);
+  RunFor(5000);
+  EXPECT_EQ(Presented(), std::vector<Rect>{});
+  form->Hide();
+  form->Show();
+  EXPECT_EQ(PresentedArea(), 1000LL * 700);
+  form->Color = kRed;
+  EXPECT_EQ(PresentedArea(), 1000LL * 700) << "a new background shows everywhere";
+}
+
+TEST_F(Repaint, ADestroyedControlLeavesItsAreaToRepaint) {
+  auto extra = std::make_unique<TImage>(*form, "extra");
+  extra->SetBounds(10, 10, 30, 20);
+  extra->SetPicture(Bitmap(30, 20, kRed));
+  Application.ProcessMessages();
+  EXPECT_EQ(backend->WindowImage(*form).Pixel(15, 15), kRed);
+  extra.reset();
+  EXPECT_EQ(Show(Presented()), Show(std::vector<Rect>{{10, 10, 30, 20}}));
+  EXPECT_EQ(backend->WindowImage(*form).Pixel(15, 15), kGrey);
+}
+
+TEST_F(Repaint, ControlsOverAChangedPartPaintAgainInTheirOrder) {
+  // A cell drawn under the sprite and the caption: both still lie on top of it.
+  form->caption.SetCaption("MMMMMMMMMMMMMMMM");
+  Application.ProcessMessages();
+  const Bitmap before = backend->WindowImage(*form);
+  form->board.Canvas().FillRect({280, 30, 60, 51}, kBlue);  // the same colour: no visible change
+  form->board.Canvas().Draw(300, 250, Tile(kBlue));
+  Application.ProcessMessages();
+  EXPECT_EQ(FirstDifference(backend->WindowImage(*form), before), "")
+      << "redrawing the board under the label and the sprite must not change the window";
+}
+
+// The window as the presents left it must always equal a fresh full composition, through a
+// long run of every kind of change, in any order.
+TEST_F(Repaint, PartialRepaintsAlwaysEqualAFullRecomposition) {
+  form->caption.SetCaption("Excellent!");
+  std::mt19937 rng(20240611);
+  auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
+  const Color colours[] = {kBlack, kRed, kGreen, kBlue, kKey, kGrey};
+  std::vector<std::unique_ptr<TImage>> extras;
+  std::string log;
+  for (int step = 0; step < 300; ++step) {
+    const int op = pick(15);
+    log += std::to_string(op) + " ";
+    switch (op) {
+      case 0:
+        form->board.Canvas().Draw(pick(860) - 30, pick(640) - 20, Tile(colours[pick(6)]));
+        break;
+      case 1:
+        form->strip.Canvas().FillRect({0, 0, 60, 212}, kBlack);
+        for (int i = 0; i < 4; ++i) form->strip.Canvas().Draw(0, pick(240) - 40, Tile(kRed));
+        break;
+      case 2:
+        form->sprite.SetBounds(pick(1000) - 30, pick(700) - 30, 60, 51);
+        break;
+      case 3:
+        form->sprite.SetVisible(!form->sprite.Visible());
+        break;
+      case 4:
+        form->caption.SetCaption(pick(2) ? "Good job" : "Not bad");
+        break;
+      case 5:
+        form->caption.Alignment = TAlignment(pick(3));
+        form->caption.Transparent = pick(2);
+        form->caption.Color = colours[pick(6)];
+        break;
+      case 6:
+        form->caption.SetBounds(pick(900), pick(650), 50 + pick(200), 16);
+        break;
+      case 7:
+        form->edit.SetVisible(!form->edit.Visible());
+        if (form->edit.Visible() && pick(2)) form->edit.SetFocus();
+        break;
+      case 8:
+        backend->Type(*form, "ab");
+        backend->KeyDown(*form, pick(2) ? 37 /* left */ : 8 /* backspace */);
+        break;
+      case 9:
+        form->sprite.Canvas().SetPixel(pick(60), pick(51), colours[pick(6)]);
+        break;
+      case 10:
+        extras.push_back(std::make_unique<TImage>(*form, "extra"));
+        extras.back()->SetBounds(pick(1000) - 20, pick(700) - 20, 40, 40);
+        extras.back()->SetPicture(Tile(colours[pick(6)]));
+        break;
+      case 11:
+        if (!extras.empty()) extras.erase(extras.begin() + pick(int(extras.size())));
+        break;
+      case 12:
+        form->strip.ClearPicture();
+        form->strip.Canvas().FillRect({10, 10, 20, 20}, kGreen);
+        break;
+      case 13:
+        form->board.Canvas().ScanLine(pick(600))[pick(2400)] = std::uint8_t(pick(256));
+        break;
+      case 14: {
+        InputEvent expose;
+        expose.kind = InputEvent::Kind::Expose;
+        expose.form = form;
+        backend->Post(expose);
+        form->board.Canvas().SetPixel(pick(800), pick(600), kRed);
+        break;
+      }
+    }
+    Application.ProcessMessages();
+    // Composing straight away leaves the window as the presents left it.
+    form->Invalidate();
+    ASSERT_TRUE(form->Compose());
+    const std::string diff = FirstDifference(backend->WindowImage(*form), form->Frame());
+    ASSERT_EQ(diff, "") << "after step " << step << "; operations so far: " << log;
+  }
+}
