@@ -10,8 +10,21 @@ namespace platform {
 
 TApplication Application;
 
+namespace {
+
+// What a run still held when the process ended without Shutdown; reachable from here, so
+// leak checkers do not count it.
+std::vector<std::unique_ptr<TForm>>* g_left_forms = nullptr;
+Backend* g_left_backend = nullptr;
+
+}  // namespace
+
 TApplication::~TApplication() {
-  Shutdown();
+  // main shuts down in order. A run still here during exit() ended some other way, perhaps
+  // with its window system gone, where closing a window can wait forever for a reply. The
+  // end of the process reclaims it all, so nothing is torn down.
+  if (!forms_.empty()) g_left_forms = new std::vector<std::unique_ptr<TForm>>(std::move(forms_));
+  g_left_backend = backend_.release();
 }
 
 void TApplication::Initialize(std::unique_ptr<Backend> backend) {

@@ -19,6 +19,7 @@ class TTimer;
 class TApplication {
  public:
   TApplication() = default;
+  // Tears nothing down: main calls Shutdown. A run still held at exit() is left as it is.
   ~TApplication();
 
   // Starts over on a backend: forgets the forms and timers of a previous run.

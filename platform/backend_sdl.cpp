@@ -9,6 +9,7 @@
 #include "platform/controls.h"
 #include "platform/keys.h"
 #include "platform/sdl.h"
+#include "platform/session.h"
 
 namespace platform {
 
@@ -79,6 +80,7 @@ SDL_Surface* SurfaceOf(const Bitmap& bmp) {
 class SdlBackend : public Backend {
  public:
   ~SdlBackend() override {
+    StopWatchingEndSignals();
     for (auto& [form, window] : windows_) SDL_DestroyWindow(window);
     if (hand_) SDL_FreeCursor(hand_);
     if (icon_) SDL_FreeSurface(icon_);
@@ -92,6 +94,9 @@ class SdlBackend : public Backend {
     // The click that focuses a window is a real click.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The end signals are ours (WatchEndSignals): SDL's handlers leave a moment in which a
+    // signal does not wake a blocked wait.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       error = std::string("cannot open the display: ") + SDL_GetError();
       return false;
@@ -116,6 +121,8 @@ class SdlBackend : public Backend {
       screen_.bits_per_pixel = SDL_BITSPERPIXEL(mode.format);
     if (screen_.bits_per_pixel == 0 && driver && !std::strcmp(driver, "x11"))
       screen_.bits_per_pixel = XDefaultDepth();
+    if (driver && !std::strcmp(driver, "x11")) EndOnDisplayLoss();
+    WatchEndSignals();
     return true;
   }
 

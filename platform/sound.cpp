@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/application.h"
+
 namespace platform {
 
 namespace {
@@ -70,13 +72,30 @@ struct SdlSoundDevice::Mixer {
   }
 };
 
-SdlSoundDevice::SdlSoundDevice() : mixer_(std::make_unique<Mixer>()) {}
+SdlSoundDevice::SdlSoundDevice()
+    : close_timer_(std::make_unique<TTimer>()), mixer_(std::make_unique<Mixer>()) {
+  close_timer_->OnTimer = [this] { Close(); };
+}
 
 SdlSoundDevice::~SdlSoundDevice() {
-  if (device_ != 0) {
-    SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
+  Close();
+}
+
+void SdlSoundDevice::Close() {
+  close_timer_->SetEnabled(false);
+  if (device_ == 0) return;
+  // The whole subsystem goes: some drivers keep a thread of their own that polls while it
+  // is up (ALSA's looks for new devices ten times a second).
+  SDL_CloseAudioDevice(device_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  device_ = 0;
+  *mixer_ = Mixer{};
+}
+
+void SdlSoundDevice::CloseAfter(std::uint32_t ms) {
+  close_timer_->SetEnabled(false);
+  close_timer_->SetInterval(ms);
+  close_timer_->SetEnabled(true);
 }
 
 bool SdlSoundDevice::Open() {
@@ -99,6 +118,7 @@ bool SdlSoundDevice::Open() {
   }
   device_ = id;
   open_failed_ = false;
+  ++opens_;
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
@@ -145,9 +165,9 @@ bool SdlSoundDevice::Play(std::span<const std::uint8_t> wav, std::uint32_t flags
     Stop();
     return true;
   }
-  if (!Open()) return false;
+  // Converted first: a clip that cannot play must not open an output.
   const std::vector<std::uint8_t>* clip = Converted(wav);
-  if (clip == nullptr) return false;
+  if (clip == nullptr || !Open()) return false;
 
   SDL_LockAudioDevice(device_);
   mixer_->clip = clip->empty() ? nullptr : clip;  // an empty clip must not spin the loop
@@ -155,11 +175,17 @@ bool SdlSoundDevice::Play(std::span<const std::uint8_t> wav, std::uint32_t flags
   mixer_->loop = loop;
   SDL_UnlockAudioDevice(device_);
 
+  const std::uint32_t length_ms = static_cast<std::uint32_t>(
+      std::min<std::size_t>(clip->size() * 1000 / (kRate * kFrameBytes), std::size_t(1) << 30));
   if (!async) {
     // Bounded, so a stalled output cannot hang the game: the clip's length and a margin.
-    const Uint64 length_ms = clip->size() * 1000 / (kRate * kFrameBytes);
     const Uint64 deadline = SDL_GetTicks64() + length_ms + 500;
     while (Playing() && SDL_GetTicks64() < deadline) SDL_Delay(2);
+    CloseAfter(kCloseAfterMs);
+  } else if (loop) {
+    close_timer_->SetEnabled(false);  // open while it loops; its Stop starts the count
+  } else {
+    CloseAfter(length_ms + kCloseAfterMs);
   }
   return true;
 }
@@ -170,6 +196,7 @@ void SdlSoundDevice::Stop() {
   mixer_->clip = nullptr;
   mixer_->pos = 0;
   SDL_UnlockAudioDevice(device_);
+  CloseAfter(kCloseAfterMs);
 }
 
 bool SdlSoundDevice::Playing() {

@@ -11,6 +11,8 @@
 
 namespace platform {
 
+class TTimer;
+
 // The flags of the classic play-from-memory call, with their classic values.
 inline constexpr std::uint32_t SND_SYNC = 0x0000;
 inline constexpr std::uint32_t SND_ASYNC = 0x0001;
@@ -50,12 +52,19 @@ SoundDevice* SetSoundDevice(SoundDevice* device);
 // sound started (for an empty image: whether there was a device to silence).
 bool PlaySoundMemory(std::span<const std::uint8_t> wav, std::uint32_t flags);
 
-// The real device on SDL2 audio. It opens one output (44100 Hz, 16-bit stereo) at the
-// first play and keeps it; if none opens, every play fails from then on. Each clip is
-// parsed and converted once and cached by its address and size, so the image must stay
-// unchanged at that address while the device lives (the game's clips are compiled in).
+// The real device on SDL2 audio. A play opens one output (44100 Hz, 16-bit stereo) and the
+// clips that follow within kCloseAfterMs of silence share it. Once that much silence has
+// passed the output closes, since an open one wakes SDL's audio thread every period for
+// ever, and the next play opens it again. The closing is a timer of the event loop, so it
+// only happens while the loop runs. If an output does not open, every play fails from then
+// on. Each clip is parsed and converted once and cached by its address and size, so the
+// image must stay unchanged at that address while the device lives (the game's clips are
+// compiled in).
 class SdlSoundDevice final : public SoundDevice {
  public:
+  // How long the output stays open after the last sound has ended.
+  static constexpr std::uint32_t kCloseAfterMs = 3000;
+
   SdlSoundDevice();
   ~SdlSoundDevice() override;
 
@@ -63,6 +72,11 @@ class SdlSoundDevice final : public SoundDevice {
   void Stop() override;
   bool Playing() override;
 
+  // Closes the output now, silencing it; the next play opens it again.
+  void Close();
+  bool IsOpen() const { return device_ != 0; }
+  // How many times an output has been opened.
+  std::size_t Opens() const { return opens_; }
   // How many clips have been converted and kept.
   std::size_t CachedClips() const { return cache_.size(); }
 
@@ -70,9 +84,13 @@ class SdlSoundDevice final : public SoundDevice {
   struct Mixer;
   const std::vector<std::uint8_t>* Converted(std::span<const std::uint8_t> wav);
   bool Open();
+  // (Re)starts the count of silence after which the output closes.
+  void CloseAfter(std::uint32_t ms);
 
   std::uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 while none is open
   bool open_failed_ = false;
+  std::size_t opens_ = 0;
+  std::unique_ptr<TTimer> close_timer_;
   std::map<std::pair<const std::uint8_t*, std::size_t>, std::vector<std::uint8_t>> cache_;
   std::unique_ptr<Mixer> mixer_;  // what the audio thread reads; guarded by the device lock
 };

@@ -1,10 +1,12 @@
-// The wave player's flags, Active and stop-first rules, and sound from memory on SDL.
+// The wave player's flags, Active and stop-first rules, and sound from memory on SDL, whose
+// output closes after a silence.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
+#include "headless_app.h"
 #include "media/wave_play.h"
 #include "platform/sound.h"
 
@@ -275,6 +277,81 @@ TEST(SdlSoundDevice, PlaysValidWavesAndRefusesGarbage) {
   EXPECT_FALSE(dev.Playing());
 
   platform::SetSoundDevice(previous);
+}
+
+// The SDL device on the dummy driver while the event loop runs on the virtual clock: the
+// output closes kCloseAfterMs after the last sound ends, on that clock.
+class SoundOutputTest : public HeadlessApp {
+ protected:
+  static constexpr std::uint32_t kAfter = platform::SdlSoundDevice::kCloseAfterMs;
+  static constexpr std::uint32_t kAsync = platform::SND_ASYNC;
+
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    HeadlessApp::SetUp();
+  }
+
+  // 44100 Hz stereo, as the output: 100 ms of clip are 100 ms of sound, nothing resampled.
+  const std::vector<std::uint8_t> clip_ = MakeWav(44100, 2, 100);
+  const std::vector<std::uint8_t> other_ = MakeWav(44100, 2, 100);
+  platform::SdlSoundDevice dev_;
+};
+
+TEST_F(SoundOutputTest, ClosesAfterTheSilenceThatFollowsAClipAndReopensForTheNext) {
+  ASSERT_TRUE(dev_.Play(clip_, kAsync));
+  EXPECT_TRUE(dev_.IsOpen());
+  RunFor(100 + kAfter - 1);
+  EXPECT_TRUE(dev_.IsOpen()) << "closed before the clip and the silence after it had passed";
+  RunFor(2);
+  EXPECT_FALSE(dev_.IsOpen());
+  EXPECT_FALSE(dev_.Playing());
+
+  ASSERT_TRUE(dev_.Play(clip_, kAsync));
+  EXPECT_TRUE(dev_.IsOpen());
+  EXPECT_TRUE(dev_.Playing());
+  EXPECT_EQ(dev_.Opens(), 2u);
+}
+
+TEST_F(SoundOutputTest, TheClipsOfOneSequenceShareOneOpening) {
+  // A move's clips, each well within the silence of the one before.
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(dev_.Play(i % 2 ? clip_ : other_, kAsync));
+    RunFor(kAfter - 10);
+  }
+  EXPECT_EQ(dev_.Opens(), 1u);
+  EXPECT_TRUE(dev_.IsOpen());
+  RunFor(100 + 10);  // kAfter after the last clip ended
+  EXPECT_FALSE(dev_.IsOpen());
+}
+
+TEST_F(SoundOutputTest, ALoopKeepsItOpenUntilStoppedAndTheSilenceAfter) {
+  ASSERT_TRUE(dev_.Play(clip_, kAsync | platform::SND_LOOP));
+  RunFor(10 * kAfter);
+  EXPECT_TRUE(dev_.IsOpen());
+  EXPECT_TRUE(dev_.Playing());
+  dev_.Stop();
+  RunFor(kAfter - 1);
+  EXPECT_TRUE(dev_.IsOpen());
+  RunFor(2);
+  EXPECT_FALSE(dev_.IsOpen());
+  EXPECT_EQ(dev_.Opens(), 1u);
+}
+
+TEST_F(SoundOutputTest, ASynchronousPlayCountsTheSilenceFromItsReturn) {
+  const auto tick = MakeWav(44100, 2, 5);
+  ASSERT_TRUE(dev_.Play(tick, 0));
+  EXPECT_FALSE(dev_.Playing());
+  RunFor(kAfter - 1);
+  EXPECT_TRUE(dev_.IsOpen());
+  RunFor(2);
+  EXPECT_FALSE(dev_.IsOpen());
+}
+
+TEST_F(SoundOutputTest, AClipThatCannotPlayOpensNothing) {
+  const std::vector<std::uint8_t> garbage = {'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v', 'e'};
+  EXPECT_FALSE(dev_.Play(garbage, kAsync));
+  EXPECT_FALSE(dev_.IsOpen());
+  EXPECT_EQ(dev_.Opens(), 0u);
 }
 
 }  // namespace

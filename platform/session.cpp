@@ -1,0 +1,97 @@
+// The signals that end the program, turned into a Quit of the event loop.
+//
+// A handler may do almost nothing, and SDL's queue is not among what it may touch. So the
+// handler writes one byte to a pipe, and a thread of ours, blocked reading that pipe (no
+// processor time while it waits), pushes the Quit. Pushing into SDL's queue wakes the main
+// thread wherever it blocks, with no window between a check and the wait for a signal to
+// slip through.
+#include "platform/session.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <thread>
+
+namespace platform {
+
+namespace {
+
+constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr char kSignalled = 's', kStop = 'q';
+
+// Made once and kept open: a handler that runs late must never write to a descriptor that
+// was closed or given to someone else.
+int g_pipe[2] = {-1, -1};
+volatile sig_atomic_t g_signalled = 0;
+std::thread g_watcher;
+struct sigaction g_previous[std::size(kEndSignals)];
+
+void OnEndSignal(int sig) {
+  // Asked again: the first request did not end the program soon enough for its user.
+  if (g_signalled) _exit(128 + sig);
+  g_signalled = 1;
+  const int saved = errno;
+  [[maybe_unused]] const ssize_t n = write(g_pipe[1], &kSignalled, 1);
+  errno = saved;
+}
+
+void Watch() {
+  for (;;) {
+    char b = 0;
+    const ssize_t n = read(g_pipe[0], &b, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || b == kStop) return;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  }
+}
+
+// Drops what a signal wrote while nobody watched, so it cannot end the next run.
+void Drain() {
+  pollfd p{g_pipe[0], POLLIN, 0};
+  char b = 0;
+  while (poll(&p, 1, 0) == 1 && (p.revents & POLLIN) && read(g_pipe[0], &b, 1) == 1) {
+  }
+}
+
+}  // namespace
+
+void WatchEndSignals() {
+  if (g_watcher.joinable()) return;
+  if (g_pipe[0] < 0) {
+    if (pipe2(g_pipe, O_CLOEXEC) != 0) return;
+    // A full pipe already holds a request; the handler must never block on it.
+    fcntl(g_pipe[1], F_SETFL, fcntl(g_pipe[1], F_GETFL) | O_NONBLOCK);
+  }
+  Drain();
+  g_signalled = 0;
+  g_watcher = std::thread(Watch);
+
+  struct sigaction sa {};
+  sa.sa_handler = &OnEndSignal;
+  sigemptyset(&sa.sa_mask);
+  for (int s : kEndSignals) sigaddset(&sa.sa_mask, s);  // one handler at a time
+  sa.sa_flags = SA_RESTART;
+  for (std::size_t i = 0; i < std::size(kEndSignals); ++i) {
+    sigaction(kEndSignals[i], nullptr, &g_previous[i]);
+    // A signal ignored from the start (nohup, a background job) stays ignored.
+    if (g_previous[i].sa_handler != SIG_IGN) sigaction(kEndSignals[i], &sa, nullptr);
+  }
+}
+
+void StopWatchingEndSignals() {
+  if (!g_watcher.joinable()) return;
+  for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
+    sigaction(kEndSignals[i], &g_previous[i], nullptr);
+  // The pipe keeps the order: a request written before the stop is still pushed, harmlessly.
+  while (write(g_pipe[1], &kStop, 1) != 1 && errno == EINTR) {
+  }
+  g_watcher.join();
+}
+
+}  // namespace platform

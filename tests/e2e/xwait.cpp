@@ -1,0 +1,125 @@
+// Waits, polling every few milliseconds, until an X screen shows what an end-to-end test
+// expects, so tests neither sleep blindly nor start an image tool many times a second.
+//
+//   calvorin-xwait TIMEOUT_MS pixel X,Y=RRGGBB ...   every point has its colour
+//   calvorin-xwait TIMEOUT_MS window NAME            a mapped window has that name
+//
+// Exits 0 once it sees it, 1 when the time is up (saying what it saw last), 2 on misuse or
+// without a display.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Point {
+  int x = 0, y = 0;
+  unsigned long rgb = 0;  // 0xRRGGBB
+};
+
+// The colour of one pixel of the root window as 0xRRGGBB; a true-colour screen.
+unsigned long PixelAt(Display* dpy, int x, int y) {
+  const Window root = DefaultRootWindow(dpy);
+  XImage* img = XGetImage(dpy, root, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!img) return ~0ul;
+  const unsigned long p = XGetPixel(img, 0, 0);
+  auto channel = [p](unsigned long mask) {
+    if (mask == 0) return 0ul;
+    int shift = 0;
+    while (!((mask >> shift) & 1)) ++shift;
+    const unsigned long max = mask >> shift;
+    return ((p & mask) >> shift) * 255 / max;
+  };
+  const unsigned long rgb =
+      channel(img->red_mask) << 16 | channel(img->green_mask) << 8 | channel(img->blue_mask);
+  XDestroyImage(img);
+  return rgb;
+}
+
+bool NamedWindowShown(Display* dpy, Window w, const char* name) {
+  XWindowAttributes a;
+  if (w != DefaultRootWindow(dpy) && XGetWindowAttributes(dpy, w, &a) &&
+      a.map_state == IsViewable) {
+    char* title = nullptr;
+    if (XFetchName(dpy, w, &title) && title) {
+      const bool same = std::strcmp(title, name) == 0;
+      XFree(title);
+      if (same) return true;
+    }
+  }
+  Window root_ret, parent;
+  Window* children = nullptr;
+  unsigned n = 0;
+  if (!XQueryTree(dpy, w, &root_ret, &parent, &children, &n)) return false;
+  bool found = false;
+  for (unsigned i = 0; i < n && !found; ++i) found = NamedWindowShown(dpy, children[i], name);
+  if (children) XFree(children);
+  return found;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: calvorin-xwait TIMEOUT_MS pixel X,Y=RRGGBB ...\n"
+               "       calvorin-xwait TIMEOUT_MS window NAME\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) return Usage();
+  const long timeout_ms = std::atol(argv[1]);
+  const std::string what = argv[2];
+  std::vector<Point> points;
+  if (what == "pixel") {
+    for (int i = 3; i < argc; ++i) {
+      Point p;
+      if (std::sscanf(argv[i], "%d,%d=%lx", &p.x, &p.y, &p.rgb) != 3) return Usage();
+      points.push_back(p);
+    }
+  } else if (what != "window" || argc != 4) {
+    return Usage();
+  }
+  Display* dpy = XOpenDisplay(nullptr);
+  if (!dpy) {
+    std::fprintf(stderr, "calvorin-xwait: no display\n");
+    return 2;
+  }
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  std::string last;
+  for (;;) {
+    bool seen = true;
+    last.clear();
+    if (what == "window") {
+      seen = NamedWindowShown(dpy, DefaultRootWindow(dpy), argv[3]);
+      if (!seen) last = std::string(" no mapped window named ") + argv[3];
+    } else {
+      for (const Point& p : points) {
+        const unsigned long rgb = PixelAt(dpy, p.x, p.y);
+        if (rgb == p.rgb) continue;
+        seen = false;
+        char buf[64];
+        std::snprintf(buf, sizeof buf, " %d,%d=%06lx", p.x, p.y, rgb);
+        last += buf;
+      }
+    }
+    if (seen) {
+      XCloseDisplay(dpy);
+      return 0;
+    }
+    if (Clock::now() >= end) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  std::fprintf(stderr, "calvorin-xwait: not seen in %ld ms; last saw%s\n", timeout_ms,
+               last.c_str());
+  XCloseDisplay(dpy);
+  return 1;
+}
