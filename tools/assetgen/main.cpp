@@ -1,4 +1,5 @@
 // calvorin-assetgen: writes every picture and clip of the game into a folder (assets/).
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "tools/assetgen/pictures.h"
+#include "tools/assetgen/raster.h"
 #include "tools/assetgen/sounds.h"
 
 namespace {
@@ -131,5 +133,10 @@ int main(int argc, char** argv) {
   for (const auto& [name, bmp] : AllPictures())
     ok = WriteFile(dir / name, platform::SaveBmp(bmp)) && ok;
   for (const auto& [name, wav] : assetgen::AllClips()) ok = WriteFile(dir / name, wav) && ok;
+  // Beside the pictures, the font stack that lettered them: the determinism check compares
+  // pictures with the committed ones only on the same stack.
+  const std::string stack =
+      "# The font stack that drew the lettering of these pictures.\n" + assetgen::FontStack();
+  ok = WriteFile(dir / "FONTSTACK", std::vector<std::uint8_t>(stack.begin(), stack.end())) && ok;
   return ok ? 0 : 1;
 }

@@ -7,8 +7,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <set>
 #include <utility>
+
+#include "tools/assetgen/sha256.h"
 
 namespace assetgen {
 
@@ -249,6 +254,8 @@ platform::Bitmap Canvas::ToBitmap() const {
 
 namespace {
 
+constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
+
 // Fonts opened once per face and size, closed at exit so that leak checkers stay quiet.
 class FontCache {
  public:
@@ -263,7 +270,7 @@ class FontCache {
     }
     TTF_Font*& font = fonts_[{face, point_size}];
     if (!font) {
-      const std::string path = "/usr/share/fonts/truetype/dejavu/" + face;
+      const std::string path = kFontFolder + face;
       font = TTF_OpenFont(path.c_str(), point_size);
       if (!font) {
         std::fprintf(stderr, "cannot open font %s: %s\n", path.c_str(), TTF_GetError());
@@ -272,16 +279,49 @@ class FontCache {
     }
     return font;
   }
+  std::set<std::string> Faces() const {
+    std::set<std::string> faces;
+    for (const auto& [key, font] : fonts_) faces.insert(key.first);
+    return faces;
+  }
 
  private:
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
 };
 
+FontCache& Fonts() {
+  static FontCache fonts;
+  return fonts;
+}
+
+std::string FileSha256(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (!in && !in.eof()) return "unreadable";
+  return Sha256Hex(bytes);
+}
+
 }  // namespace
 
+std::string FontStack() {
+  auto version = [](const char* name, int major, int minor, int patch) {
+    return std::string(name) + " " + std::to_string(major) + "." + std::to_string(minor) + "." +
+           std::to_string(patch) + "\n";
+  };
+  const SDL_version* ttf = TTF_Linked_Version();
+  std::string text = version("SDL_ttf", ttf->major, ttf->minor, ttf->patch);
+  int major = 0, minor = 0, patch = 0;
+  TTF_GetFreeTypeVersion(&major, &minor, &patch);
+  text += version("FreeType", major, minor, patch);
+  TTF_GetHarfBuzzVersion(&major, &minor, &patch);
+  text += version("HarfBuzz", major, minor, patch);
+  for (const std::string& face : Fonts().Faces())
+    text += FileSha256(kFontFolder + face) + "  " + face + "\n";
+  return text;
+}
+
 TextMask RenderText(const std::string& face, int point_size, const std::string& text) {
-  static FontCache fonts;
-  TTF_Font* font = fonts.Get(face, point_size);
+  TTF_Font* font = Fonts().Get(face, point_size);
   SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
   if (!s) {
     std::fprintf(stderr, "cannot render \"%s\": %s\n", text.c_str(), TTF_GetError());

@@ -83,6 +83,10 @@ struct TextMask {
 };
 // `face` is a file name in the DejaVu font folder, e.g. "DejaVuSans-Bold.ttf".
 TextMask RenderText(const std::string& face, int point_size, const std::string& text);
+// What drew the lettering so far: the versions of SDL_ttf, FreeType and HarfBuzz, and the
+// SHA-256 of every face opened, one line each. Another FreeType may hint glyphs a shade
+// apart, so pictures with text are byte-for-byte reproducible only on the same stack.
+std::string FontStack();
 // Draws text with the box of its ink (not its line) centred on (cx, cy), whole pixels only,
 // so glyph stems stay as crisp as the font made them.
 void DrawText(Canvas& canvas, const TextMask& text, double cx, double cy, const Paint& paint,

@@ -1,0 +1,11 @@
+// SHA-256 of a byte string, as hex: names a font file exactly, the way sha256sum does.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace assetgen {
+
+std::string Sha256Hex(std::string_view bytes);
+
+}  // namespace assetgen
