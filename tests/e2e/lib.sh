@@ -32,6 +32,19 @@ start_x() {
 
 screenshot() { import -display "$DISPLAY" -window root "$1"; }
 
+# wait_for SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds; false after SECONDS.
+wait_for() {
+  local deadline=$(($(date +%s%N) + $1 * 1000000000))
+  shift
+  until "$@"; do
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+# ms_since START_NS: milliseconds from a `date +%s%N` reading until now
+ms_since() { echo $((($(date +%s%N) - $1) / 1000000)); }
+
 # pixels SHOT "x,y" ...: prints one colour per point, as srgb(r,g,b)
 pixels() {
   local shot=$1 fmt=""
