@@ -3,7 +3,7 @@ BUILD      := build
 ASAN_BUILD := build-asan
 JOBS       ?= $(shell nproc)
 
-.PHONY: all build deps run test test-release test-asan assets bench fuzz format clean
+.PHONY: all build deps run test test-release test-asan assets bench peers memcheck fuzz soak format clean
 
 all: build
 
@@ -34,6 +34,19 @@ assets: build
 
 bench: build
 	bash bench/run.sh ./$(BUILD)/bench/calvorin_bench
+
+# Start-up, memory and processor use beside Five or More and KLines, under Xvfb (about 15 min).
+peers: build
+	bash bench/peers.sh ./$(BUILD)/calvorin ./$(BUILD)/bench/calvorin-xprobe
+
+# The monkey of the test suite, for SOAK_GAMES games, on the virtual clock; prints games per second.
+SOAK_GAMES ?= 10000
+soak: build
+	CALVORIN_SOAK_GAMES=$(SOAK_GAMES) ./$(BUILD)/tests/calvorin_tests --gtest_filter='Soak.*'
+
+# A whole game on the headless backend under valgrind's memcheck.
+memcheck: build
+	cd $(BUILD) && ctest --output-on-failure -L valgrind
 
 # Each fuzz target runs FUZZ_SECONDS from the seed corpora in fuzz/corpus/ (which stay as they are).
 FUZZ_SECONDS ?= 60

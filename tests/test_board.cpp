@@ -5,6 +5,7 @@
 
 #include "game/board.h"
 #include "game/view.h"
+#include "recording_view.h"
 
 using namespace game;
 
@@ -115,20 +116,19 @@ TEST_F(BoardTest, FreeCellAtIgnoresOccupiedCellsAndEmptySpace) {
 }
 
 TEST_F(BoardTest, DrawEmptyBoardDrawsEveryFieldSlotColumnByColumn) {
-  struct Recorder : View {
-    std::vector<Point> at;
-    void DrawCellPicture(std::uint8_t code, bool flash, int x, int y) override {
-      EXPECT_EQ(code, EmptyCell);
-      EXPECT_FALSE(flash);
-      at.push_back({x, y});
-    }
-  } recorder;
+  RecordingView recorder;
   board.At(5, 9) = 4;  // a tile left from the last game is covered too
   view = &recorder;
   DrawEmptyBoard();
   view = nullptr;
-  ASSERT_EQ(recorder.at.size(), 61u);
-  EXPECT_EQ(recorder.at.front(), board.Origin(1, 5));
-  EXPECT_EQ(recorder.at[1], board.Origin(1, 7));
-  EXPECT_EQ(recorder.at.back(), board.Origin(9, 13));
+  std::vector<Point> at;
+  for (const RecordingView::Call& c : recorder.calls) {
+    ASSERT_EQ(c.what, "draw");
+    EXPECT_EQ(c.a, EmptyCell);
+    at.push_back({c.b, c.c});
+  }
+  ASSERT_EQ(at.size(), 61u);
+  EXPECT_EQ(at.front(), board.Origin(1, 5));
+  EXPECT_EQ(at[1], board.Origin(1, 7));
+  EXPECT_EQ(at.back(), board.Origin(9, 13));
 }
