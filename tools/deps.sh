@@ -4,8 +4,9 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config
-  libsdl2-dev libsdl2-ttf-dev libx11-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-ttf-dev libx11-dev fonts-dejavu-core fonts-dejavu-extra
   libgtest-dev libgmock-dev libbenchmark-dev
+  valgrind libxdamage-dev
   xvfb xdotool imagemagick x11-utils openbox
   clang libclang-rt-dev
 )
