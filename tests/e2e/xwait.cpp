@@ -1,7 +1,8 @@
 // Waits, polling every few milliseconds, until an X screen shows what an end-to-end test
 // expects, so tests neither sleep blindly nor start an image tool many times a second.
 //
-//   calvorin-xwait TIMEOUT_MS pixel X,Y=RRGGBB ...   every point has its colour
+//   calvorin-xwait TIMEOUT_MS pixel X,Y=RRGGBB ...   every point has its colour (or, for
+//                                                    X,Y!=RRGGBB, any other)
 //   calvorin-xwait TIMEOUT_MS window NAME            a mapped window has that name
 //
 // Exits 0 once it sees it, 1 when the time is up (saying what it saw last), 2 on misuse or
@@ -22,6 +23,7 @@ namespace {
 struct Point {
   int x = 0, y = 0;
   unsigned long rgb = 0;  // 0xRRGGBB
+  bool other = false;     // wanted: any colour but rgb
 };
 
 // The colour of one pixel of the root window as 0xRRGGBB; a true-colour screen.
@@ -66,7 +68,7 @@ bool NamedWindowShown(Display* dpy, Window w, const char* name) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: calvorin-xwait TIMEOUT_MS pixel X,Y=RRGGBB ...\n"
+               "usage: calvorin-xwait TIMEOUT_MS pixel X,Y=RRGGBB|X,Y!=RRGGBB ...\n"
                "       calvorin-xwait TIMEOUT_MS window NAME\n");
   return 2;
 }
@@ -81,7 +83,10 @@ int main(int argc, char** argv) {
   if (what == "pixel") {
     for (int i = 3; i < argc; ++i) {
       Point p;
-      if (std::sscanf(argv[i], "%d,%d=%lx", &p.x, &p.y, &p.rgb) != 3) return Usage();
+      int end = 0;
+      const bool same = std::sscanf(argv[i], "%d,%d=%lx%n", &p.x, &p.y, &p.rgb, &end) == 3;
+      p.other = !same && std::sscanf(argv[i], "%d,%d!=%lx%n", &p.x, &p.y, &p.rgb, &end) == 3;
+      if ((!same && !p.other) || argv[i][end] != '\0') return Usage();
       points.push_back(p);
     }
   } else if (what != "window" || argc != 4) {
@@ -104,7 +109,7 @@ int main(int argc, char** argv) {
     } else {
       for (const Point& p : points) {
         const unsigned long rgb = PixelAt(dpy, p.x, p.y);
-        if (rgb == p.rgb) continue;
+        if ((rgb == p.rgb) != p.other) continue;
         seen = false;
         char buf[64];
         std::snprintf(buf, sizeof buf, " %d,%d=%06lx", p.x, p.y, rgb);
