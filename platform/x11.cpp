@@ -21,7 +21,7 @@ namespace {
 // exit(), whose destructors tear SDL down and wait for replies that never come. So: one
 // line and _exit, with only async-signal-safe calls, since any thread may get here.
 int DisplayWentAway(Display*) {
-  static std::atomic_flag said = ATOMIC_FLAG_INIT;
+  static std::atomic_flag said;  // starts clear
   if (!said.test_and_set()) {
     static const char kLine[] = "calvorin: the display went away\n";
     [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, kLine, sizeof kLine - 1);
