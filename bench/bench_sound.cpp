@@ -64,7 +64,11 @@ void BM_SoundStartsOnAnOpenOutput(benchmark::State& st) {
     if (!PlayToFirstPeriod(dev, clip)) st.SkipWithError("no sound output");
   }
 }
-BENCHMARK(BM_SoundStartsOnAnOpenOutput)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A fixed count: the untimed parts (the pauses, the closing) outlast the timed ones.
+BENCHMARK(BM_SoundStartsOnAnOpenOutput)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(50);
 
 void BM_SoundStartsOnAClosedOutput(benchmark::State& st) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -77,6 +81,9 @@ void BM_SoundStartsOnAClosedOutput(benchmark::State& st) {
     if (!PlayToFirstPeriod(dev, clip)) st.SkipWithError("no sound output");
   }
 }
-BENCHMARK(BM_SoundStartsOnAClosedOutput)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SoundStartsOnAClosedOutput)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(50);
 
 }  // namespace
