@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A player's session in the real window, by clicks and keys: a game started with P and
-# pieces placed by clicking cells; the abort question with Esc, answered with Enter; a game
-# played until the field is full and a name entered; the settings screen opened with T, an
-# option switched by a click and the screen closed by its Close button; help opened in a
+# pieces placed by clicking cells; the abort question with Esc, answered with Enter; (alone
+# on the screen) a game played until the field is full and a name entered; the settings
+# screen opened with T, an option switched by a click and the screen closed by its Close button; help opened in a
 # stand-in browser; the program left with Esc. The program runs from a folder whose name
 # holds spaces and shell characters, and the files it writes there are read back.
 # Usage: play.sh PATH/TO/calvorin PATH/TO/calvorin-xwait ASSETS_DIR HELP_PAGE none|openbox
@@ -137,31 +137,36 @@ wait_for 3 sh -c '! "$1" 0 pixel "$2" 2>/dev/null' _ "$xwait" "$panel" ||
 echo "aborted after $(ms_since "$t0") ms"
 
 # ---- 3. a game played until the field is full ----
-key p
-moves=0
-rounds=0
-until seen "$name_field"; do
-  rounds=$((rounds + 1))
-  [ $rounds -le 20 ] || fail "the field never filled"
-  for cell in "${cells[@]}"; do
-    free "$cell" || continue
-    place "$cell" || break
-  done
-  what="the end of the game" "$xwait" 1500 pixel "$name_field" >/dev/null 2>&1 || true
-done
-echo "field full after $(ms_since "$t0") ms, $moves moves"
-# The field offers the best name so far; the player clears it and types a name of their own,
-# with a letter Latin-1 holds in one byte (on its own key of the French layout, so that
-# xdotool need not remap a key code behind the program's back).
-key End $(printf 'BackSpace %.0s' $(seq 12))
-setxkbmap fr
-xdotool type --delay 20 "Zoé"
-setxkbmap us
-shot name
-key Return
+# The game's own pauses make this the longest step (20-30 s); it adds nothing a window
+# manager could change, so it runs alone on the screen only.
 zoe=$(printf 'Zo\351')
-wait_for 5 env LC_ALL=C grep -q "^$zoe"$'\r' "$prog/caltop.txt" ||
-  fail "the second name was not stored: $(od -c "$prog/caltop.txt" | head -3)"
+if [ "$wm" = none ]; then
+  key p
+  moves=0
+  rounds=0
+  until seen "$name_field"; do
+    rounds=$((rounds + 1))
+    [ $rounds -le 20 ] || fail "the field never filled"
+    for cell in "${cells[@]}"; do
+      free "$cell" || continue
+      place "$cell" || break
+    done
+    what="the end of the game" "$xwait" 1500 pixel "$name_field" >/dev/null 2>&1 || true
+  done
+  echo "field full after $(ms_since "$t0") ms, $moves moves"
+  # The field offers the best name so far; the player clears it and types a name of their own,
+  # with a letter Latin-1 holds in one byte (on its own key of the French layout, so that
+  # xdotool need not remap a key code behind the program's back).
+  key End $(printf 'BackSpace %.0s' $(seq 12))
+  setxkbmap fr
+  xdotool type --delay 20 "Zoé"
+  setxkbmap us
+  shot name
+  key Return
+  wait_for 5 env LC_ALL=C grep -q "^$zoe"$'\r' "$prog/caltop.txt" ||
+    fail "the second name was not stored: $(od -c "$prog/caltop.txt" | head -3)"
+
+fi
 
 # The file: eleven lines ended by CR LF; five names, five scores best first, the checksum.
 [ "$(wc -l <"$prog/caltop.txt")" -eq 11 ] || fail "caltop.txt: $(wc -l <"$prog/caltop.txt") lines"
@@ -172,12 +177,14 @@ for i in 0 1 2 3 4 5 6 7 8 9; do joined+="${lines[$i]}"; done
 sum=$(printf '%s' "$joined" | od -An -v -tu1 | tr -s ' \n' '\n' | awk '{s += $1} END {print s + 0}')
 [ "$sum" = "${lines[10]}" ] || fail "caltop.txt: checksum ${lines[10]}, the lines sum to $sum"
 names=" ${lines[*]:0:5} "
-[[ $names == *" Abo "* && $names == *" $zoe "* ]] || fail "caltop.txt names:$names"
+[[ $names == *" Abo "* ]] || fail "caltop.txt names:$names"
+[ "$wm" != none ] || [[ $names == *" $zoe "* ]] || fail "caltop.txt names:$names"
 for i in 5 6 7 8; do
   [[ ${lines[$i]} =~ ^[0-9]+$ ]] || fail "caltop.txt: score line '${lines[$i]}'"
   [ "${lines[$i]}" -ge "${lines[$((i + 1))]}" ] || fail "caltop.txt: scores out of order"
 done
-[ "${lines[7]}" = 0 ] && [ "${lines[2]}" = - ] || fail "caltop.txt: more than two entries"
+entries=$([ "$wm" = none ] && echo 2 || echo 1)
+[ "${lines[5 + entries]}" = 0 ] && [ "${lines[entries]}" = - ] || fail "caltop.txt: not $entries entries"
 echo "names entered after $(ms_since "$t0") ms"
 
 # ---- 4. the settings screen: T, a click on a toggle, a click on Close ----
