@@ -2,9 +2,10 @@
 # A player's session in the real window, by clicks and keys: a game started with P and
 # pieces placed by clicking cells; the abort question with Esc, answered with Enter; (alone
 # on the screen) a game played until the field is full and a name entered; the settings
-# screen opened with T, an option switched by a click and the screen closed by its Close button; help opened in a
-# stand-in browser; the program left with Esc. The program runs from a folder whose name
-# holds spaces and shell characters, and the files it writes there are read back.
+# screen opened with T, an option switched by a click and the screen closed by its Close
+# button; help opened in a stand-in browser; the program left with Esc. The program runs
+# from a folder whose name holds spaces and shell characters, and the files it writes there
+# are read back.
 # Usage: play.sh PATH/TO/calvorin PATH/TO/calvorin-xwait ASSETS_DIR HELP_PAGE none|openbox
 source "$(dirname "$0")/lib.sh"
 game=$1
