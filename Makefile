@@ -25,9 +25,12 @@ test: test-release test-asan
 test-release: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The sanitizers run every headless test, the whole games and the soak included. The real
+# program under Xvfb is driven in the release tree only: those runs are paced by the game's
+# own pauses, and the sanitized program would take as long again for little more.
 test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE e2e
 
 assets: build
 	./$(BUILD)/tools/calvorin-assetgen assets
