@@ -151,6 +151,7 @@ if [ "$wm" = none ]; then
     for cell in "${cells[@]}"; do
       free "$cell" || continue
       place "$cell" || break
+      [ $moves -ne 24 ] || shot playing
     done
     what="the end of the game" "$xwait" 1500 pixel "$name_field" >/dev/null 2>&1 || true
   done
