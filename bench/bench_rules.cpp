@@ -1,0 +1,107 @@
+// What the rules and the readouts cost off screen: a readout, a line search on a full field,
+// one cell and one preview frame composed, and a whole move on the virtual clock.
+#include <benchmark/benchmark.h>
+
+#include "game/board.h"
+#include "game/lines.h"
+#include "game/moves.h"
+#include "game/queue.h"
+#include "game/random.h"
+#include "game/state.h"
+#include "platform/application.h"
+#include "platform/headless.h"
+#include "screen/unit1.h"
+#include "settings/options.h"
+
+using platform::Application;
+
+namespace {
+
+// The main window at its ready screen on a 1024 x 768 screen, all options on.
+void Ready() {
+  screen = {};
+  game::state = {};
+  game::board = {};
+  game::queue = {};
+  Application.Initialize(std::make_unique<platform::HeadlessBackend>());
+  Application.CreateForm(Form1);
+  Form1->Show();
+  Application.Wait(4600);
+  settings::options = {1, 1, 1};
+  game::SeedRandom(7);
+}
+
+void BM_nr(benchmark::State& st) {
+  Ready();
+  std::int32_t n = 0;
+  for (auto _ : st) Form1->nr(n++ % 100000, Form1->scorul, 10);
+  Application.Shutdown();
+}
+BENCHMARK(BM_nr)->Unit(benchmark::kMicrosecond);
+
+void BM_FindLinesFullBoard(benchmark::State& st) {
+  game::ResetBoard();
+  // Every cell a tile, wild tiles among them, so every colour's walk runs.
+  int i = 0;
+  for (std::uint8_t& code : game::board.Board)
+    if (code == game::EmptyCell) code = std::uint8_t(i++ % 7 + 1);
+  for (auto _ : st) {
+    game::FindLines();
+    benchmark::DoNotOptimize(game::board.MarkGrid.data());
+  }
+}
+BENCHMARK(BM_FindLinesFullBoard)->Unit(benchmark::kMicrosecond);
+
+// One tile drawn on the board picture, then the window composed: what a move costs per cell.
+void BM_OneCellComposed(benchmark::State& st) {
+  Ready();
+  const game::Point p = game::board.Origin(5, 9);
+  std::uint8_t colour = 1;
+  for (auto _ : st) {
+    Form1->DrawCellPicture(colour, false, p.x, p.y);
+    colour = std::uint8_t(colour % 7 + 1);
+    benchmark::DoNotOptimize(Form1->Compose());
+  }
+  Application.Shutdown();
+}
+BENCHMARK(BM_OneCellComposed)->Unit(benchmark::kMicrosecond);
+
+// One frame of the preview scroll, then the window composed.
+void BM_PreviewFrameComposed(benchmark::State& st) {
+  Ready();
+  for (auto _ : st) {
+    screen.ScrollOffset = 41;
+    Form1->Timer2Timer();
+    benchmark::DoNotOptimize(Form1->Compose());
+  }
+  Application.Shutdown();
+}
+BENCHMARK(BM_PreviewFrameComposed)->Unit(benchmark::kMicrosecond);
+
+// A whole move of a game, its pauses run on the virtual clock: the processor time the game
+// spends on a move, the preview's 21 frames, the flashes and the computer's tiles included.
+void BM_WholeMove(benchmark::State& st) {
+  Ready();
+  game::StartNewGame();
+  for (auto _ : st) {
+    if (!game::state.GameInProgress) {
+      st.PauseTiming();
+      Form1->HideMessagePanel();
+      game::StartNewGame();
+      st.ResumeTiming();
+    }
+    for (int c = 1; c <= game::kColumns; ++c)
+      for (int r = 1; r <= game::kRows; ++r)
+        if (game::board.At(c, r) == game::EmptyCell) {
+          const game::Point p = game::board.Origin(c, r);
+          game::PlayerMove(p.x + 30, p.y + 25);
+          c = game::kColumns + 1;
+          break;
+        }
+    Application.Wait(300);  // the scroll and the praise labels finish
+  }
+  Application.Shutdown();
+}
+BENCHMARK(BM_WholeMove)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
