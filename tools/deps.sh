@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libx11-dev fonts-dejavu-core fonts-dejavu-extra
   libgtest-dev libgmock-dev libbenchmark-dev
   valgrind libxdamage-dev
-  xvfb xdotool imagemagick x11-utils openbox
+  xvfb xdotool imagemagick x11-utils x11-xkb-utils openbox
   clang libclang-rt-dev
 )
 
