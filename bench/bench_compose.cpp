@@ -6,25 +6,15 @@
 #include "game/state.h"
 #include "platform/application.h"
 #include "platform/headless.h"
+#include "ready_window.h"
 #include "screen/unit1.h"
 
 using platform::Application;
 
 namespace {
 
-// The main window after start-up, on a 1024 x 768 screen.
-void StartGame() {
-  screen = {};
-  game::state = {};
-  game::board = {};
-  Application.Initialize(std::make_unique<platform::HeadlessBackend>());
-  Application.CreateForm(Form1);
-  Form1->Show();
-  Application.Wait(4600);
-}
-
 void BM_ComposeMainWindow(benchmark::State& st) {
-  StartGame();
+  StartReadyWindow();
   for (auto _ : st) {
     Form1->Invalidate();
     benchmark::DoNotOptimize(Form1->Compose());
@@ -34,7 +24,7 @@ void BM_ComposeMainWindow(benchmark::State& st) {
 BENCHMARK(BM_ComposeMainWindow)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawEmptyBoard(benchmark::State& st) {
-  StartGame();
+  StartReadyWindow();
   for (auto _ : st) game::DrawEmptyBoard();
   Application.Shutdown();
 }

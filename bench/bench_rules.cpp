@@ -10,6 +10,7 @@
 #include "game/state.h"
 #include "platform/application.h"
 #include "platform/headless.h"
+#include "ready_window.h"
 #include "screen/unit1.h"
 #include "settings/options.h"
 
@@ -17,16 +18,9 @@ using platform::Application;
 
 namespace {
 
-// The main window at its ready screen on a 1024 x 768 screen, all options on.
+// The main window at its ready screen, all options on, the generator seeded.
 void Ready() {
-  screen = {};
-  game::state = {};
-  game::board = {};
-  game::queue = {};
-  Application.Initialize(std::make_unique<platform::HeadlessBackend>());
-  Application.CreateForm(Form1);
-  Form1->Show();
-  Application.Wait(4600);
+  StartReadyWindow();
   settings::options = {1, 1, 1};
   game::SeedRandom(7);
 }

@@ -1,0 +1,20 @@
+// The benchmarks' starting point: the main window at its ready screen on the headless
+// backend (1024 x 768), its start-up sequence run on the virtual clock.
+#pragma once
+
+#include "game/board.h"
+#include "game/state.h"
+#include "platform/application.h"
+#include "platform/headless.h"
+#include "screen/unit1.h"
+
+inline void StartReadyWindow() {
+  screen = {};
+  game::state = {};
+  game::board = {};
+  game::queue = {};
+  platform::Application.Initialize(std::make_unique<platform::HeadlessBackend>());
+  platform::Application.CreateForm(Form1);
+  Form1->Show();
+  platform::Application.Wait(4600);
+}
