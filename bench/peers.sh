@@ -2,7 +2,8 @@
 # Whole-process figures of Calvorin beside two games a Linux player might pick instead, GNOME's
 # Five or More and KDE's KLines, each run on its own private X server (Xvfb, no window manager)
 # with a session bus, as on a desktop:
-#   first window  ms from the start to the first window mapped (an X event, not a poll loop);
+#   first window  ms from the start to the first window mapped (an X event, not a poll loop),
+#                 and the processor time the program had used by then;
 #   RSS           resident memory once ready: Calvorin when its start-up sequence has drawn the
 #                 field; the others once their window fills the screen (as a player maximises
 #                 it; Calvorin fills it itself) and they have used no processor for a second;
@@ -189,7 +190,7 @@ peer_game() {
 
 # measure PROGRAM WxH RUN: one program on a fresh screen; appends "key value" lines to results
 measure() {
-  local name=$1 size=$2 run=$3 line pid first win t0 t1 x0 x1 ready_ms played game_ms
+  local name=$1 size=$2 run=$3 pid first first_cpu win t0 t1 x0 x1 ready_ms played game_ms
   width=${size%x*} height=${size#*x}
   start_x "$size"
   local cmd=()
@@ -205,7 +206,7 @@ measure() {
     [ -s "$work/launch" ] && break
     sleep 0.01
   done
-  read -r pid first <"$work/launch" || { echo "$name did not show a window" >&2; return 1; }
+  read -r pid first first_cpu <"$work/launch" || { echo "$name showed no window" >&2; return 1; }
   win=$("$probe" window)
   t0=$(now_ns)
   if [ "$name" = calvorin ]; then
@@ -252,11 +253,12 @@ measure() {
   local cpu_s
   cpu_s=$(awk -v t=$((t1 - t0)) -v hz="$hz" 'BEGIN {printf "%.2f", t / hz}')
 
-  printf '%-13s %-10s run %d: first window %6.1f ms, ready after +%5d ms, RSS %6s MB, idle %s %% (X %s %%), game %2d moves in %5.1f s: %s CPU s = %s %% (X %s %%)\n' \
-    "$name" "$size" "$run" "$first" "$ready_ms" "$rss" "$idle" "$idle_x" "$played" \
+  printf '%-12s %-9s run %d: first window %6.1f ms (CPU %5.1f ms), ready +%5d ms, RSS %6s MB, idle %s %% (X %s %%), %2d moves in %5.1f s: %s CPU s = %s %% (X %s %%)\n' \
+    "$name" "$size" "$run" "$first" "$first_cpu" "$ready_ms" "$rss" "$idle" "$idle_x" "$played" \
     "$(awk -v ms="$game_ms" 'BEGIN {printf "%.1f", ms / 1000}')" "$cpu_s" "$game_cpu" "$game_x"
   {
     echo "$name $size first $first"
+    echo "$name $size first_cpu $first_cpu"
     echo "$name $size rss $rss"
     echo "$name $size idle $idle"
     echo "$name $size idle_x $idle_x"
@@ -295,7 +297,8 @@ done
 echo "$header"
 echo "$rule"
 for name in $programs; do
-  row="| $name | $(median "$name" "$first_size" first) ms | $(median "$name" "$first_size" rss) MB"
+  row="| $name | $(median "$name" "$first_size" first) ms ($(median "$name" "$first_size" first_cpu) ms CPU)"
+  row+=" | $(median "$name" "$first_size" rss) MB"
   row+=" | $(median "$name" "$first_size" idle) % ($(median "$name" "$first_size" idle_x) %) |"
   for size in $sizes; do
     row+=" $(median "$name" "$size" game) % ($(median "$name" "$size" game_x) %) |"

@@ -1,9 +1,10 @@
 // What bench/peers.sh asks an X screen, quicker than a tool that starts per question.
 //
 //   calvorin-xprobe launch COMMAND ARGS...
-//       Starts COMMAND and prints "PID MS" as soon as its first window is mapped (MS counts
-//       from just before the start; the map is seen as an event, not by sleeping between
-//       looks), then waits for COMMAND to end and exits with its status.
+//       Starts COMMAND and prints "PID MS CPU_MS" as soon as its first window is mapped: MS
+//       from just before the start (the map is seen as an event, not by sleeping between
+//       looks), CPU_MS the processor time COMMAND's threads had by then. Then waits for
+//       COMMAND to end and exits with its status.
 //   calvorin-xprobe window
 //       Prints the id of the largest mapped top-level window (as 0x hex).
 //   calvorin-xprobe pixels X,Y ...
@@ -42,6 +43,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -70,6 +72,20 @@ std::vector<Window> TopLevel(Display* dpy) {
     all.assign(children, children + n);
   if (children) XFree(children);
   return all;
+}
+
+// The processor time all threads of a process have had so far, in ms (from the scheduler's
+// nanosecond counts, so a busy machine's waiting is left out).
+double CpuMs(pid_t pid) {
+  double ns = 0;
+  std::error_code error;
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream in(task.path() / "schedstat");
+    double on_cpu = 0;
+    if (in >> on_cpu) ns += on_cpu;
+  }
+  return ns / 1e6;
 }
 
 int Launch(Display* dpy, char** command) {
@@ -102,7 +118,7 @@ int Launch(Display* dpy, char** command) {
     pollfd fd{ConnectionNumber(dpy), POLLIN, 0};
     poll(&fd, 1, 5);  // the timeout only notices an early end; maps arrive as events
   }
-  std::printf("%d %.1f\n", int(pid), MsSince(start));
+  std::printf("%d %.1f %.1f\n", int(pid), MsSince(start), CpuMs(pid));
   std::fflush(stdout);
   XCloseDisplay(dpy);
   int status = 0;
@@ -323,6 +339,11 @@ int Pick(Display* dpy, const Board& b, const char* empty_file, unsigned seed) {
   return 0;
 }
 
+// A window can go away between being listed and being asked about; that is no error here.
+int IgnoreXError(Display*, XErrorEvent*) {
+  return 0;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: calvorin-xprobe launch COMMAND ARGS...\n"
@@ -352,6 +373,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "calvorin-xprobe: no display\n");
     return 3;
   }
+  XSetErrorHandler(IgnoreXError);
   if (mode == "launch") return Launch(dpy, argv + 2);
   auto number = [&](int i) { return int(std::strtol(argv[2 + i], nullptr, 0)); };
   const Board board = args >= 4 ? Board{number(0), number(1), number(2), number(3)} : Board{};

@@ -41,8 +41,8 @@ echo "idle CPU over 3 s: $((after - before)) ticks"
 
 # The start-up sound went to the audio device.
 [ -s "$work/audio.raw" ] || fail "no sound was played at start-up"
-od -An -v -tx1 "$work/audio.raw" >"$work/audio.txt"
-grep -qv '^\( 00\)*$' "$work/audio.txt" || fail "the start-up sound was silent"
+cmp -s -n "$(stat -c %s "$work/audio.raw")" "$work/audio.raw" /dev/zero &&
+  fail "the start-up sound was silent"
 
 kill "$game_pid"
 wait "$game_pid" 2>/dev/null || true
