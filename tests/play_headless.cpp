@@ -59,7 +59,7 @@ int Play(platform::HeadlessBackend& backend) {
   backend.KeyDown(*Form1, 'P');
   if (!WaitIdle(10000) || !game::state.GameInProgress) return Fail("P started no game");
 
-  std::mt19937 random(8);  // the same clicks every run
+  std::mt19937 random(8);  // which free cell; the game seeds its own tiles from the clock
   int moves = 0;
   while (game::state.GameInProgress) {
     const std::vector<game::Slot> free = FreeCells();
