@@ -26,6 +26,7 @@ set -euo pipefail
 game=$(realpath "$1")
 probe=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../tools/xvfb.sh"
 runs=${RUNS:-3}
 moves=${MOVES:-20}
 sizes=${SIZES:-1024x768 3840x2160}
@@ -63,17 +64,7 @@ ms_since() { echo $((($(now_ns) - $1) / 1000000)); }
 
 # start_x WIDTHxHEIGHT: an Xvfb on a free display, which DISPLAY then names, and a bus.
 start_x() {
-  rm -f "$work/display"
-  exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  exec 3>&-
-  for _ in $(seq 200); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-  done
-  [ -s "$work/display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
-  export DISPLAY=":$(head -n1 "$work/display")"
+  start_xvfb "$1x24" "$work" || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
   local bus
   bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null)
   export DBUS_SESSION_BUS_ADDRESS=$(echo "$bus" | head -n1)

@@ -3,6 +3,7 @@
 # on a 3840 x 2160 screen, each a private X server with no window manager.
 # Usage: run.sh PATH/TO/calvorin_bench [benchmark options]
 set -euo pipefail
+source "$(dirname "$0")/../tools/xvfb.sh"
 bench=$1
 shift
 
@@ -19,17 +20,7 @@ trap 'stop_x; rm -rf "$work"' EXIT
 
 # start_x WIDTHxHEIGHTxDEPTH: an Xvfb on a free display, which DISPLAY then names.
 start_x() {
-  rm -f "$work/display"
-  exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  exec 3>&-
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$work/display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
-  export DISPLAY=":$(head -n1 "$work/display")"
+  start_xvfb "$1" "$work" || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
 }
 
 export SDL_AUDIODRIVER=dummy

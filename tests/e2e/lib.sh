@@ -1,5 +1,6 @@
 # Shared by the end-to-end tests: a private X server and ways to look at what it shows.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/xvfb.sh"
 
 fail() {
   echo "FAIL: $*" >&2
@@ -19,16 +20,7 @@ trap cleanup EXIT
 # start_x WIDTHxHEIGHTxDEPTH: a private Xvfb on a free display, without a window manager.
 # Without GLX, which nothing here uses and which is most of a server's start-up.
 start_x() {
-  exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -extension GLX >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  exec 3>&-
-  for _ in $(seq 500); do
-    [ -s "$work/display" ] && break
-    sleep 0.02
-  done
-  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=":$(head -n1 "$work/display")"
+  start_xvfb "$1" "$work" -extension GLX || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 }
 
 screenshot() { import -display "$DISPLAY" -window root "$1"; }
