@@ -5,8 +5,8 @@
 #include "platform/application.h"
 #include "platform/sdl.h"
 #include "platform/sound.h"
-#include "screen/unit1.h"
-#include "settings/unit2.h"
+#include "screen/main_window.h"
+#include "screen/settings_window.h"
 
 using platform::Application;
 

@@ -3,11 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include "game/board.h"
-#include "game/state.h"
 #include "platform/application.h"
 #include "platform/headless.h"
 #include "ready_window.h"
-#include "screen/unit1.h"
+#include "screen/main_window.h"
 
 using platform::Application;
 
@@ -25,7 +24,7 @@ BENCHMARK(BM_ComposeMainWindow)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawEmptyBoard(benchmark::State& st) {
   StartReadyWindow();
-  for (auto _ : st) game::DrawEmptyBoard();
+  for (auto _ : st) Form1->Game.DrawEmptyBoard();
   Application.Shutdown();
 }
 BENCHMARK(BM_DrawEmptyBoard)->Unit(benchmark::kMicrosecond);

@@ -2,17 +2,11 @@
 // one cell and one preview frame composed, and a whole move on the virtual clock.
 #include <benchmark/benchmark.h>
 
-#include "game/board.h"
-#include "game/lines.h"
-#include "game/moves.h"
-#include "game/queue.h"
-#include "game/random.h"
-#include "game/state.h"
 #include "platform/application.h"
 #include "platform/headless.h"
 #include "ready_window.h"
-#include "screen/unit1.h"
-#include "settings/options.h"
+#include "records/options.h"
+#include "screen/main_window.h"
 
 using platform::Application;
 
@@ -21,8 +15,8 @@ namespace {
 // The main window at its ready screen, all options on, the generator seeded.
 void Ready() {
   StartReadyWindow();
-  settings::options = {1, 1, 1};
-  game::SeedRandom(7);
+  program.options = {1, 1, 1};
+  Form1->Game.SeedRandom(7);
 }
 
 void BM_nr(benchmark::State& st) {
@@ -34,22 +28,24 @@ void BM_nr(benchmark::State& st) {
 BENCHMARK(BM_nr)->Unit(benchmark::kMicrosecond);
 
 void BM_FindLinesFullBoard(benchmark::State& st) {
-  game::ResetBoard();
+  Ready();
+  Form1->Game.ResetBoard();
   // Every cell a tile, wild tiles among them, so every colour's walk runs.
   int i = 0;
-  for (std::uint8_t& code : game::board.Board)
+  for (std::uint8_t& code : Form1->Game.board.Board)
     if (code == game::EmptyCell) code = std::uint8_t(i++ % 7 + 1);
   for (auto _ : st) {
-    game::FindLines();
-    benchmark::DoNotOptimize(game::board.MarkGrid.data());
+    Form1->Game.FindLines();
+    benchmark::DoNotOptimize(Form1->Game.board.MarkGrid.data());
   }
+  Application.Shutdown();
 }
 BENCHMARK(BM_FindLinesFullBoard)->Unit(benchmark::kMicrosecond);
 
 // One tile drawn on the board picture, then the window composed: what a move costs per cell.
 void BM_OneCellComposed(benchmark::State& st) {
   Ready();
-  const game::Point p = game::board.Origin(5, 9);
+  const game::Point p = Form1->Game.board.Origin(5, 9);
   std::uint8_t colour = 1;
   for (auto _ : st) {
     Form1->DrawCellPicture(colour, false, p.x, p.y);
@@ -64,7 +60,7 @@ BENCHMARK(BM_OneCellComposed)->Unit(benchmark::kMicrosecond);
 void BM_PreviewFrameComposed(benchmark::State& st) {
   Ready();
   for (auto _ : st) {
-    screen.ScrollOffset = 41;
+    Form1->ScrollOffset = 41;
     Form1->Timer2Timer();
     benchmark::DoNotOptimize(Form1->Compose());
   }
@@ -76,19 +72,19 @@ BENCHMARK(BM_PreviewFrameComposed)->Unit(benchmark::kMicrosecond);
 // spends on a move, the preview's 21 frames, the flashes and the computer's tiles included.
 void BM_WholeMove(benchmark::State& st) {
   Ready();
-  game::StartNewGame();
+  Form1->Game.StartNewGame();
   for (auto _ : st) {
-    if (!game::state.GameInProgress) {
+    if (!Form1->Game.state.GameInProgress) {
       st.PauseTiming();
       Form1->HideMessagePanel();
-      game::StartNewGame();
+      Form1->Game.StartNewGame();
       st.ResumeTiming();
     }
     for (int c = 1; c <= game::kColumns; ++c)
       for (int r = 1; r <= game::kRows; ++r)
-        if (game::board.At(c, r) == game::EmptyCell) {
-          const game::Point p = game::board.Origin(c, r);
-          game::PlayerMove(p.x + 30, p.y + 25);
+        if (Form1->Game.board.At(c, r) == game::EmptyCell) {
+          const game::Point p = Form1->Game.board.Origin(c, r);
+          Form1->Game.PlayerMove(p.x + 30, p.y + 25);
           c = game::kColumns + 1;
           break;
         }

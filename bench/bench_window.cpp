@@ -6,11 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "game/board.h"
-#include "game/state.h"
 #include "platform/application.h"
 #include "platform/sdl.h"
-#include "screen/unit1.h"
+#include "screen/main_window.h"
 
 using platform::Application;
 
@@ -29,9 +27,7 @@ bool MainWindowOnDisplay(benchmark::State& st) {
     return false;
   }
   window_backend = backend.get();
-  screen = {};
-  game::state = {};
-  game::board = {};
+  program = {};
   Application.Initialize(std::move(backend));
   Application.CreateForm(Form1);
   Form1->Show();

@@ -2,17 +2,12 @@
 // backend (1024 x 768), its start-up sequence run on the virtual clock.
 #pragma once
 
-#include "game/board.h"
-#include "game/state.h"
 #include "platform/application.h"
 #include "platform/headless.h"
-#include "screen/unit1.h"
+#include "screen/main_window.h"
 
 inline void StartReadyWindow() {
-  screen = {};
-  game::state = {};
-  game::board = {};
-  game::queue = {};
+  program = {};
   platform::Application.Initialize(std::make_unique<platform::HeadlessBackend>());
   platform::Application.CreateForm(Form1);
   Form1->Show();

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "settings/highscores.h"
-#include "settings/latin1.h"
+#include "platform/utf8.h"
+#include "records/highscores.h"
 
 namespace {
 
@@ -19,31 +19,31 @@ std::span<const std::uint8_t> Bytes(const std::string& text) {
 }
 
 // A file the loader accepted is written and read back to the same table and the same text.
-void CheckRoundTrip(const settings::HighScoreTable& table) {
-  const std::string saved = settings::FormatHighScores(table);
-  const auto again = settings::ParseHighScores(Bytes(saved));
+void CheckRoundTrip(const records::HighScoreTable& table) {
+  const std::string saved = records::FormatHighScores(table);
+  const auto again = records::ParseHighScores(Bytes(saved));
   if (!again || !(*again == table)) std::abort();
-  if (settings::FormatHighScores(*again) != saved) std::abort();
+  if (records::FormatHighScores(*again) != saved) std::abort();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (const auto table = settings::ParseHighScores({data, size})) {
-    if (size > settings::kMaxHighScoreFileBytes) std::abort();
+  if (const auto table = records::ParseHighScores({data, size})) {
+    if (size > records::kMaxHighScoreFileBytes) std::abort();
     CheckRoundTrip(*table);
     for (const std::string& name : table->HighNames) {
-      if (name.size() > settings::kMaxHighScoreLineBytes) std::abort();
-      const auto back = settings::Utf8ToLatin1(settings::Latin1ToUtf8(name));
+      if (name.size() > records::kMaxHighScoreLineBytes) std::abort();
+      const auto back = platform::Utf8ToLatin1(platform::Latin1ToUtf8(name));
       if (!back || *back != name) std::abort();
     }
   }
 
   // Any table whose names hold no line end and fit a line goes through the file unchanged.
   FuzzedDataProvider input(data, size);
-  settings::HighScoreTable made;
+  records::HighScoreTable made;
   for (std::string& name : made.HighNames) {
-    name = input.ConsumeRandomLengthString(settings::kMaxHighScoreLineBytes);
+    name = input.ConsumeRandomLengthString(records::kMaxHighScoreLineBytes);
     std::replace(name.begin(), name.end(), '\n', ' ');
   }
   for (std::int32_t& score : made.HighScores) score = input.ConsumeIntegral<std::int32_t>();

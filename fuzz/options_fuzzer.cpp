@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "settings/options.h"
+#include "records/options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using settings::OptionFlags;
+  using records::OptionFlags;
   const std::span<const std::uint8_t> bytes(data, size);
-  const OptionFlags flags = settings::ParseOptions(bytes);
+  const OptionFlags flags = records::ParseOptions(bytes);
   // Each flag is its stored byte, or off when the file is too short.
   const std::uint8_t expected[3] = {size > 0 ? data[0] : std::uint8_t{0},
                                     size > 1 ? data[1] : std::uint8_t{0},
@@ -17,6 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   // The three bytes a save writes load as the same flags.
   const std::uint8_t saved[3] = {flags.SoundOn, flags.ShowNext, flags.Animate};
-  if (!(settings::ParseOptions(saved) == flags)) std::abort();
+  if (!(records::ParseOptions(saved) == flags)) std::abort();
   return 0;
 }

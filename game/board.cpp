@@ -1,47 +1,37 @@
 // The field: reset, geometry, the full test, the empty field's picture and the hit test.
-#include "game/board.h"
-
-#include "game/view.h"
+#include "game/game.h"
 
 namespace game {
 
-BoardState board;
-View* view = nullptr;
-
-void ResetBoard() {
+void Game::ResetBoard() {
   board.Board.fill(NoCell);
   for (int c = 1; c <= kColumns; ++c)
     for (int r = 1; r <= kRows; ++r)
       if (IsFieldSlot(c, r)) board.At(c, r) = EmptyCell;
 }
 
-void FillCellOrigin() {
+void Game::FillCellOrigin() {
   for (int c = 1; c <= kColumns; ++c)
     for (int r = 1; r <= kRows; ++r)
       board.CellOrigin[SlotIndex(c, r)] = {51 * c + 234, 29 * r + 15};
 }
 
-bool InsideGrid(int col, int row) {
-  return col >= 1 && col <= kColumns && row >= 1 && row <= kRows;
-}
-
-bool BoardFull() {
+bool Game::BoardFull() const {
   for (std::uint8_t code : board.Board)
     if (code == EmptyCell) return false;
   return true;
 }
 
-void DrawEmptyBoard() {
-  if (!view) return;
+void Game::DrawEmptyBoard() {
   for (int c = 1; c <= kColumns; ++c)
     for (int r = 1; r <= kRows; ++r)
       if (board.At(c, r) != NoCell) {
         const Point p = board.Origin(c, r);
-        view->DrawCellPicture(EmptyCell, false, p.x, p.y);
+        view_->DrawCellPicture(EmptyCell, false, p.x, p.y);
       }
 }
 
-std::optional<Slot> FreeCellAt(int X, int Y) {
+std::optional<Slot> Game::FreeCellAt(int X, int Y) const {
   for (int c = 1; c <= kColumns; ++c)
     for (int r = 1; r <= kRows; ++r) {
       if (board.At(c, r) != EmptyCell) continue;

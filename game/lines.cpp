@@ -2,12 +2,7 @@
 //
 // The search is brute force on purpose: at most 3 axes x 61 start cells x 7 colours x 9
 // steps after every change, which costs nothing next to the pauses that pace the game.
-#include "game/lines.h"
-
-#include "game/board.h"
-#include "game/state.h"
-#include "game/view.h"
-#include "settings/options.h"
+#include "game/game.h"
 
 namespace game {
 
@@ -25,7 +20,7 @@ bool Matches(std::uint8_t code, int k) {
 // Cells from (col, row) onwards along the axis that match colour k, up to the first that
 // does not. The grid test comes first: past the edge the column-major index would wrap
 // into the next column.
-int RunLength(int col, int row, int dc, int dr, int k) {
+int RunLength(const BoardState& board, int col, int row, int dc, int dr, int k) {
   int n = 0;
   while (InsideGrid(col, row) && Matches(board.At(col, row), k)) {
     ++n;
@@ -37,7 +32,7 @@ int RunLength(int col, int row, int dc, int dr, int k) {
 
 }  // namespace
 
-void FindLines() {
+void Game::FindLines() {
   board.MarkGrid.fill(0);
   for (const auto& axis : kAxes) {
     const int dc = axis[0], dr = axis[1];
@@ -46,7 +41,7 @@ void FindLines() {
         const std::uint8_t code = board.At(c, r);
         if (code == NoCell || code == EmptyCell) continue;
         std::uint8_t count[8] = {};
-        for (int k = 1; k <= 7; ++k) count[k] = std::uint8_t(RunLength(c, r, dc, dr, k));
+        for (int k = 1; k <= 7; ++k) count[k] = std::uint8_t(RunLength(board, c, r, dc, dr, k));
         for (int k = 1; k <= 7; ++k)
           if (count[k] >= 3)
             for (int i = 0; i < count[k]; ++i)
@@ -55,7 +50,7 @@ void FindLines() {
   }
 }
 
-void ClearMarked() {
+void Game::ClearMarked() {
   state.ClearedCount = 0;
   bool marked = false;
 
@@ -64,20 +59,20 @@ void ClearMarked() {
       if (board.MarkGrid[SlotIndex(c, r)] == 255) {
         marked = true;
         const Point p = board.Origin(c, r);
-        view->DrawCellPicture(board.At(c, r), true, p.x, p.y);
+        view_->DrawCellPicture(board.At(c, r), true, p.x, p.y);
       }
-  if (marked && settings::options.SoundOn) view->PlayClip(Clip::disa);
-  view->Pause(100);
+  if (marked && view_->SoundOn()) view_->PlayClip(Clip::disa);
+  view_->Pause(100);
 
   for (int c = 1; c <= kColumns; ++c)
     for (int r = 1; r <= kRows; ++r)
       if (board.MarkGrid[SlotIndex(c, r)] == 255) {
         ++state.ClearedCount;
         const Point p = board.Origin(c, r);
-        view->DrawCellPicture(EmptyCell, false, p.x, p.y);
+        view_->DrawCellPicture(EmptyCell, false, p.x, p.y);
         board.At(c, r) = EmptyCell;
       }
-  if (marked && settings::options.SoundOn) view->Pause(130);
+  if (marked && view_->SoundOn()) view_->Pause(130);
 
   state.Score += state.ClearedCount;
 }

@@ -1,20 +1,8 @@
 // The course of a game: the player's move and the computer's answer, levels, bonuses,
 // the start, the end and the abort.
-//
-// Each sequence reads as straight-line rules with pauses. The host keeps its event loop
-// running inside every pause, so Busy, set for the whole sequence, is what keeps board
-// clicks and game commands out of it.
-#include "game/moves.h"
+#include <iterator>
 
-#include <string>
-
-#include "game/board.h"
-#include "game/lines.h"
-#include "game/queue.h"
-#include "game/state.h"
-#include "game/view.h"
-#include "settings/highscores.h"
-#include "settings/options.h"
+#include "game/game.h"
 
 namespace game {
 
@@ -39,37 +27,33 @@ constexpr BonusRow kBonusTable[] = {
     {4, 15, "+ 15", "Not bad!", Clip::notbad, 800},
 };
 
-bool SoundOn() {
-  return settings::options.SoundOn != 0;
-}
+}  // namespace
 
-void FindAndClearLines() {
+void Game::FindAndClearLines() {
   FindLines();
   ClearMarked();
 }
 
-void AwardBonus(std::int32_t cleared) {
+void Game::AwardBonus(std::int32_t cleared) {
   for (const BonusRow& row : kBonusTable) {
     if (cleared < row.min_cleared) continue;
     state.Score += row.points;
-    view->ShowPraise(row.bonus, row.praise);
-    if (SoundOn()) {
-      view->PlayClip(row.clip);
-      view->Pause(row.wait);
+    view_->ShowPraise(row.bonus, row.praise);
+    if (view_->SoundOn()) {
+      view_->PlayClip(row.clip);
+      view_->Pause(row.wait);
     }
     return;
   }
 }
 
 // The field is full: the game is over, announced once Busy is released.
-void EndGame() {
-  view->Pause(10);
+void Game::EndGame() {
+  view_->Pause(10);
   state.Busy = false;
   state.GameInProgress = false;
   AnnounceGameOver();
 }
-
-}  // namespace
 
 std::int32_t LevelFor(std::int32_t player_moves) {
   std::int32_t level = 1;
@@ -78,7 +62,7 @@ std::int32_t LevelFor(std::int32_t player_moves) {
   return level;
 }
 
-void PlayerMove(int X, int Y) {
+void Game::PlayerMove(int X, int Y) {
   // The message panel is no guard here: the board takes moves under an open question.
   if (state.Busy || BoardFull() || !state.GameInProgress) return;
   state.Busy = true;
@@ -89,43 +73,43 @@ void PlayerMove(int X, int Y) {
   }
 
   const Point p = board.Origin(cell->col, cell->row);
-  view->DrawCellPicture(queue.CurrentPiece, false, p.x, p.y);
-  if (SoundOn()) view->PlayClip(Clip::click2);
+  view_->DrawCellPicture(queue.CurrentPiece, false, p.x, p.y);
+  if (view_->SoundOn()) view_->PlayClip(Clip::click2);
   board.At(cell->col, cell->row) = queue.CurrentPiece;
 
   ++state.PlayerMoves;
   state.Level = LevelFor(state.PlayerMoves);
-  view->ShowLevel(state.Level);
-  view->ProcessMessages();
-  view->Pause(100);
+  view_->ShowLevel(state.Level);
+  view_->ProcessMessages();
+  view_->Pause(100);
 
   FindAndClearLines();
   const std::int32_t cleared = state.ClearedCount;
   AwardBonus(cleared);
-  if (!settings::options.ShowNext) state.Score += 2;
-  view->ShowScore(state.Score);
-  view->ProcessMessages();
+  if (!view_->ShowNext()) state.Score += 2;
+  view_->ShowScore(state.Score);
+  view_->ProcessMessages();
 
   AdvancePieceQueue();
-  view->StartPreviewScroll();
+  view_->StartPreviewScroll();
 
   if (BoardFull()) {
     EndGame();
     return;
   }
   if (cleared > 0) {  // the computer answers only a move that removed nothing
-    view->Pause(10);
+    view_->Pause(10);
     state.Busy = false;
     return;
   }
 
   // The level just reached sets the size and colours of the computer's batch.
-  view->Pause(100);
+  view_->Pause(100);
   AddComputerTiles();
-  view->Pause(100);
+  view_->Pause(100);
   FindAndClearLines();
-  view->ShowScore(state.Score);
-  view->ProcessMessages();
+  view_->ShowScore(state.Score);
+  view_->ProcessMessages();
 
   if (BoardFull()) {
     EndGame();
@@ -134,44 +118,43 @@ void PlayerMove(int X, int Y) {
   state.Busy = false;
 }
 
-void StartNewGame() {
+void Game::StartNewGame() {
   ResetBoard();
   state.PlayerMoves = 0;
   state.Score = 0;
   state.Level = 1;
   state.GameInProgress = true;
   state.Busy = true;
-  view->ShowScore(state.Score);
-  view->ShowLevel(state.Level);
+  view_->ShowScore(state.Score);
+  view_->ShowLevel(state.Level);
   DrawEmptyBoard();
-  view->ProcessMessages();
+  view_->ProcessMessages();
 
   AddComputerTiles();
-  view->Pause(100);
+  view_->Pause(100);
   FindAndClearLines();
-  view->ShowScore(state.Score);
-  view->ProcessMessages();
+  view_->ShowScore(state.Score);
+  view_->ProcessMessages();
   state.Busy = false;
 }
 
-void AbortGame() {
+void Game::AbortGame() {
   state.GameInProgress = false;
   // Busy through the pause: a quick second Enter must not start a new game inside it.
   state.Busy = true;
-  view->HideMessagePanel();
-  view->Pause(100);
+  view_->HideMessagePanel();
+  view_->Pause(100);
   state.Busy = false;
   AnnounceGameOver();
 }
 
-void AnnounceGameOver() {
-  const auto& scores = settings::highscores.HighScores;
-  if (state.Score < scores[4] || state.Score <= 0)
-    view->ShowMessagePanel(1, "Game Over. Press Play to start a new one.", false);
-  else if (state.Score >= scores[0])
-    view->ShowMessagePanel(1, "Game Over. New Highscore! Your name?", true);
+void Game::AnnounceGameOver() {
+  if (state.Score < view_->HighScore(4) || state.Score <= 0)
+    view_->ShowMessagePanel(1, "Game Over. Press Play to start a new one.", false);
+  else if (state.Score >= view_->HighScore(0))
+    view_->ShowMessagePanel(1, "Game Over. New Highscore! Your name?", true);
   else
-    view->ShowMessagePanel(1, "Game Over. Good Score! Your name?", true);
+    view_->ShowMessagePanel(1, "Game Over. Good Score! Your name?", true);
 }
 
 }  // namespace game

@@ -1,15 +1,9 @@
 // The piece queue and the computer's tiles.
-#include "game/queue.h"
-
-#include "game/board.h"
-#include "game/random.h"
-#include "game/state.h"
-#include "game/view.h"
-#include "settings/options.h"
+#include "game/game.h"
 
 namespace game {
 
-void InitPieceQueue() {
+void Game::InitPieceQueue() {
   do {
     queue.CurrentPiece = std::uint8_t(R(7) + 1);
     queue.NextPiece = std::uint8_t(R(7) + 1);
@@ -18,7 +12,7 @@ void InitPieceQueue() {
            queue.NextPiece == queue.ThirdPiece);
 }
 
-void AdvancePieceQueue() {
+void Game::AdvancePieceQueue() {
   queue.PlacedPiece = queue.CurrentPiece;
   queue.CurrentPiece = queue.NextPiece;
   queue.NextPiece = queue.ThirdPiece;
@@ -36,7 +30,7 @@ Clip BatchClip(int remaining) {
 
 }  // namespace
 
-void AddComputerTiles() {
+void Game::AddComputerTiles() {
   // All five colours are drawn every time, used or not: the sequence of draws is part of
   // the game's character. Even levels never drop the wild tile.
   std::uint8_t colour[6] = {};
@@ -50,12 +44,12 @@ void AddComputerTiles() {
       // The first tile takes colour slot n, the last slot 1.
       const std::uint8_t code = colour[remaining];
       const Point p = board.Origin(col, row);
-      view->DrawCellPicture(code, false, p.x, p.y);
-      if (settings::options.SoundOn) view->PlayClip(BatchClip(remaining));
+      view_->DrawCellPicture(code, false, p.x, p.y);
+      if (view_->SoundOn()) view_->PlayClip(BatchClip(remaining));
       board.At(col, row) = code;
       --remaining;
-      view->Pause(100);
-      view->ProcessMessages();
+      view_->Pause(100);
+      view_->ProcessMessages();
     }
   } while (remaining > 0 && !BoardFull());
 }

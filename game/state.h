@@ -1,5 +1,5 @@
 // The values of the game in progress: score, level, counters, the two flags that guard
-// the handlers, and the piece queue. One program-wide instance of each.
+// the handlers, and the piece queue.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +16,6 @@ struct GameState {
   bool GameInProgress = false;
 };
 
-extern GameState state;
-
 // The player's next three colours, pairwise distinct once filled, and the one placed last.
 struct PieceQueue {
   std::uint8_t CurrentPiece = 0;
@@ -25,7 +23,5 @@ struct PieceQueue {
   std::uint8_t ThirdPiece = 0;
   std::uint8_t PlacedPiece = 0;
 };
-
-extern PieceQueue queue;
 
 }  // namespace game

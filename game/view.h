@@ -35,7 +35,7 @@ class View {
   // leaving out the picture's transparent colour: the tile of a colour 1..7 (its highlight
   // when flash is set), or the empty-cell picture for EmptyCell. Other codes draw nothing.
   virtual void DrawCellPicture(std::uint8_t code, bool flash, int x, int y) = 0;
-  // Starts a clip in the background, cutting off whatever sounds. The caller tests SoundOn.
+  // Starts a clip in the background, cutting off whatever sounds. The caller tests SoundOn().
   virtual void PlayClip(Clip clip) = 0;
   // Waits ms milliseconds while the window goes on handling its messages (`delay`).
   virtual void Pause(std::uint32_t ms) = 0;
@@ -52,9 +52,12 @@ class View {
   // askName adds the focused name field.
   virtual void ShowMessagePanel(int kind, const std::string& text, bool askName) = 0;
   virtual void HideMessagePanel() = 0;
-};
 
-// The screen the rules draw on; set by the main window when it is created.
-extern View* view;
+  // What the rules ask of the host: the sound and preview options, and the high-score
+  // table's score at a place (0 the best, 4 the fifth).
+  virtual bool SoundOn() const = 0;
+  virtual bool ShowNext() const = 0;
+  virtual std::int32_t HighScore(int place) const = 0;
+};
 
 }  // namespace game

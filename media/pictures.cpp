@@ -10,4 +10,12 @@ platform::Bitmap Picture(std::string_view file) {
   return bmp ? std::move(*bmp) : platform::Bitmap{};
 }
 
+void LoadPicture(platform::TImage& image, std::string_view file, bool transparent, int left,
+                 int top) {
+  image.SetTransparent(transparent);
+  platform::Bitmap bmp = Picture(file);
+  image.SetBounds(left, top, bmp.Width(), bmp.Height());
+  if (!bmp.Empty()) image.SetPicture(std::move(bmp));
+}
+
 }  // namespace media

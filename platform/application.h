@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/controls.h"
+#include "platform/form.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // The headless backend: input comes from the test, time from a virtual clock.
-#include "platform/controls.h"
+#include "platform/form.h"
 #include "platform/headless.h"
 
 namespace platform {

@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/controls.h"
+#include "platform/form.h"
 #include "platform/keys.h"
 #include "platform/sdl.h"
 #include "platform/session.h"

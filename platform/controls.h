@@ -1,10 +1,8 @@
-// Forms and the controls laid on them: pictures, labels and the one-line edit field.
+// The controls laid on a form: pictures, labels and the one-line edit field.
 //
-// A form keeps its controls in creation order and paints them in that order, later over
-// earlier, with edit fields above everything. It composes off screen and presents only
-// what changed: a control that moves, shows, hides or changes its look marks the area it
-// covers, a drawing on a picture marks the part drawn, and each frame repaints those
-// areas alone, every control that meets them clipped to them, over the form's colour.
+// A control that moves, shows, hides or changes its look marks the area it covers, and a
+// drawing on a picture marks the part drawn; its form (platform/form.h) repaints those
+// areas alone.
 #pragma once
 
 #include <functional>
@@ -194,85 +192,6 @@ class TEdit : public TControl {
   std::string text_;
   std::size_t caret_ = 0;  // a byte offset at a character boundary
   std::optional<std::pair<TFont, platform::Color>> composed_look_;
-};
-
-enum class TWindowState { Normal, Maximized };
-
-class TForm {
- public:
-  explicit TForm(std::string caption);
-  virtual ~TForm();
-  TForm(const TForm&) = delete;
-  TForm& operator=(const TForm&) = delete;
-
-  std::string Caption;
-  platform::Color Color{};  // the background; a change shows on the next frame
-  bool BorderNone = true;
-  bool StayOnTop = false;
-  bool DoubleBuffered = false;  // we always compose off screen; kept for the creation order
-  TWindowState WindowState = TWindowState::Normal;
-
-  int Left = 0, Top = 0, ClientWidth = 0, ClientHeight = 0;
-
-  // Runs once when Application.CreateForm has made the form and set the program's pointer
-  // to it, so the handler may reach the form through that pointer.
-  TNotifyEvent OnCreate;
-  // Runs as the form is shown, before its window appears: a Left or Top set here places
-  // this very showing.
-  TNotifyEvent OnShow;
-  // Runs when the window manager's close button of a form other than the main one is used;
-  // without a handler the form hides. Closing the main form ends the program.
-  TNotifyEvent OnClose;
-  // Commands: a held key reaches it once, its repeats do not.
-  TKeyEvent OnKeyDown;
-
-  bool Visible() const { return visible_; }
-  void Show();
-  void Hide();
-
-  const std::vector<TControl*>& Controls() const { return controls_; }
-  TEdit* ActiveEdit() const { return focused_; }
-  // The whole window is painted again on the next frame.
-  void Invalidate() { full_ = true; }
-  // The window lost what it showed: the next frame presents all of it again.
-  void Exposed() { resend_ = true; }
-
-  // Composes what changed; true when anything did. Updated() then lists the parts of the
-  // frame repainted, to be presented.
-  bool Compose();
-  const Bitmap& Frame() const { return frame_; }
-  const std::vector<Rect>& Updated() const { return updated_; }
-
-  // Input, in client coordinates.
-  void MouseDown(MouseButton button, ShiftState shift, int x, int y);
-  void MouseUp(MouseButton button, ShiftState shift, int x, int y);
-  void MouseMove(int x, int y);
-  void MouseLeave();
-  void KeyDown(int key, ShiftState shift, bool repeat = false);
-  void TextInput(const std::string& utf8);
-
- private:
-  friend class TControl;
-  friend class TEdit;
-  void Add(TControl* control) { controls_.push_back(control); }
-  void Remove(TControl* control);
-  void SetFocus(TEdit* edit);
-  void SetHovered(TControl* control);
-  TControl* ControlAt(int x, int y) const;
-  void CollectChanges(std::vector<Rect>& dirty);
-  void PaintArea(Rect area);
-
-  std::vector<TControl*> controls_;
-  Bitmap frame_;
-  std::vector<Rect> uncovered_;  // areas left by controls that are gone
-  std::vector<Rect> updated_;
-  bool visible_ = false;
-  bool full_ = true;
-  bool resend_ = false;
-  platform::Color composed_color_{};
-  TControl* captured_ = nullptr;
-  TControl* hovered_ = nullptr;
-  TEdit* focused_ = nullptr;
 };
 
 }  // namespace platform

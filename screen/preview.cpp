@@ -1,7 +1,5 @@
 // The preview strip beside the field: the coming pieces, and their scroll after each move.
-#include "game/state.h"
-#include "screen/unit1.h"
-#include "settings/options.h"
+#include "screen/main_window.h"
 
 namespace {
 
@@ -19,30 +17,30 @@ void TForm1::DrawPreviewPiece(std::uint8_t colour, int y) {
 }
 
 void TForm1::DrawPreview() {
-  if (settings::options.ShowNext) {
-    DrawPreviewPiece(game::queue.ThirdPiece, 0);
-    DrawPreviewPiece(game::queue.NextPiece, kSlotPitch);
+  if (program.options.ShowNext) {
+    DrawPreviewPiece(Game.queue.ThirdPiece, 0);
+    DrawPreviewPiece(Game.queue.NextPiece, kSlotPitch);
   }
-  DrawPreviewPiece(game::queue.CurrentPiece, 2 * kSlotPitch);
+  DrawPreviewPiece(Game.queue.CurrentPiece, 2 * kSlotPitch);
 }
 
 void TForm1::StartPreviewScroll() {
-  screen.ScrollOffset = kFirstOffset;
-  if (settings::options.Animate && settings::options.SoundOn) animare.Play();
+  ScrollOffset = kFirstOffset;
+  if (program.options.Animate && ::SoundOn()) animare.Play();
   Timer2.SetEnabled(true);
 }
 
 void TForm1::Timer2Timer() {
   // Without the animation every frame is the last one: the strip jumps at once, and the
   // scroll still takes its 21 ticks.
-  const int y = settings::options.Animate ? screen.ScrollOffset : kLastOffset;
+  const int y = program.options.Animate ? ScrollOffset : kLastOffset;
   next3.Canvas().FillRect({0, 0, kStripWidth, kStripHeight}, platform::Rgb(0x000000));
-  if (settings::options.ShowNext) {
-    DrawPreviewPiece(game::queue.ThirdPiece, y - kSlotPitch);
-    DrawPreviewPiece(game::queue.NextPiece, y);
+  if (program.options.ShowNext) {
+    DrawPreviewPiece(Game.queue.ThirdPiece, y - kSlotPitch);
+    DrawPreviewPiece(Game.queue.NextPiece, y);
   }
-  DrawPreviewPiece(game::queue.CurrentPiece, y + kSlotPitch);
-  DrawPreviewPiece(game::queue.PlacedPiece, y + 2 * kSlotPitch);
-  screen.ScrollOffset += kOffsetStep;
-  if (screen.ScrollOffset == kLastOffset + kOffsetStep) Timer2.SetEnabled(false);
+  DrawPreviewPiece(Game.queue.CurrentPiece, y + kSlotPitch);
+  DrawPreviewPiece(Game.queue.PlacedPiece, y + 2 * kSlotPitch);
+  ScrollOffset += kOffsetStep;
+  if (ScrollOffset == kLastOffset + kOffsetStep) Timer2.SetEnabled(false);
 }

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "screen/unit1.h"
+#include "screen/main_window.h"
 
 namespace {
 

@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "game/board.h"
-#include "game/moves.h"
-#include "game/state.h"
 #include "main_window_app.h"
 #include "media/assets.h"
 #include "record_files.h"
-#include "settings/highscores.h"
-#include "settings/options.h"
-#include "settings/unit2.h"
+#include "records/highscores.h"
+#include "records/options.h"
+#include "screen/settings_window.h"
 
 class CommandsApp : public MainWindowApp {
  protected:
@@ -25,16 +23,16 @@ class CommandsApp : public MainWindowApp {
 
   // A new run of the program, ready for input, with these options in force. The files a
   // run before it left go, unless they are kept for this run to read.
-  void Fresh(settings::OptionFlags flags = {1, 1, 1}, bool keep_files = false) {
+  void Fresh(records::OptionFlags flags = {1, 1, 1}, bool keep_files = false) {
     if (!keep_files)
-      for (const char* name : {settings::kOptionsFile, settings::kHighScoreFile})
+      for (const char* name : {records::kOptionsFile, records::kHighScoreFile})
         std::filesystem::remove(dir.Path(name));
-    settings::highscores = {};
+    program.highscores = {};
     StartReady(flags);
     // Everything the program writes goes to the private folder, never beside the tests.
-    screen.ProgramDir = dir.Dir();
+    program.ProgramDir = dir.Dir();
     platform::Application.CreateForm(Form2);
-    Form1->Spawn = [this](const std::vector<std::string>& argv) {
+    program.Spawn = [this](const std::vector<std::string>& argv) {
       spawned.push_back(argv);
       return browser_starts || argv[0] != "x-www-browser";
     };
@@ -66,9 +64,9 @@ class CommandsApp : public MainWindowApp {
   void Key(int key, bool repeat = false) { backend->KeyDown(*Form1, key, 0, repeat); }
   // A click in the middle of a cell of the field.
   void ClickCell(int col, int row) {
-    const game::Point p = game::board.Origin(col, row);
-    backend->MouseDown(*Form1, screen.OriginX + p.x + 30, screen.OriginY + p.y + 25);
-    backend->MouseUp(*Form1, screen.OriginX + p.x + 30, screen.OriginY + p.y + 25);
+    const game::Point p = Form1->Game.board.Origin(col, row);
+    backend->MouseDown(*Form1, program.OriginX + p.x + 30, program.OriginY + p.y + 25);
+    backend->MouseUp(*Form1, program.OriginX + p.x + 30, program.OriginY + p.y + 25);
   }
   // Long enough for any sequence the input started to play out.
   void Settle() { RunFor(5000); }
@@ -80,11 +78,11 @@ class CommandsApp : public MainWindowApp {
   void GameWithOneFreeCell(game::Slot free_cell) {
     Key('P');
     Settle();
-    ASSERT_TRUE(game::state.GameInProgress);
+    ASSERT_TRUE(Form1->Game.state.GameInProgress);
     for (int c = 1; c <= game::kColumns; ++c)
       for (int r = 1; r <= game::kRows; ++r)
-        if (game::IsFieldSlot(c, r)) game::board.At(c, r) = std::uint8_t(r % 3 + 1);
-    game::board.At(free_cell.col, free_cell.row) = game::EmptyCell;
+        if (game::IsFieldSlot(c, r)) Form1->Game.board.At(c, r) = std::uint8_t(r % 3 + 1);
+    Form1->Game.board.At(free_cell.col, free_cell.row) = game::EmptyCell;
   }
 
   bool PanelShown() const { return Form1->mesaj.Visible(); }
@@ -102,7 +100,7 @@ class CommandsApp : public MainWindowApp {
   void WriteFile(const char* name, const std::string& bytes) {
     records_test::WriteAll(dir.Path(name), bytes);
   }
-  static std::string OptionBytes(settings::OptionFlags f) {
+  static std::string OptionBytes(records::OptionFlags f) {
     return {char(f.SoundOn), char(f.ShowNext), char(f.Animate)};
   }
 

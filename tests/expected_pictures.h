@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/bitmap.h"
-#include "screen/unit1.h"
+#include "screen/main_window.h"
 
 namespace expected {
 

@@ -5,12 +5,10 @@
 #include <cstdint>
 #include <span>
 
-#include "game/board.h"
-#include "game/state.h"
 #include "headless_app.h"
 #include "platform/sound.h"
-#include "screen/unit1.h"
-#include "settings/options.h"
+#include "records/options.h"
+#include "screen/main_window.h"
 
 class MainWindowApp : public HeadlessApp {
  protected:
@@ -21,21 +19,18 @@ class MainWindowApp : public HeadlessApp {
   }
   // A fresh program on a screen of this size and depth, up to the moment its loop starts.
   void Start(platform::ScreenInfo s = {1024, 768, 24}) {
-    screen = {};
-    game::state = {};
-    game::board = {};
-    game::queue = {};
+    program = {};
     UseScreen(s);
     platform::Application.CreateForm(Form1);
     Form1->Show();
   }
   // Start with these options in place of the loaded ones, then the whole start-up sequence:
   // the field, the preview and the readouts shown.
-  void StartReady(settings::OptionFlags flags = {1, 1, 1}) {
+  void StartReady(records::OptionFlags flags = {1, 1, 1}) {
     Start();
-    settings::options = flags;
+    program.options = flags;
     RunFor(4500);
-    ASSERT_FALSE(game::state.Busy) << "start-up has ended";
+    ASSERT_FALSE(Form1->Game.state.Busy) << "start-up has ended";
   }
   // How many times the clip file was started on the sound device.
   int Plays(std::span<const std::uint8_t> clip) const {

@@ -13,15 +13,14 @@
 #include <vector>
 
 #include "game/board.h"
-#include "game/state.h"
 #include "platform/application.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/sound.h"
-#include "screen/unit1.h"
-#include "settings/highscores.h"
-#include "settings/options.h"
-#include "settings/unit2.h"
+#include "records/highscores.h"
+#include "records/options.h"
+#include "screen/main_window.h"
+#include "screen/settings_window.h"
 
 namespace {
 
@@ -33,7 +32,7 @@ constexpr const char* kName = "Headless";
 // is no longer Busy (false if it still is after max_ms).
 bool WaitIdle(std::uint32_t max_ms) {
   Application.Wait(1);
-  for (std::uint32_t waited = 0; game::state.Busy; waited += 50) {
+  for (std::uint32_t waited = 0; Form1->Game.state.Busy; waited += 50) {
     if (waited >= max_ms) return false;
     Application.Wait(50);
   }
@@ -44,7 +43,7 @@ std::vector<game::Slot> FreeCells() {
   std::vector<game::Slot> free;
   for (int c = 1; c <= game::kColumns; ++c)
     for (int r = 1; r <= game::kRows; ++r)
-      if (game::IsFieldSlot(c, r) && game::board.At(c, r) == game::EmptyCell)
+      if (game::IsFieldSlot(c, r) && Form1->Game.board.At(c, r) == game::EmptyCell)
         free.push_back({c, r});
   return free;
 }
@@ -57,17 +56,17 @@ int Fail(const char* what) {
 int Play(platform::HeadlessBackend& backend) {
   if (!WaitIdle(10000)) return Fail("start-up never ended");
   backend.KeyDown(*Form1, 'P');
-  if (!WaitIdle(10000) || !game::state.GameInProgress) return Fail("P started no game");
+  if (!WaitIdle(10000) || !Form1->Game.state.GameInProgress) return Fail("P started no game");
 
   std::mt19937 random(8);  // which free cell; the game seeds its own tiles from the clock
   int moves = 0;
-  while (game::state.GameInProgress) {
+  while (Form1->Game.state.GameInProgress) {
     const std::vector<game::Slot> free = FreeCells();
     if (free.empty()) return Fail("the field is full but the game goes on");
     if (moves > 200) return Fail("the game does not end");
     const game::Slot cell = free[random() % free.size()];
-    const game::Point at = game::board.Origin(cell.col, cell.row);
-    const int x = screen.OriginX + at.x + 30, y = screen.OriginY + at.y + 25;
+    const game::Point at = Form1->Game.board.Origin(cell.col, cell.row);
+    const int x = program.OriginX + at.x + 30, y = program.OriginY + at.y + 25;
     backend.MouseDown(*Form1, x, y);
     backend.MouseUp(*Form1, x, y);
     ++moves;
@@ -75,7 +74,7 @@ int Play(platform::HeadlessBackend& backend) {
   }
   if (!FreeCells().empty()) return Fail("the game ended before the field was full");
   std::printf("game over after %d clicks: score %d, level %d, %llu ms of game time\n", moves,
-              int(game::state.Score), int(game::state.Level),
+              int(Form1->Game.state.Score), int(Form1->Game.state.Level),
               static_cast<unsigned long long>(Application.Now()));
 
   // An empty table takes any score: the panel asks for a name.
@@ -84,11 +83,11 @@ int Play(platform::HeadlessBackend& backend) {
   backend.Type(*Form1, kName);
   backend.KeyDown(*Form1, platform::VK_RETURN);
   Application.Wait(1000);
-  settings::LoadHighScores(screen.ProgramDir);
-  if (settings::highscores.HighNames[0] != kName ||
-      settings::highscores.HighScores[0] != game::state.Score)
+  records::LoadHighScores(program.ProgramDir);
+  if (program.highscores.HighNames[0] != kName ||
+      program.highscores.HighScores[0] != Form1->Game.state.Score)
     return Fail("the name and score are not the first entry of the saved table");
-  std::printf("entered \"%s\" with %d points\n", kName, int(game::state.Score));
+  std::printf("entered \"%s\" with %d points\n", kName, int(Form1->Game.state.Score));
   return 0;
 }
 
@@ -113,8 +112,8 @@ int main() {
   platform::HeadlessBackend& backend = *owned;
   Application.Initialize(std::move(owned));
   Application.CreateForm(Form1);
-  screen.ProgramDir = dir;
-  settings::options = {1, 1, 1};
+  program.ProgramDir = dir;
+  program.options = {1, 1, 1};
   Application.CreateForm(Form2);
   Form1->Show();
 

@@ -2,17 +2,15 @@
 // order, and keeps a clock that only its pauses move.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "game/board.h"
-#include "game/random.h"
-#include "game/state.h"
-#include "game/view.h"
-#include "settings/highscores.h"
-#include "settings/options.h"
+#include "game/game.h"
 
 class RecordingView : public game::View {
  public:
@@ -60,6 +58,9 @@ class RecordingView : public game::View {
     Record("hide");
     panel_shown = false;
   }
+  bool SoundOn() const override { return sound_on; }
+  bool ShowNext() const override { return show_next; }
+  std::int32_t HighScore(int place) const override { return table[std::size_t(place)]; }
 
   void Record(std::string what, int a = 0, int b = 0, int c = 0, std::string text = {}) {
     calls.push_back({std::move(what), a, b, c, std::move(text)});
@@ -80,17 +81,26 @@ class RecordingView : public game::View {
   bool panel_asks_name = false, panel_shown = false;
   // Runs inside every pause, as the event loop would run handlers there.
   std::function<void()> during_pause;
+
+  // What the rules ask: the options and the high-score table's scores, best first.
+  bool sound_on = true, show_next = true;
+  std::array<std::int32_t, 5> table{};
 };
 
-// Every piece of the rules' program-wide state back to its start, with this host.
-inline void ResetRules(RecordingView& host, std::uint64_t seed = 1) {
-  game::state = {};
-  game::queue = {};
-  game::board = {};
-  game::ResetBoard();
-  game::FillCellOrigin();
-  settings::options = {1, 1, 1};
-  settings::highscores = {};
-  game::SeedRandom(seed);
-  game::view = &host;
-}
+// The rules on a recording host, as the main window starts them: the field reset, the
+// cells' origins filled and the generator seeded.
+class RulesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Fresh(); }
+  // A new host and a new game on it.
+  void Fresh(std::uint64_t seed = 1) {
+    host = RecordingView{};
+    g = game::Game(host);
+    g.ResetBoard();
+    g.FillCellOrigin();
+    g.SeedRandom(seed);
+  }
+
+  RecordingView host;
+  game::Game g{host};
+};

@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "game/board.h"
 #include "game/view.h"
 #include "recording_view.h"
 
@@ -11,14 +10,7 @@ using namespace game;
 
 namespace {
 
-class BoardTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    board = {};
-    ResetBoard();
-    FillCellOrigin();
-  }
-};
+class BoardTest : public RulesTest {};
 
 }  // namespace
 
@@ -28,7 +20,7 @@ TEST_F(BoardTest, ResetLeavesExactlyTheSixtyOneFieldCellsFree) {
   for (int c = 1; c <= kColumns; ++c) {
     int in_column = 0;
     for (int r = 1; r <= kRows; ++r) {
-      const std::uint8_t code = board.At(c, r);
+      const std::uint8_t code = g.board.At(c, r);
       ASSERT_TRUE(code == EmptyCell || code == NoCell) << c << "," << r;
       if (code == EmptyCell) ++in_column;
     }
@@ -38,7 +30,7 @@ TEST_F(BoardTest, ResetLeavesExactlyTheSixtyOneFieldCellsFree) {
   }
   EXPECT_EQ(empty, 61);
   EXPECT_EQ(none, 92);
-  EXPECT_FALSE(BoardFull());
+  EXPECT_FALSE(g.BoardFull());
 }
 
 TEST_F(BoardTest, CornersAndNeighboursOfTheField) {
@@ -50,19 +42,19 @@ TEST_F(BoardTest, CornersAndNeighboursOfTheField) {
                         {9, 5, true},   {9, 13, true}, {5, 9, true},  {1, 3, false},
                         {1, 15, false}, {5, 2, false}, {4, 1, false}, {2, 5, false}};
   for (const Case& k : cases)
-    EXPECT_EQ(board.At(k.c, k.r), k.field ? EmptyCell : NoCell) << k.c << "," << k.r;
+    EXPECT_EQ(g.board.At(k.c, k.r), k.field ? EmptyCell : NoCell) << k.c << "," << k.r;
 }
 
 TEST_F(BoardTest, BoardFullOnlyWhenNoCellIsFree) {
-  for (std::uint8_t& code : board.Board)
+  for (std::uint8_t& code : g.board.Board)
     if (code == EmptyCell) code = 3;
-  EXPECT_TRUE(BoardFull());
+  EXPECT_TRUE(g.BoardFull());
   for (auto [c, r] : {std::pair{5, 1}, std::pair{1, 13}, std::pair{5, 9}}) {
-    board.At(c, r) = EmptyCell;
-    EXPECT_FALSE(BoardFull()) << c << "," << r;
-    board.At(c, r) = WildTile;
+    g.board.At(c, r) = EmptyCell;
+    EXPECT_FALSE(g.BoardFull()) << c << "," << r;
+    g.board.At(c, r) = WildTile;
   }
-  EXPECT_TRUE(BoardFull());
+  EXPECT_TRUE(g.BoardFull());
 }
 
 TEST_F(BoardTest, InsideGridIsTheRectangleWithSignedBounds) {
@@ -77,16 +69,16 @@ TEST_F(BoardTest, InsideGridIsTheRectangleWithSignedBounds) {
 }
 
 TEST_F(BoardTest, CellOriginSamples) {
-  EXPECT_EQ(board.Origin(1, 5), (Point{285, 160}));
-  EXPECT_EQ(board.Origin(5, 9), (Point{489, 276}));
-  EXPECT_EQ(board.Origin(9, 13), (Point{693, 392}));
-  EXPECT_EQ(board.Origin(1, 1), (Point{285, 44}));
-  EXPECT_EQ(board.Origin(9, 17), (Point{693, 508}));
+  EXPECT_EQ(g.board.Origin(1, 5), (Point{285, 160}));
+  EXPECT_EQ(g.board.Origin(5, 9), (Point{489, 276}));
+  EXPECT_EQ(g.board.Origin(9, 13), (Point{693, 392}));
+  EXPECT_EQ(g.board.Origin(1, 1), (Point{285, 44}));
+  EXPECT_EQ(g.board.Origin(9, 17), (Point{693, 508}));
 }
 
 TEST_F(BoardTest, FreeCellAtHitsWithinRadius28) {
   for (auto [c, r] : {std::pair{5, 1}, std::pair{1, 5}, std::pair{5, 9}, std::pair{9, 13}}) {
-    const Point o = board.Origin(c, r);
+    const Point o = g.board.Origin(c, r);
     struct Case {
       int dx, dy;
       bool hit;
@@ -95,7 +87,7 @@ TEST_F(BoardTest, FreeCellAtHitsWithinRadius28) {
                           {1, 25, false},  {30, 53, true}, {30, 54, false}, {30, -3, true},
                           {30, -4, false}, {49, 44, true}, {51, 46, false}};
     for (const Case& k : cases) {
-      const auto slot = FreeCellAt(o.x + k.dx, o.y + k.dy);
+      const auto slot = g.FreeCellAt(o.x + k.dx, o.y + k.dy);
       EXPECT_EQ(slot.has_value(), k.hit) << c << "," << r << " +" << k.dx << "," << k.dy;
       if (slot && k.hit) {
         EXPECT_EQ(*slot, (Slot{c, r}));
@@ -105,30 +97,27 @@ TEST_F(BoardTest, FreeCellAtHitsWithinRadius28) {
 }
 
 TEST_F(BoardTest, FreeCellAtIgnoresOccupiedCellsAndEmptySpace) {
-  const Point o = board.Origin(5, 9);
-  board.At(5, 9) = 2;
-  EXPECT_FALSE(FreeCellAt(o.x + 30, o.y + 25)) << "occupied cell";
-  EXPECT_FALSE(FreeCellAt(10, 10)) << "outside the field";
-  EXPECT_FALSE(FreeCellAt(-100000, 2000000000)) << "far outside, no overflow";
+  const Point o = g.board.Origin(5, 9);
+  g.board.At(5, 9) = 2;
+  EXPECT_FALSE(g.FreeCellAt(o.x + 30, o.y + 25)) << "occupied cell";
+  EXPECT_FALSE(g.FreeCellAt(10, 10)) << "outside the field";
+  EXPECT_FALSE(g.FreeCellAt(-100000, 2000000000)) << "far outside, no overflow";
   // The corner where three cells meet lies more than 28 pixels from each middle.
-  const Point a = board.Origin(4, 8);
-  EXPECT_FALSE(FreeCellAt(a.x + 30 + 34, a.y + 25 + 0));
+  const Point a = g.board.Origin(4, 8);
+  EXPECT_FALSE(g.FreeCellAt(a.x + 30 + 34, a.y + 25 + 0));
 }
 
 TEST_F(BoardTest, DrawEmptyBoardDrawsEveryFieldSlotColumnByColumn) {
-  RecordingView recorder;
-  board.At(5, 9) = 4;  // a tile left from the last game is covered too
-  view = &recorder;
-  DrawEmptyBoard();
-  view = nullptr;
+  g.board.At(5, 9) = 4;  // a tile left from the last game is covered too
+  g.DrawEmptyBoard();
   std::vector<Point> at;
-  for (const RecordingView::Call& c : recorder.calls) {
+  for (const RecordingView::Call& c : host.calls) {
     ASSERT_EQ(c.what, "draw");
     EXPECT_EQ(c.a, EmptyCell);
     at.push_back({c.b, c.c});
   }
   ASSERT_EQ(at.size(), 61u);
-  EXPECT_EQ(at.front(), board.Origin(1, 5));
-  EXPECT_EQ(at[1], board.Origin(1, 7));
-  EXPECT_EQ(at.back(), board.Origin(9, 13));
+  EXPECT_EQ(at.front(), g.board.Origin(1, 5));
+  EXPECT_EQ(at[1], g.board.Origin(1, 7));
+  EXPECT_EQ(at.back(), g.board.Origin(9, 13));
 }

@@ -8,8 +8,8 @@
 
 #include "commands_app.h"
 #include "platform/keys.h"
-#include "settings/latin1.h"
-#include "settings/links.h"
+#include "platform/utf8.h"
+#include "screen/links.h"
 
 using platform::MouseButton;
 using platform::TImage;
@@ -50,20 +50,20 @@ TEST_F(Commands, PressSinksTheButtonAndClicksReleaseBringsItBack) {
       // Busy refuses every release, so only the press and the spring-back are seen.
       Form1->ShowMessagePanel(2, kQuestion, false);
       Form1->ShowMessagePanel(1, kPlainEnd, false);
-      game::state.Busy = true;
+      Form1->Game.state.Busy = true;
       sound.events.clear();
       TImage& image = (*Form1).*b.image;
       Press(image);
       RunFor(10);
-      EXPECT_EQ(image.Left(), screen.OriginX + b.dx + 2);
-      EXPECT_EQ(image.Top(), screen.OriginY + b.dy + 2);
+      EXPECT_EQ(image.Left(), program.OriginX + b.dx + 2);
+      EXPECT_EQ(image.Top(), program.OriginY + b.dy + 2);
       EXPECT_TRUE(Form1->Pressed.*b.pressed);
       EXPECT_EQ(Plays("click.wav"), sound_on);
       EXPECT_EQ(AllPlays(), sound_on) << "a press plays nothing else";
       ReleaseAt(*Form1, 5, 5);
       RunFor(10);
-      EXPECT_EQ(image.Left(), screen.OriginX + b.dx);
-      EXPECT_EQ(image.Top(), screen.OriginY + b.dy);
+      EXPECT_EQ(image.Left(), program.OriginX + b.dx);
+      EXPECT_EQ(image.Top(), program.OriginY + b.dy);
     }
   }
 }
@@ -86,12 +86,12 @@ TEST_F(Commands, ReleaseActsOnlyWhenTheButtonsConditionsHold) {
   };
   // What each button's action leaves behind.
   const std::map<std::string, std::function<bool()>> acted = {
-      {"Play", [] { return game::state.GameInProgress; }},
+      {"Play", [] { return Form1->Game.state.GameInProgress; }},
       {"Help", [this] { return !spawned.empty(); }},
       {"Exit", [] { return platform::Application.Terminated(); }},
       {"Settings", [] { return Form2->Visible(); }},
       {"OK", [this] { return !PanelShown(); }},
-      {"Yes", [this] { return !game::state.GameInProgress && PanelText() == kPlainEnd; }},
+      {"Yes", [this] { return !Form1->Game.state.GameInProgress && PanelText() == kPlainEnd; }},
       {"No", [this] { return !PanelShown(); }},
   };
   for (const Case& c : cases) {
@@ -105,11 +105,11 @@ TEST_F(Commands, ReleaseActsOnlyWhenTheButtonsConditionsHold) {
     if (std::string(c.button) == "Yes") {
       Key('P');  // Yes aborts a game that runs
       Settle();
-      game::state.Score = 0;
+      Form1->Game.state.Score = 0;
     }
     if (answer || c.situation == PanelUp)
       Form1->ShowMessagePanel(std::string(c.button) == "OK" ? 1 : 2, kQuestion, false);
-    if (c.situation == BusySet) game::state.Busy = true;
+    if (c.situation == BusySet) Form1->Game.state.Busy = true;
 
     Click((*Form1).*b.image);
     Settle();
@@ -117,7 +117,7 @@ TEST_F(Commands, ReleaseActsOnlyWhenTheButtonsConditionsHold) {
     EXPECT_EQ(Form1->Pressed.*b.pressed, !c.acts) << "a refused release leaves the flag set";
 
     // Nothing happens later either, when Busy is released or the panel goes.
-    game::state.Busy = false;
+    Form1->Game.state.Busy = false;
     if (!answer) Form1->HideMessagePanel();
     Settle();
     EXPECT_EQ(acted.at(c.button)(), c.acts) << "later";
@@ -143,9 +143,9 @@ TEST_F(Commands, ReleaseActsWithAnyMouseButtonAndAwayFromTheButton) {
     else
       Release(Form1->bplay, c.button);
     Settle();
-    EXPECT_TRUE(game::state.GameInProgress) << "Play started a game";
+    EXPECT_TRUE(Form1->Game.state.GameInProgress) << "Play started a game";
     EXPECT_FALSE(Form1->Pressed.bplay);
-    EXPECT_EQ(Form1->bplay.Left(), screen.OriginX + 321);
+    EXPECT_EQ(Form1->bplay.Left(), program.OriginX + 321);
   }
 }
 
@@ -157,7 +157,7 @@ TEST_F(Commands, ReleaseSpringsBackAndClearsItsFlagThenWaitsFiftyBeforeActing) {
     bool flag;
   };
   std::vector<Seen> seen;
-  Form1->Spawn = [&](const std::vector<std::string>&) {
+  program.Spawn = [&](const std::vector<std::string>&) {
     seen.push_back({Now(), Form1->bhelp.Left(), Form1->Pressed.bhelp});
     return true;
   };
@@ -168,20 +168,20 @@ TEST_F(Commands, ReleaseSpringsBackAndClearsItsFlagThenWaitsFiftyBeforeActing) {
   platform::Application.ProcessMessages();
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].at - released, 50u);
-  EXPECT_EQ(seen[0].left, screen.OriginX + 321) << "back at rest before the action";
+  EXPECT_EQ(seen[0].left, program.OriginX + 321) << "back at rest before the action";
   EXPECT_FALSE(seen[0].flag);
 }
 
 TEST_F(Commands, PlayPressedDuringAMoveDoesNothingThenOrLater) {
   Key('P');
   Settle();
-  ASSERT_TRUE(game::state.GameInProgress);
-  const std::int32_t moves = game::state.PlayerMoves;
+  ASSERT_TRUE(Form1->Game.state.GameInProgress);
+  const std::int32_t moves = Form1->Game.state.PlayerMoves;
   // The press and release arrive while the move waits in its pauses.
   game::Slot cell{0, 0};
   for (int c = 1; c <= game::kColumns && cell.col == 0; ++c)
     for (int r = 1; r <= game::kRows; ++r)
-      if (game::IsFieldSlot(c, r) && game::board.At(c, r) == game::EmptyCell) {
+      if (game::IsFieldSlot(c, r) && Form1->Game.board.At(c, r) == game::EmptyCell) {
         cell = {c, r};
         break;
       }
@@ -189,14 +189,14 @@ TEST_F(Commands, PlayPressedDuringAMoveDoesNothingThenOrLater) {
   Click(Form1->bplay);
   sound.events.clear();
   Settle();
-  ASSERT_EQ(game::state.PlayerMoves, moves + 1) << "the move was made";
+  ASSERT_EQ(Form1->Game.state.PlayerMoves, moves + 1) << "the move was made";
   EXPECT_EQ(Plays("click.wav"), 1) << "the press clicked";
-  EXPECT_EQ(Form1->bplay.Left(), screen.OriginX + 321) << "and the button sprang back";
+  EXPECT_EQ(Form1->bplay.Left(), program.OriginX + 321) << "and the button sprang back";
   EXPECT_TRUE(Form1->Pressed.bplay) << "the refused release leaves its flag";
   EXPECT_FALSE(PanelShown()) << "no abort question, then";
   Settle();
   EXPECT_FALSE(PanelShown()) << "nor later";
-  EXPECT_TRUE(game::state.GameInProgress);
+  EXPECT_TRUE(Form1->Game.state.GameInProgress);
 }
 
 // ---- The keys ----
@@ -229,7 +229,7 @@ TEST_F(Commands, EnterAndSpaceAreDecidedByThePanelWhenTheyArrive) {
     if (c.before == Playing || c.before == Question) {
       Key('P');
       Settle();
-      game::state.Score = 0;
+      Form1->Game.state.Score = 0;
     }
     if (c.before == Question) {
       Key(platform::VK_ESCAPE);
@@ -239,7 +239,7 @@ TEST_F(Commands, EnterAndSpaceAreDecidedByThePanelWhenTheyArrive) {
     if (c.before == Notice) Form1->ShowMessagePanel(1, kPlainEnd, false);
     Key(c.key);
     Settle();
-    EXPECT_EQ(game::state.GameInProgress, c.game_after);
+    EXPECT_EQ(Form1->Game.state.GameInProgress, c.game_after);
     EXPECT_EQ(PanelShown(), c.panel_after);
     if (c.panel_after) {
       EXPECT_EQ(PanelText(), c.text_after);
@@ -263,7 +263,7 @@ TEST_F(Commands, EscAndXAskDuringAGameAndDoNothingOnTheQuestion) {
       Settle();
     }
     EXPECT_TRUE(PanelShown()) << "the question stays";
-    EXPECT_TRUE(game::state.GameInProgress);
+    EXPECT_TRUE(Form1->Game.state.GameInProgress);
     EXPECT_FALSE(platform::Application.Terminated());
   }
 }
@@ -301,14 +301,14 @@ TEST_F(Commands, ExitButtonWithoutAGameEndsAfterItsWaits) {
 }
 
 TEST_F(Commands, OptionKeysToggleTheirFlagAndRewriteTheFile) {
-  using Flag = std::uint8_t settings::OptionFlags::*;
+  using Flag = std::uint8_t records::OptionFlags::*;
   struct Case {
     int key;
     Flag flag;
   };
-  const Case cases[] = {{'S', &settings::OptionFlags::SoundOn},
-                        {'A', &settings::OptionFlags::Animate},
-                        {'N', &settings::OptionFlags::ShowNext}};
+  const Case cases[] = {{'S', &records::OptionFlags::SoundOn},
+                        {'A', &records::OptionFlags::Animate},
+                        {'N', &records::OptionFlags::ShowNext}};
   for (const Case& c : cases) {
     for (bool notice : {false, true}) {
       SCOPED_TRACE(testing::Message() << char(c.key) << (notice ? " on a notice" : ""));
@@ -316,11 +316,11 @@ TEST_F(Commands, OptionKeysToggleTheirFlagAndRewriteTheFile) {
       if (notice) Form1->ShowMessagePanel(1, kPlainEnd, false);
       Key(c.key);
       Settle();
-      EXPECT_EQ(settings::options.*c.flag, 0);
-      EXPECT_EQ(File("calvorin.ini"), OptionBytes(settings::options));
+      EXPECT_EQ(program.options.*c.flag, 0);
+      EXPECT_EQ(File("calvorin.ini"), OptionBytes(program.options));
       Key(c.key);
       Settle();
-      EXPECT_EQ(settings::options.*c.flag, 1);
+      EXPECT_EQ(program.options.*c.flag, 1);
       EXPECT_EQ(File("calvorin.ini"), OptionBytes({1, 1, 1}));
       EXPECT_EQ(PanelShown(), notice) << "the panel is not touched";
     }
@@ -354,7 +354,7 @@ TEST_F(Commands, HelpOpensThePageBesideTheProgramWithTheBrowserThenTheFallback) 
     SCOPED_TRACE(browser ? "browser starts" : "no browser");
     Fresh();
     // A folder with spaces and shell characters reaches the browser as it is.
-    screen.ProgramDir = "/tmp/Calvorin game's $HOME; `x` & co/";
+    program.ProgramDir = "/tmp/Calvorin game's $HOME; `x` & co/";
     browser_starts = browser;
     Key('H');
     Settle();
@@ -373,17 +373,17 @@ TEST_F(Commands, AHeldKeyActsOnce) {
   const Case cases[] = {
       {'P',
        [this] {
-         EXPECT_TRUE(game::state.GameInProgress);
+         EXPECT_TRUE(Form1->Game.state.GameInProgress);
          EXPECT_FALSE(PanelShown());
        }},
       {platform::VK_RETURN,
        [this] {
-         EXPECT_TRUE(game::state.GameInProgress);
+         EXPECT_TRUE(Form1->Game.state.GameInProgress);
          EXPECT_FALSE(PanelShown());
        }},
-      {'S', [this] { EXPECT_EQ(settings::options.SoundOn, 0); }},
-      {'A', [this] { EXPECT_EQ(settings::options.Animate, 0); }},
-      {'N', [this] { EXPECT_EQ(settings::options.ShowNext, 0); }},
+      {'S', [this] { EXPECT_EQ(program.options.SoundOn, 0); }},
+      {'A', [this] { EXPECT_EQ(program.options.Animate, 0); }},
+      {'N', [this] { EXPECT_EQ(program.options.ShowNext, 0); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "held " << c.key);
@@ -403,13 +403,13 @@ TEST_F(Commands, BusyIgnoresEveryKey) {
                   platform::VK_SPACE, int('T'), int('A'), int('N')}) {
     SCOPED_TRACE(testing::Message() << "key " << key);
     Fresh({1, 1, 1});
-    game::state.Busy = true;
+    Form1->Game.state.Busy = true;
     Key(key);
     Settle();
-    EXPECT_FALSE(game::state.GameInProgress);
+    EXPECT_FALSE(Form1->Game.state.GameInProgress);
     EXPECT_FALSE(PanelShown());
     EXPECT_FALSE(platform::Application.Terminated());
-    EXPECT_EQ(settings::options, (settings::OptionFlags{1, 1, 1}));
+    EXPECT_EQ(program.options, (records::OptionFlags{1, 1, 1}));
     EXPECT_FALSE(FileExists("calvorin.ini"));
     EXPECT_TRUE(spawned.empty());
     EXPECT_FALSE(Form2->Visible());
@@ -433,12 +433,12 @@ TEST_F(Commands, AMoveThatFillsTheFieldShowsTheEndOverTheQuestion) {
     SCOPED_TRACE(testing::Message() << "answer " << c.answer);
     Fresh({1, 1, 1});
     GameWithOneFreeCell(kFreeCell);
-    game::state.Score = 120;
+    Form1->Game.state.Score = 120;
     Key(platform::VK_ESCAPE);
     Settle();
     ClickCell(kFreeCell.col, kFreeCell.row);
     Settle();
-    ASSERT_FALSE(game::state.GameInProgress) << "the field is full";
+    ASSERT_FALSE(Form1->Game.state.GameInProgress) << "the field is full";
     EXPECT_EQ(PanelText(), kNewBest);
     for (const TImage* b : {&Form1->butonok, &Form1->yes, &Form1->nope})
       EXPECT_TRUE(b->Visible()) << b->Name;
@@ -451,7 +451,7 @@ TEST_F(Commands, AMoveThatFillsTheFieldShowsTheEndOverTheQuestion) {
     Click(c.answer == OK ? Form1->butonok : c.answer == Yes ? Form1->yes : Form1->nope);
     Settle();
     EXPECT_EQ(PanelShown(), c.panel_after);
-    EXPECT_EQ(settings::highscores.HighNames[0], c.name_taken ? "Ana" : "-");
+    EXPECT_EQ(program.highscores.HighNames[0], c.name_taken ? "Ana" : "-");
     EXPECT_EQ(FileExists("caltop.txt"), c.name_taken);
     if (c.answer == Yes) {
       EXPECT_EQ(PanelText(), kNewBest) << "announced again";
@@ -478,7 +478,7 @@ TEST_F(Commands, AnswersGivenDuringAMoveWaitForItsEnd) {
     SCOPED_TRACE(answer == &TForm1::yes ? "Yes" : "No");
     Fresh({1, 1, 1});
     GameWithOneFreeCell(kFreeCell);
-    game::state.Score = 120;
+    Form1->Game.state.Score = 120;
     Key(platform::VK_ESCAPE);
     Settle();
     sound.events.clear();
@@ -494,15 +494,15 @@ TEST_F(Commands, AnswersGivenDuringAMoveWaitForItsEnd) {
     Key(platform::VK_RETURN);
     Settle();
     EXPECT_FALSE(PanelShown());
-    const settings::HighScoreTable one = {{"Ana", "-", "-", "-", "-"}, {120, 0, 0, 0, 0}};
-    EXPECT_EQ(settings::highscores, one) << "one entry for one game";
-    EXPECT_EQ(File("caltop.txt"), settings::FormatHighScores(one));
+    const records::HighScoreTable one = {{"Ana", "-", "-", "-", "-"}, {120, 0, 0, 0, 0}};
+    EXPECT_EQ(program.highscores, one) << "one entry for one game";
+    EXPECT_EQ(File("caltop.txt"), records::FormatHighScores(one));
   }
 }
 
 TEST_F(Commands, EnterInTheNameFieldTakesTheNameAtOnce) {
   Form1->ShowMessagePanel(1, kNewBest, true);
-  game::state.Score = 120;
+  Form1->Game.state.Score = 120;
   backend->Type(*Form1, "Ace");
   Settle();
   sound.events.clear();
@@ -518,15 +518,15 @@ TEST_F(Commands, EnterInTheNameFieldTakesTheNameAtOnce) {
 
 TEST_F(Commands, AnEmptyNameIsStoredEmpty) {
   Form1->ShowMessagePanel(1, kNewBest, true);
-  game::state.Score = 7;
+  Form1->Game.state.Score = 7;
   Click(Form1->butonok);
   Settle();
-  EXPECT_EQ(settings::highscores.HighNames[0], "");
+  EXPECT_EQ(program.highscores.HighNames[0], "");
   EXPECT_EQ(File("caltop.txt").substr(0, 4), "\r\n-\r");
 }
 
 TEST_F(Commands, NoKeyReachesTheWindowWhileTheNameFieldHasTheFocus) {
-  settings::options = {1, 1, 1};
+  program.options = {1, 1, 1};
   Form1->ShowMessagePanel(1, kNewBest, true);
   // Each key comes with the text it types, as the window system sends them.
   for (int key : {int('S'), int('H'), int('T'), int('A'), int('N'), int('X'), int('P')}) {
@@ -538,7 +538,7 @@ TEST_F(Commands, NoKeyReachesTheWindowWhileTheNameFieldHasTheFocus) {
   backend->Type(*Form1, " ");
   Settle();
   EXPECT_EQ(Form1->Edit1.Text(), "SHTANXP ") << "typed into the name";
-  EXPECT_EQ(settings::options, (settings::OptionFlags{1, 1, 1}));
+  EXPECT_EQ(program.options, (records::OptionFlags{1, 1, 1}));
   EXPECT_FALSE(FileExists("calvorin.ini"));
   EXPECT_TRUE(spawned.empty());
   EXPECT_FALSE(Form2->Visible());
@@ -549,7 +549,7 @@ TEST_F(Commands, NoKeyReachesTheWindowWhileTheNameFieldHasTheFocus) {
 
 TEST_F(Commands, ALatin1NameRoundTripsThroughTheFieldTheFileAndTheLabels) {
   Form1->ShowMessagePanel(1, kNewBest, true);
-  game::state.Score = 300;
+  Form1->Game.state.Score = 300;
   // "Zoë Ñúñez" and then characters Latin-1 cannot hold, and a thirteenth character.
   backend->Type(*Form1,
                 "Zo\xC3\xAB \xC3\x91\xC3\xBA\xC3\xB1"
@@ -574,7 +574,7 @@ TEST_F(Commands, ALatin1NameRoundTripsThroughTheFieldTheFileAndTheLabels) {
       "ezabx";
   EXPECT_EQ(File("caltop.txt").substr(0, latin1.size() + 2), latin1 + "\r\n")
       << "stored as one byte a character";
-  settings::highscores = {};
+  program.highscores = {};
   Key('T');
   Settle();
   ASSERT_TRUE(Form2->Visible());
@@ -593,9 +593,9 @@ TEST_F(Commands, ALatin1NameRoundTripsThroughTheFieldTheFileAndTheLabels) {
 
 TEST_F(Commands, AmeIsTheSettingsUnscrambling) {
   const std::string plain = "https://example.org/more games?x=1&y=\xE9";
-  EXPECT_EQ(Form1->ame(settings::Scramble(plain)), plain);
+  EXPECT_EQ(Form1->ame(screen::Scramble(plain)), plain);
   EXPECT_EQ(Form1->ame(""), "");
-  EXPECT_EQ(Form1->ame(settings::kScrambledMoreGames), settings::MoreGamesAddress());
+  EXPECT_EQ(Form1->ame(screen::kScrambledMoreGames), screen::MoreGamesAddress());
 }
 
 }  // namespace

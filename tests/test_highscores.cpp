@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/utf8.h"
 #include "record_files.h"
-#include "settings/highscores.h"
-#include "settings/latin1.h"
+#include "records/highscores.h"
 
-using namespace settings;
+using namespace records;
+using platform::Latin1ToUtf8;
+using platform::Utf8ToLatin1;
 using records_test::TempDir;
 
 namespace {
@@ -59,15 +61,15 @@ class HighScoreFileTest : public ::testing::Test {
     highscores = AceTable();
     highscores.HighNames[4] = "stale";
   }
-  void TearDown() override { highscores = HighScoreTable{}; }
 
   std::filesystem::path File() const { return dir.Path(kHighScoreFile); }
   HighScoreTable LoadFrom(const std::string& text) {
     records_test::WriteAll(File(), text);
-    LoadHighScores(dir.Dir());
+    highscores = LoadHighScores(dir.Dir());
     return highscores;
   }
   TempDir dir;
+  HighScoreTable highscores;  // what the game holds in memory
 };
 
 }  // namespace
@@ -119,7 +121,7 @@ TEST_F(HighScoreFileTest, InsertFindsThePlaceWithTiesAboveAndSaves) {
   for (const Case& c : cases) {
     highscores.HighNames = names;
     highscores.HighScores = c.before;
-    InsertHighScore(c.score, "new", dir.Dir());
+    InsertHighScore(highscores, c.score, "new", dir.Dir());
     EXPECT_EQ(highscores.HighScores, c.after) << c.what;
     // The names follow their scores: those above the place stay, those below move down one.
     for (int i = 0; i < 5; ++i) {
@@ -132,7 +134,7 @@ TEST_F(HighScoreFileTest, InsertFindsThePlaceWithTiesAboveAndSaves) {
 
 TEST_F(HighScoreFileTest, AceWith120IsSavedAsTheExactBytes) {
   highscores = HighScoreTable{};
-  InsertHighScore(120, "Ace", dir.Dir());
+  InsertHighScore(highscores, 120, "Ace", dir.Dir());
   EXPECT_EQ(records_test::ReadAll(File()), kAceFile);
   EXPECT_EQ(dir.Entries(), std::set<std::string>{kHighScoreFile}) << "temporary file left";
   EXPECT_EQ(LoadFrom(kAceFile), AceTable());
@@ -220,25 +222,25 @@ TEST_F(HighScoreFileTest, LimitsAreInclusive) {
 }
 
 TEST_F(HighScoreFileTest, UnreadableOrMissingFileGivesTheEmptyTable) {
-  LoadHighScores(dir.Dir());
+  highscores = LoadHighScores(dir.Dir());
   EXPECT_EQ(highscores, HighScoreTable{}) << "no file";
   highscores = AceTable();
   std::filesystem::create_directory(File());
-  LoadHighScores(dir.Dir());
+  highscores = LoadHighScores(dir.Dir());
   EXPECT_EQ(highscores, HighScoreTable{}) << "a folder in the file's place";
   std::filesystem::remove(File());
   ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);  // with no writer: must not wait for one
   highscores = AceTable();
-  LoadHighScores(dir.Dir());
+  highscores = LoadHighScores(dir.Dir());
   EXPECT_EQ(highscores, HighScoreTable{}) << "a FIFO";
 }
 
 TEST_F(HighScoreFileTest, AFailedSaveKeepsTheOldFile) {
   records_test::WriteAll(File(), kAceFile);
-  LoadHighScores(dir.Dir());
+  highscores = LoadHighScores(dir.Dir());
   const auto insert = [&] {
-    InsertHighScore(300, "Bo", dir.Dir());
-    return SaveHighScores(dir.Dir());
+    InsertHighScore(highscores, 300, "Bo", dir.Dir());
+    return SaveHighScores(highscores, dir.Dir());
   };
   EXPECT_EQ(records_test::SaveWithWritesFailing(insert), records_test::kSaveFailed);
   EXPECT_EQ(records_test::ReadAll(File()), kAceFile);
@@ -258,13 +260,13 @@ TEST_F(HighScoreFileTest, ALatin1NameRoundTripsThroughTheFile) {
   EXPECT_EQ(*latin1, "Zo\xEB \xC5ngstr\xF6m");
   EXPECT_EQ(latin1->size(), 12u) << "one byte per character";
   highscores = HighScoreTable{};
-  InsertHighScore(120, *latin1, dir.Dir());
+  InsertHighScore(highscores, 120, *latin1, dir.Dir());
   const std::string bytes = records_test::ReadAll(File());
   EXPECT_EQ(bytes.substr(0, 14), "Zo\xEB \xC5ngstr\xF6m\r\n");
   // The checksum counts each byte above 127 with its unsigned value.
   EXPECT_EQ(std::to_string(Checksum(highscores)), SumOf({*latin1, "----", "120", "0000"}));
   highscores = HighScoreTable{};
-  LoadHighScores(dir.Dir());
+  highscores = LoadHighScores(dir.Dir());
   EXPECT_EQ(highscores.HighNames[0], *latin1);
   EXPECT_EQ(Latin1ToUtf8(highscores.HighNames[0]), typed);
 }

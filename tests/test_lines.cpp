@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "game/lines.h"
 #include "recording_view.h"
 
 using namespace game;
@@ -12,11 +11,9 @@ namespace {
 
 constexpr std::uint8_t W = WildTile, E = EmptyCell;
 
-class Lines : public ::testing::Test {
+class Lines : public RulesTest {
  protected:
-  void SetUp() override { ResetRules(host); }
-  void TearDown() override { view = nullptr; }
-  RecordingView host;
+  void SetUp() override { Fresh(); }
 };
 
 // A full axis line of the field: its cells in walking order.
@@ -59,16 +56,16 @@ TEST_F(Lines, RunsAlongOneLineOnEveryAxisAndAtBothEnds) {
     // Along the far edge the field's edge ends the line just like the start.
     for (bool at_end : {false, true})
       for (const Case& c : cases) {
-        ResetRules(host);
+        Fresh();
         const int start = at_end ? line.length - int(c.cells.size()) : 0;
         for (std::size_t i = 0; i < c.cells.size(); ++i) {
           const Slot s = line.At(start + int(i));
           ASSERT_TRUE(IsFieldSlot(s.col, s.row)) << line.name;
-          board.At(s.col, s.row) = c.cells[i];
+          g.board.At(s.col, s.row) = c.cells[i];
         }
-        const std::int32_t score_before = state.Score = 40;
-        FindLines();
-        ClearMarked();
+        const std::int32_t score_before = g.state.Score = 40;
+        g.FindLines();
+        g.ClearMarked();
 
         int removed = 0;
         for (std::size_t i = 0; i < c.cells.size(); ++i) {
@@ -76,11 +73,11 @@ TEST_F(Lines, RunsAlongOneLineOnEveryAxisAndAtBothEnds) {
           SCOPED_TRACE(testing::Message()
                        << line.name << (at_end ? " (end)" : " (start)") << ", cell " << i);
           if (c.cells[i] == E) continue;
-          EXPECT_EQ(board.At(s.col, s.row) == E, bool(c.removed[i]));
+          EXPECT_EQ(g.board.At(s.col, s.row) == E, bool(c.removed[i]));
           removed += c.removed[i];
         }
-        EXPECT_EQ(state.ClearedCount, removed) << line.name;
-        EXPECT_EQ(state.Score, score_before + removed) << line.name;
+        EXPECT_EQ(g.state.ClearedCount, removed) << line.name;
+        EXPECT_EQ(g.state.Score, score_before + removed) << line.name;
       }
   }
 }
@@ -88,67 +85,67 @@ TEST_F(Lines, RunsAlongOneLineOnEveryAxisAndAtBothEnds) {
 TEST_F(Lines, TwoCrossingRunsClearTheirCellsOnce) {
   // A vertical and a falling run of three share the centre cell.
   for (Slot s : {Slot{5, 7}, Slot{5, 9}, Slot{5, 11}, Slot{4, 8}, Slot{6, 10}})
-    board.At(s.col, s.row) = 2;
-  FindLines();
-  ClearMarked();
-  EXPECT_EQ(state.ClearedCount, 5);
-  EXPECT_EQ(state.Score, 5);
-  EXPECT_TRUE(BoardFull() == false);
-  for (std::uint8_t code : board.Board) EXPECT_TRUE(code == NoCell || code == EmptyCell);
+    g.board.At(s.col, s.row) = 2;
+  g.FindLines();
+  g.ClearMarked();
+  EXPECT_EQ(g.state.ClearedCount, 5);
+  EXPECT_EQ(g.state.Score, 5);
+  EXPECT_TRUE(g.BoardFull() == false);
+  for (std::uint8_t code : g.board.Board) EXPECT_TRUE(code == NoCell || code == EmptyCell);
 }
 
 TEST_F(Lines, ARunNeverContinuesPastTheGridEdge) {
   // Down from (5, 17) the next slot would be row 19, whose column-major index is that of
   // (6, 2), a field cell: only the grid test keeps the walk from wrapping into it.
-  board.At(5, 15) = 3;
-  board.At(5, 17) = 3;
-  board.At(6, 2) = 3;
-  FindLines();
-  ClearMarked();
-  EXPECT_EQ(state.ClearedCount, 0);
-  EXPECT_EQ(board.At(5, 17), 3);
+  g.board.At(5, 15) = 3;
+  g.board.At(5, 17) = 3;
+  g.board.At(6, 2) = 3;
+  g.FindLines();
+  g.ClearMarked();
+  EXPECT_EQ(g.state.ClearedCount, 0);
+  EXPECT_EQ(g.board.At(5, 17), 3);
 }
 
 TEST_F(Lines, ClearingFlashesPlaysWaitsThenRemoves) {
-  for (int r : {1, 3, 5}) board.At(5, r) = 4;
-  const std::uint8_t before = board.At(5, 7);
-  FindLines();
-  ClearMarked();
+  for (int r : {1, 3, 5}) g.board.At(5, r) = 4;
+  const std::uint8_t before = g.board.At(5, 7);
+  g.FindLines();
+  g.ClearMarked();
   // Flash pass column by column, the clip, 100 ms, the removal pass, 130 ms with sound.
   std::vector<std::string> order;
   for (const auto& c : host.calls) order.push_back(c.what);
   EXPECT_EQ(order, (std::vector<std::string>{"flash", "flash", "flash", "clip", "pause", "draw",
                                              "draw", "draw", "pause"}));
   EXPECT_EQ(host.calls[0].a, 4);
-  EXPECT_EQ(host.calls[0].b, board.Origin(5, 1).x);
-  EXPECT_EQ(host.calls[0].c, board.Origin(5, 1).y);
+  EXPECT_EQ(host.calls[0].b, g.board.Origin(5, 1).x);
+  EXPECT_EQ(host.calls[0].c, g.board.Origin(5, 1).y);
   EXPECT_EQ(host.calls[5].a, EmptyCell);
   EXPECT_EQ(host.clips, std::vector<Clip>{Clip::disa});
   EXPECT_EQ(host.now, 230u);
-  EXPECT_EQ(board.At(5, 7), before);
+  EXPECT_EQ(g.board.At(5, 7), before);
 
   // Without sound: no clip and only the 100 ms wait.
-  ResetRules(host = RecordingView{});
-  settings::options.SoundOn = 0;
-  for (int r : {1, 3, 5}) board.At(5, r) = 4;
-  FindLines();
-  ClearMarked();
+  Fresh();
+  host.sound_on = 0;
+  for (int r : {1, 3, 5}) g.board.At(5, r) = 4;
+  g.FindLines();
+  g.ClearMarked();
   EXPECT_TRUE(host.clips.empty());
   EXPECT_EQ(host.now, 100u);
-  EXPECT_EQ(state.ClearedCount, 3);
+  EXPECT_EQ(g.state.ClearedCount, 3);
 }
 
 TEST_F(Lines, NothingMarkedOnlyWaits) {
-  board.At(5, 9) = 1;
-  board.At(5, 11) = 1;
-  const auto before = board.Board;
-  state.Score = 12;
-  FindLines();
-  ClearMarked();
+  g.board.At(5, 9) = 1;
+  g.board.At(5, 11) = 1;
+  const auto before = g.board.Board;
+  g.state.Score = 12;
+  g.FindLines();
+  g.ClearMarked();
   ASSERT_EQ(host.calls.size(), 1u);
   EXPECT_EQ(host.calls[0].what, "pause");
   EXPECT_EQ(host.calls[0].a, 100);
-  EXPECT_EQ(board.Board, before);
-  EXPECT_EQ(state.Score, 12);
-  EXPECT_EQ(state.ClearedCount, 0);
+  EXPECT_EQ(g.board.Board, before);
+  EXPECT_EQ(g.state.Score, 12);
+  EXPECT_EQ(g.state.ClearedCount, 0);
 }

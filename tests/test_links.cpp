@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "record_files.h"
-#include "settings/links.h"
+#include "screen/links.h"
 
-using namespace settings;
+using namespace platform;
+using namespace screen;
 using records_test::TempDir;
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "main_window_app.h"
 #include "media/assets.h"
-#include "settings/highscores.h"
+#include "records/highscores.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ class Host : public MainWindowApp {
   void SetUp() override {
     MainWindowApp::SetUp();
     StartReady();
-    settings::highscores = {};
+    program.highscores = {};
     sound.events.clear();
   }
   game::View& view() { return *Form1; }
@@ -50,7 +50,7 @@ TEST_F(Host, PauseLastsItsTimeAndKeepsTheTimersRunning) {
   const std::uint64_t t0 = Now();
   view().Pause(100);
   EXPECT_EQ(Now() - t0, 100u);
-  EXPECT_EQ(screen.ScrollOffset, 41) << "ten frames of the scroll ran inside the pause";
+  EXPECT_EQ(Form1->ScrollOffset, 41) << "ten frames of the scroll ran inside the pause";
   view().Pause(0);
   EXPECT_EQ(Now() - t0, 100u);
 }
@@ -136,7 +136,7 @@ TEST_F(Host, NameFieldOffersTheBestNameOrKeepsTheLastText) {
   EXPECT_EQ(Form1->Edit1.Text(), "Radu") << "the best name is still \"-\"";
   view().HideMessagePanel();
 
-  settings::highscores.HighNames[0] = "Zo\xEB";  // stored as Latin-1
+  program.highscores.HighNames[0] = "Zo\xEB";  // stored as Latin-1
   view().ShowMessagePanel(1, "Game Over. New Highscore! Your name?", true);
   EXPECT_EQ(Form1->Edit1.Text(), "Zo\xC3\xAB") << "shown as UTF-8";
   EXPECT_TRUE(Form1->Edit1.Focused());
@@ -146,7 +146,7 @@ TEST_F(Host, PanelSoundsOnlyWithSoundOn) {
   const auto mesa = media::Asset("mesa.wav");
   for (std::uint8_t on : {1, 0}) {
     sound.events.clear();
-    settings::options.SoundOn = on;
+    program.options.SoundOn = on;
     view().ShowMessagePanel(1, "Game Over. Press Play to start a new one.", false);
     view().HideMessagePanel();
     EXPECT_EQ(Plays(mesa), on) << "SoundOn " << int(on);

@@ -7,44 +7,39 @@
 #include <map>
 #include <vector>
 
-#include "game/lines.h"
-#include "game/moves.h"
-#include "game/queue.h"
 #include "recording_view.h"
 
 using namespace game;
 
 namespace {
 
-class Moves : public ::testing::Test {
+class Moves : public RulesTest {
  protected:
   void SetUp() override {
-    ResetRules(host);
-    InitPieceQueue();
-    state.Busy = false;
-    state.GameInProgress = true;
+    Fresh();
+    g.InitPieceQueue();
+    g.state.Busy = false;
+    g.state.GameInProgress = true;
   }
-  void TearDown() override { view = nullptr; }
 
   // Clicks the middle of a cell's picture.
   void Click(Slot s) {
-    const Point p = board.Origin(s.col, s.row);
-    PlayerMove(p.x + 30, p.y + 25);
+    const Point p = g.board.Origin(s.col, s.row);
+    g.PlayerMove(p.x + 30, p.y + 25);
   }
-  RecordingView host;
 };
 
 // A field where no two neighbours share a colour (the row, mod 3), with one cell left free.
-void FillWithoutLines(Slot free_cell) {
+void FillWithoutLines(game::Game& g, Slot free_cell) {
   for (int c = 1; c <= kColumns; ++c)
     for (int r = 1; r <= kRows; ++r)
-      if (IsFieldSlot(c, r)) board.At(c, r) = std::uint8_t(r % 3 + 1);
-  board.At(free_cell.col, free_cell.row) = EmptyCell;
+      if (IsFieldSlot(c, r)) g.board.At(c, r) = std::uint8_t(r % 3 + 1);
+  g.board.At(free_cell.col, free_cell.row) = EmptyCell;
 }
 
-int Tiles() {
+int Tiles(const game::Game& g) {
   int n = 0;
-  for (std::uint8_t code : board.Board) n += code >= 1 && code <= 7;
+  for (std::uint8_t code : g.board.Board) n += code >= 1 && code <= 7;
   return n;
 }
 
@@ -59,13 +54,13 @@ TEST_F(Moves, LevelRisesOnlyPastEachThreshold) {
 }
 
 TEST_F(Moves, LevelIsSetFromTheMovesCountedAfterThePiece) {
-  FillWithoutLines({5, 9});
-  board.At(1, 5) = EmptyCell;  // two free cells: the move does not end the game
-  state.PlayerMoves = 10;
-  queue.CurrentPiece = 4;
+  FillWithoutLines(g, {5, 9});
+  g.board.At(1, 5) = EmptyCell;  // two free cells: the move does not end the game
+  g.state.PlayerMoves = 10;
+  g.queue.CurrentPiece = 4;
   Click({5, 9});
-  EXPECT_EQ(state.PlayerMoves, 11);
-  EXPECT_EQ(state.Level, 2);
+  EXPECT_EQ(g.state.PlayerMoves, 11);
+  EXPECT_EQ(g.state.Level, 2);
   EXPECT_EQ(host.shown_level, 2);
 }
 
@@ -98,21 +93,21 @@ TEST_F(Moves, BonusForTheTilesThePlayersPieceClears) {
   for (const Case& c : cases)
     for (bool show_next : {true, false}) {
       SCOPED_TRACE(testing::Message() << c.cleared << " tiles, ShowNext " << show_next);
-      ResetRules(host = RecordingView{});
-      InitPieceQueue();
-      state.Busy = false;
-      state.GameInProgress = true;
-      settings::options.ShowNext = show_next;
-      for (Slot s : c.arms) board.At(s.col, s.row) = 5;
-      queue.CurrentPiece = 5;
+      Fresh();
+      g.InitPieceQueue();
+      g.state.Busy = false;
+      g.state.GameInProgress = true;
+      host.show_next = show_next;
+      for (Slot s : c.arms) g.board.At(s.col, s.row) = 5;
+      g.queue.CurrentPiece = 5;
       Click({5, 9});
 
-      EXPECT_EQ(state.ClearedCount, c.cleared);
-      EXPECT_EQ(state.Score, c.cleared + c.bonus + (show_next ? 0 : 2));
-      EXPECT_EQ(host.shown_score, state.Score);
-      EXPECT_EQ(Tiles(), 0) << "no computer tiles after a clearing move";
-      EXPECT_FALSE(state.Busy);
-      EXPECT_TRUE(state.GameInProgress);
+      EXPECT_EQ(g.state.ClearedCount, c.cleared);
+      EXPECT_EQ(g.state.Score, c.cleared + c.bonus + (show_next ? 0 : 2));
+      EXPECT_EQ(host.shown_score, g.state.Score);
+      EXPECT_EQ(Tiles(g), 0) << "no computer tiles after a clearing move";
+      EXPECT_FALSE(g.state.Busy);
+      EXPECT_TRUE(g.state.GameInProgress);
       const auto praise = std::find_if(host.calls.begin(), host.calls.end(),
                                        [](const auto& call) { return call.what == "praise"; });
       if (!c.praise) {
@@ -131,21 +126,21 @@ TEST_F(Moves, BonusForTheTilesThePlayersPieceClears) {
 }
 
 TEST_F(Moves, AMoveThatClearsNothingIsAnsweredByTheComputer) {
-  state.PlayerMoves = 270;  // the piece makes it level 10: five tiles
-  queue.CurrentPiece = 1;
-  const std::uint8_t next = queue.NextPiece;
-  settings::options.ShowNext = 0;
+  g.state.PlayerMoves = 270;  // the piece makes it level 10: five tiles
+  g.queue.CurrentPiece = 1;
+  const std::uint8_t next = g.queue.NextPiece;
+  host.show_next = 0;
   Click({5, 9});
-  EXPECT_EQ(state.Level, 10);
-  EXPECT_EQ(queue.PlacedPiece, 1);
-  EXPECT_EQ(queue.CurrentPiece, next);
+  EXPECT_EQ(g.state.Level, 10);
+  EXPECT_EQ(g.queue.PlacedPiece, 1);
+  EXPECT_EQ(g.queue.CurrentPiece, next);
   EXPECT_EQ(host.scrolls, 1);
   // Whatever the computer's tiles cleared scores one point each and earns no bonus.
   const int placed_by_computer = 5;
-  EXPECT_EQ(Tiles() + state.ClearedCount, 1 + placed_by_computer);
-  EXPECT_EQ(state.Score, 2 + state.ClearedCount);
+  EXPECT_EQ(Tiles(g) + g.state.ClearedCount, 1 + placed_by_computer);
+  EXPECT_EQ(g.state.Score, 2 + g.state.ClearedCount);
   EXPECT_EQ(host.Count("praise"), 0);
-  EXPECT_FALSE(state.Busy);
+  EXPECT_FALSE(g.state.Busy);
 }
 
 TEST_F(Moves, ClicksThatCannotPlaceDoNothing) {
@@ -155,7 +150,7 @@ TEST_F(Moves, ClicksThatCannotPlaceDoNothing) {
     Slot cell;
     int dx;  // offset of the click from the cell's middle
   };
-  board.At(1, 5) = 3;
+  g.board.At(1, 5) = 3;
   const Case cases[] = {
       {"while busy", true, true, {5, 9}, 0},
       {"without a game", false, false, {5, 9}, 0},
@@ -163,34 +158,34 @@ TEST_F(Moves, ClicksThatCannotPlaceDoNothing) {
       {"between cells", false, true, {5, 9}, 29},
   };
   for (const Case& c : cases) {
-    state.Busy = c.busy;
-    state.GameInProgress = c.in_game;
-    const auto before = board.Board;
-    const PieceQueue q = queue;
-    const Point p = board.Origin(c.cell.col, c.cell.row);
-    PlayerMove(p.x + 30 + c.dx, p.y + 25);
-    EXPECT_EQ(board.Board, before) << c.name;
-    EXPECT_EQ(queue.CurrentPiece, q.CurrentPiece) << c.name;
-    EXPECT_EQ(state.Busy, c.busy) << c.name << ": Busy released only by the move that set it";
-    EXPECT_EQ(state.PlayerMoves, 0) << c.name;
+    g.state.Busy = c.busy;
+    g.state.GameInProgress = c.in_game;
+    const auto before = g.board.Board;
+    const PieceQueue q = g.queue;
+    const Point p = g.board.Origin(c.cell.col, c.cell.row);
+    g.PlayerMove(p.x + 30 + c.dx, p.y + 25);
+    EXPECT_EQ(g.board.Board, before) << c.name;
+    EXPECT_EQ(g.queue.CurrentPiece, q.CurrentPiece) << c.name;
+    EXPECT_EQ(g.state.Busy, c.busy) << c.name << ": Busy released only by the move that set it";
+    EXPECT_EQ(g.state.PlayerMoves, 0) << c.name;
   }
 }
 
 TEST_F(Moves, FillingTheLastCellEndsTheGameAtOnce) {
-  FillWithoutLines({5, 9});
-  queue.CurrentPiece = 4;
+  FillWithoutLines(g, {5, 9});
+  g.queue.CurrentPiece = 4;
   Click({5, 9});
-  EXPECT_TRUE(BoardFull());
-  EXPECT_FALSE(state.GameInProgress);
-  EXPECT_FALSE(state.Busy);
-  EXPECT_EQ(host.scrolls, 1) << "the queue still moves on";
-  EXPECT_EQ(queue.PlacedPiece, 4);
+  EXPECT_TRUE(g.BoardFull());
+  EXPECT_FALSE(g.state.GameInProgress);
+  EXPECT_FALSE(g.state.Busy);
+  EXPECT_EQ(host.scrolls, 1) << "the g.queue still moves on";
+  EXPECT_EQ(g.queue.PlacedPiece, 4);
   EXPECT_EQ(host.Count("draw"), 1) << "the computer does not move";
   EXPECT_TRUE(host.panel_shown);
   EXPECT_EQ(host.panel_text, "Game Over. Press Play to start a new one.");
 
   // A full field takes no more clicks.
-  state.GameInProgress = true;
+  g.state.GameInProgress = true;
   const auto calls = host.calls.size();
   Click({5, 9});
   EXPECT_EQ(host.calls.size(), calls);
@@ -214,9 +209,9 @@ TEST_F(Moves, EndOfGameTextsDependOnTheTable) {
       {{-5, -5, -5, -5, -5}, -1, "Game Over. Press Play to start a new one.", false},
   };
   for (const Case& c : cases) {
-    settings::highscores.HighScores = c.table;
-    state.Score = c.score;
-    AnnounceGameOver();
+    host.table = c.table;
+    g.state.Score = c.score;
+    g.AnnounceGameOver();
     EXPECT_EQ(host.panel_text, c.text) << c.score;
     EXPECT_EQ(host.panel_asks_name, c.asks_name) << c.score;
     EXPECT_EQ(host.calls.back().a, 1) << "always a notice with OK";
@@ -224,19 +219,19 @@ TEST_F(Moves, EndOfGameTextsDependOnTheTable) {
 }
 
 TEST_F(Moves, AbortKeepsTheFieldAndTheScore) {
-  board.At(5, 9) = 2;
-  state.Score = 37;
-  state.Level = 4;
-  const auto before = board.Board;
+  g.board.At(5, 9) = 2;
+  g.state.Score = 37;
+  g.state.Level = 4;
+  const auto before = g.board.Board;
   bool busy_in_pause = false;
-  host.during_pause = [&] { busy_in_pause = state.Busy; };
-  AbortGame();
+  host.during_pause = [&] { busy_in_pause = g.state.Busy; };
+  g.AbortGame();
   EXPECT_TRUE(busy_in_pause) << "no new game can start inside the abort's pause";
-  EXPECT_FALSE(state.GameInProgress);
-  EXPECT_FALSE(state.Busy);
-  EXPECT_EQ(board.Board, before);
-  EXPECT_EQ(state.Score, 37);
-  EXPECT_EQ(state.Level, 4);
+  EXPECT_FALSE(g.state.GameInProgress);
+  EXPECT_FALSE(g.state.Busy);
+  EXPECT_EQ(g.board.Board, before);
+  EXPECT_EQ(g.state.Score, 37);
+  EXPECT_EQ(g.state.Level, 4);
   // The question goes, then after 100 ms the end-of-game panel.
   ASSERT_GE(host.calls.size(), 3u);
   EXPECT_EQ(host.calls[0].what, "hide");
@@ -246,26 +241,26 @@ TEST_F(Moves, AbortKeepsTheFieldAndTheScore) {
 }
 
 TEST_F(Moves, NewGameStartsWithOneComputerTileAndKeepsTheQueue) {
-  board.At(5, 9) = 3;  // the last game's field
-  state.Score = 80;
-  state.Level = 6;
-  state.PlayerMoves = 120;
-  state.GameInProgress = false;
-  const PieceQueue q = queue;
+  g.board.At(5, 9) = 3;  // the last game's field
+  g.state.Score = 80;
+  g.state.Level = 6;
+  g.state.PlayerMoves = 120;
+  g.state.GameInProgress = false;
+  const PieceQueue q = g.queue;
   bool busy_in_pause = true;
-  host.during_pause = [&] { busy_in_pause = busy_in_pause && state.Busy; };
-  StartNewGame();
+  host.during_pause = [&] { busy_in_pause = busy_in_pause && g.state.Busy; };
+  g.StartNewGame();
   EXPECT_TRUE(busy_in_pause);
-  EXPECT_FALSE(state.Busy);
-  EXPECT_TRUE(state.GameInProgress);
-  EXPECT_EQ(Tiles(), 1);
-  EXPECT_EQ(state.Score, 0);
-  EXPECT_EQ(state.Level, 1);
-  EXPECT_EQ(state.PlayerMoves, 0);
+  EXPECT_FALSE(g.state.Busy);
+  EXPECT_TRUE(g.state.GameInProgress);
+  EXPECT_EQ(Tiles(g), 1);
+  EXPECT_EQ(g.state.Score, 0);
+  EXPECT_EQ(g.state.Level, 1);
+  EXPECT_EQ(g.state.PlayerMoves, 0);
   EXPECT_EQ(host.shown_score, 0);
   EXPECT_EQ(host.shown_level, 1);
-  EXPECT_EQ(queue.CurrentPiece, q.CurrentPiece);
-  EXPECT_EQ(queue.NextPiece, q.NextPiece);
+  EXPECT_EQ(g.queue.CurrentPiece, q.CurrentPiece);
+  EXPECT_EQ(g.queue.NextPiece, q.NextPiece);
   EXPECT_EQ(host.Count("draw"), 61 + 1) << "the empty field, then the computer's tile";
 }
 
@@ -273,51 +268,52 @@ TEST_F(Moves, BusyHoldsThroughTheWholeMove) {
   int pauses = 0, pauses_busy = 0;
   host.during_pause = [&] {
     ++pauses;
-    pauses_busy += state.Busy;
+    pauses_busy += g.state.Busy;
     // A click that arrives inside a pause must do nothing.
-    const auto before = board.Board;
-    PlayerMove(board.Origin(1, 5).x + 30, board.Origin(1, 5).y + 25);
-    EXPECT_EQ(board.Board, before);
+    const auto before = g.board.Board;
+    g.PlayerMove(g.board.Origin(1, 5).x + 30, g.board.Origin(1, 5).y + 25);
+    EXPECT_EQ(g.board.Board, before);
   };
   Click({5, 9});
   EXPECT_GT(pauses, 3);
   EXPECT_EQ(pauses_busy, pauses);
-  EXPECT_FALSE(state.Busy);
+  EXPECT_FALSE(g.state.Busy);
 }
 
 // Whole games to a full field, with random clicks and the invariants after every move.
 TEST_F(Moves, WholeGamesKeepTheirInvariants) {
   for (std::uint64_t seed = 1; seed <= 12; ++seed) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
-    ResetRules(host = RecordingView{}, seed);
-    settings::options.ShowNext = seed % 2;
-    settings::options.SoundOn = seed % 3 != 0;
-    InitPieceQueue();
-    state.Busy = false;
-    StartNewGame();
-    const auto fixed = board.Board;
-    std::int32_t score = state.Score, level = state.Level;
+    Fresh(seed);
+    host.show_next = seed % 2;
+    host.sound_on = seed % 3 != 0;
+    g.InitPieceQueue();
+    g.state.Busy = false;
+    g.StartNewGame();
+    const auto fixed = g.board.Board;
+    std::int32_t score = g.state.Score, level = g.state.Level;
     int moves = 0;
-    while (state.GameInProgress) {
+    while (g.state.GameInProgress) {
       ASSERT_LT(++moves, 100000);
-      PlayerMove(R(800), R(600));
+      g.PlayerMove(g.R(800), g.R(600));
       for (int i = 0; i < kSlots; ++i) {
-        const std::uint8_t code = board.Board[i];
+        const std::uint8_t code = g.board.Board[i];
         ASSERT_TRUE(code == EmptyCell || (code >= 1 && code <= 7) || code == NoCell);
         ASSERT_EQ(code == NoCell, fixed[i] == NoCell) << "slot " << i;
       }
-      ASSERT_TRUE(queue.CurrentPiece != queue.NextPiece && queue.NextPiece != queue.ThirdPiece &&
-                  queue.CurrentPiece != queue.ThirdPiece);
-      ASSERT_GE(state.Score, score);
-      ASSERT_GE(state.Level, level);
-      ASSERT_LE(state.Level, 10);
-      ASSERT_FALSE(state.Busy);
-      score = state.Score;
-      level = state.Level;
+      ASSERT_TRUE(g.queue.CurrentPiece != g.queue.NextPiece &&
+                  g.queue.NextPiece != g.queue.ThirdPiece &&
+                  g.queue.CurrentPiece != g.queue.ThirdPiece);
+      ASSERT_GE(g.state.Score, score);
+      ASSERT_GE(g.state.Level, level);
+      ASSERT_LE(g.state.Level, 10);
+      ASSERT_FALSE(g.state.Busy);
+      score = g.state.Score;
+      level = g.state.Level;
     }
-    EXPECT_TRUE(BoardFull());
+    EXPECT_TRUE(g.BoardFull());
     EXPECT_TRUE(host.panel_shown);
-    EXPECT_GT(state.PlayerMoves, 10);
-    EXPECT_EQ(host.shown_score, state.Score);
+    EXPECT_GT(g.state.PlayerMoves, 10);
+    EXPECT_EQ(host.shown_score, g.state.Score);
   }
 }

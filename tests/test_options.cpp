@@ -5,9 +5,9 @@
 #include <string>
 
 #include "record_files.h"
-#include "settings/options.h"
+#include "records/options.h"
 
-using namespace settings;
+using namespace records;
 using records_test::TempDir;
 
 namespace {
@@ -16,10 +16,10 @@ class OptionsTest : public ::testing::Test {
  protected:
   // Flags that no load leaves in place, so every flag a load keeps was really set by it.
   void SetUp() override { options = OptionFlags{9, 9, 9}; }
-  void TearDown() override { options = OptionFlags{}; }
 
   std::filesystem::path File() const { return dir.Path(kOptionsFile); }
   TempDir dir;
+  OptionFlags options;  // what the game holds in memory
 };
 
 }  // namespace
@@ -43,7 +43,7 @@ TEST_F(OptionsTest, LoadTakesTheStoredBytesAndLeavesUnreadFlagsOff) {
     std::filesystem::remove(File());
     if (c.file) records_test::WriteAll(File(), *c.file);
     options = OptionFlags{9, 9, 9};
-    LoadOptions(dir.Dir());
+    options = LoadOptions(dir.Dir());
     EXPECT_EQ(options, c.expected) << c.what;
     EXPECT_EQ(std::filesystem::exists(File()), c.file.has_value()) << c.what << ": load wrote";
   }
@@ -51,12 +51,12 @@ TEST_F(OptionsTest, LoadTakesTheStoredBytesAndLeavesUnreadFlagsOff) {
 
 TEST_F(OptionsTest, APresentButUnreadableFileLeavesAllOff) {
   std::filesystem::create_directory(File());  // exists, but reading it fails
-  LoadOptions(dir.Dir());
+  options = LoadOptions(dir.Dir());
   EXPECT_EQ(options, (OptionFlags{0, 0, 0})) << "a folder";
   std::filesystem::remove(File());
   ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);  // with no writer: must not wait for one
   options = OptionFlags{9, 9, 9};
-  LoadOptions(dir.Dir());
+  options = LoadOptions(dir.Dir());
   EXPECT_EQ(options, (OptionFlags{0, 0, 0})) << "a FIFO";
 }
 
@@ -72,30 +72,30 @@ TEST_F(OptionsTest, ParseOptionsTakesAtMostThreeBytes) {
 
 TEST_F(OptionsTest, SaveWritesExactlyThreeBytesAndDropsExtraOnes) {
   records_test::WriteAll(File(), std::string("\0\1\1\1\1", 5));
-  LoadOptions(dir.Dir());
-  ASSERT_TRUE(SaveOptions(dir.Dir()));
+  options = LoadOptions(dir.Dir());
+  ASSERT_TRUE(SaveOptions(options, dir.Dir()));
   EXPECT_EQ(records_test::ReadAll(File()), std::string("\0\1\1", 3));
   EXPECT_EQ(dir.Entries(), std::set<std::string>{kOptionsFile}) << "temporary file left";
 }
 
 TEST_F(OptionsTest, FirstSaveCreatesTheFile) {
-  LoadOptions(dir.Dir());
+  options = LoadOptions(dir.Dir());
   Toggle(options.ShowNext);
-  ASSERT_TRUE(SaveOptions(dir.Dir()));
+  ASSERT_TRUE(SaveOptions(options, dir.Dir()));
   EXPECT_EQ(records_test::ReadAll(File()), std::string("\1\0\1", 3));
 }
 
 TEST_F(OptionsTest, AStoredTwoToggledTwiceIsOffThenOn) {
   records_test::WriteAll(File(), std::string("\2\2\2", 3));
-  LoadOptions(dir.Dir());
+  options = LoadOptions(dir.Dir());
   ASSERT_TRUE(options.SoundOn);
   Toggle(options.SoundOn);
-  ASSERT_TRUE(SaveOptions(dir.Dir()));
+  ASSERT_TRUE(SaveOptions(options, dir.Dir()));
   EXPECT_EQ(records_test::ReadAll(File()), std::string("\0\2\2", 3));
   Toggle(options.SoundOn);
-  ASSERT_TRUE(SaveOptions(dir.Dir()));
+  ASSERT_TRUE(SaveOptions(options, dir.Dir()));
   EXPECT_EQ(records_test::ReadAll(File()), std::string("\1\2\2", 3));
-  LoadOptions(dir.Dir());
+  options = LoadOptions(dir.Dir());
   EXPECT_EQ(options, (OptionFlags{1, 2, 2}));
 }
 
@@ -104,7 +104,7 @@ TEST_F(OptionsTest, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
   records_test::WriteAll(File(), old);
   options = OptionFlags{0, 1, 0};
   const int result = records_test::SaveInReadOnlyFolder(
-      dir.Dir(), [&] { return SaveOptions(dir.Dir()); }, File());
+      dir.Dir(), [&] { return SaveOptions(options, dir.Dir()); }, File());
   if (result == records_test::kCannotArrange) GTEST_SKIP() << "no user here who cannot write";
   EXPECT_EQ(result, records_test::kSaveFailed);
   EXPECT_EQ(records_test::ReadAll(File()), old);
@@ -115,11 +115,11 @@ TEST_F(OptionsTest, AFailedWriteKeepsTheOldFileAndTheFlags) {
   const std::string old("\1\0\1", 3);
   records_test::WriteAll(File(), old);
   options = OptionFlags{0, 1, 0};
-  EXPECT_EQ(records_test::SaveWithWritesFailing([&] { return SaveOptions(dir.Dir()); }),
+  EXPECT_EQ(records_test::SaveWithWritesFailing([&] { return SaveOptions(options, dir.Dir()); }),
             records_test::kSaveFailed);
   EXPECT_EQ(records_test::ReadAll(File()), old);
   EXPECT_EQ(dir.Entries(), std::set<std::string>{kOptionsFile}) << "temporary file left";
 
-  EXPECT_FALSE(SaveOptions(dir.Dir() + "missing/"));
+  EXPECT_FALSE(SaveOptions(options, dir.Dir() + "missing/"));
   EXPECT_EQ(options, (OptionFlags{0, 1, 0})) << "the flags stay in force";
 }

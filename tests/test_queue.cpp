@@ -1,30 +1,27 @@
-// The piece queue and the computer's batch of tiles.
+// The piece g.queue and the computer's batch of tiles.
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "game/queue.h"
 #include "recording_view.h"
 
 using namespace game;
 
 namespace {
 
-class Queue : public ::testing::Test {
+class Queue : public RulesTest {
  protected:
-  void SetUp() override { ResetRules(host); }
-  void TearDown() override { view = nullptr; }
-  RecordingView host;
+  void SetUp() override { Fresh(); }
 };
 
-bool Distinct() {
-  return queue.CurrentPiece != queue.NextPiece && queue.CurrentPiece != queue.ThirdPiece &&
-         queue.NextPiece != queue.ThirdPiece;
+bool Distinct(const game::Game& g) {
+  return g.queue.CurrentPiece != g.queue.NextPiece && g.queue.CurrentPiece != g.queue.ThirdPiece &&
+         g.queue.NextPiece != g.queue.ThirdPiece;
 }
 
-int Tiles() {
+int Tiles(const game::Game& g) {
   int n = 0;
-  for (std::uint8_t code : board.Board) n += code >= 1 && code <= 7;
+  for (std::uint8_t code : g.board.Board) n += code >= 1 && code <= 7;
   return n;
 }
 
@@ -33,17 +30,17 @@ int Tiles() {
 TEST_F(Queue, StaysPairwiseDistinctAndMovesOnByOne) {
   std::set<int> colours_seen;
   for (std::uint64_t seed = 1; seed <= 50; ++seed) {
-    SeedRandom(seed);
-    InitPieceQueue();
-    ASSERT_TRUE(Distinct()) << "seed " << seed;
+    g.SeedRandom(seed);
+    g.InitPieceQueue();
+    ASSERT_TRUE(Distinct(g)) << "seed " << seed;
     for (int i = 0; i < 200; ++i) {
-      const PieceQueue before = queue;
-      AdvancePieceQueue();
-      ASSERT_TRUE(Distinct()) << "seed " << seed << ", advance " << i;
-      EXPECT_EQ(queue.PlacedPiece, before.CurrentPiece);
-      EXPECT_EQ(queue.CurrentPiece, before.NextPiece);
-      EXPECT_EQ(queue.NextPiece, before.ThirdPiece);
-      colours_seen.insert(queue.ThirdPiece);
+      const PieceQueue before = g.queue;
+      g.AdvancePieceQueue();
+      ASSERT_TRUE(Distinct(g)) << "seed " << seed << ", advance " << i;
+      EXPECT_EQ(g.queue.PlacedPiece, before.CurrentPiece);
+      EXPECT_EQ(g.queue.CurrentPiece, before.NextPiece);
+      EXPECT_EQ(g.queue.NextPiece, before.ThirdPiece);
+      colours_seen.insert(g.queue.ThirdPiece);
     }
   }
   EXPECT_EQ(colours_seen, (std::set<int>{1, 2, 3, 4, 5, 6, 7}))
@@ -53,15 +50,15 @@ TEST_F(Queue, StaysPairwiseDistinctAndMovesOnByOne) {
 TEST_F(Queue, ANewThirdMayRepeatThePlacedColour) {
   bool repeated = false;
   for (std::uint64_t seed = 1; seed <= 200 && !repeated; ++seed) {
-    SeedRandom(seed);
-    queue = {2, 5, 7, 0};
-    AdvancePieceQueue();
-    EXPECT_EQ(queue.PlacedPiece, 2);
-    EXPECT_EQ(queue.CurrentPiece, 5);
-    EXPECT_EQ(queue.NextPiece, 7);
-    EXPECT_NE(queue.ThirdPiece, 5);
-    EXPECT_NE(queue.ThirdPiece, 7);
-    repeated = queue.ThirdPiece == 2;
+    g.SeedRandom(seed);
+    g.queue = {2, 5, 7, 0};
+    g.AdvancePieceQueue();
+    EXPECT_EQ(g.queue.PlacedPiece, 2);
+    EXPECT_EQ(g.queue.CurrentPiece, 5);
+    EXPECT_EQ(g.queue.NextPiece, 7);
+    EXPECT_NE(g.queue.ThirdPiece, 5);
+    EXPECT_NE(g.queue.ThirdPiece, 7);
+    repeated = g.queue.ThirdPiece == 2;
   }
   EXPECT_TRUE(repeated);
 }
@@ -87,14 +84,14 @@ TEST_F(Queue, BatchSizeColoursAndClipsFollowTheLevel) {
     bool wild = false;
     for (std::uint64_t seed = 1; seed <= 60; ++seed) {
       SCOPED_TRACE(testing::Message() << "level " << c.level << ", seed " << seed);
-      ResetRules(host = RecordingView{}, seed);
-      state.Level = c.level;
-      AddComputerTiles();
-      ASSERT_EQ(Tiles(), c.tiles);
+      Fresh(seed);
+      g.state.Level = c.level;
+      g.AddComputerTiles();
+      ASSERT_EQ(Tiles(g), c.tiles);
       EXPECT_EQ(host.clips, c.clips);
       EXPECT_EQ(host.now, 100u * c.tiles) << "100 ms after each tile";
       EXPECT_EQ(host.Count("draw"), c.tiles);
-      for (std::uint8_t code : board.Board) wild = wild || code == WildTile;
+      for (std::uint8_t code : g.board.Board) wild = wild || code == WildTile;
     }
     // Sixty batches at an odd level are all but certain to hold a wild tile.
     EXPECT_EQ(wild, c.level % 2 == 1) << "level " << c.level;
@@ -105,20 +102,20 @@ TEST_F(Queue, BatchStopsWhenTheFieldIsFull) {
   // Two free cells, a batch of four: two tiles, the h4 clips of counts 4 and 3, then stop.
   for (int c = 1; c <= kColumns; ++c)
     for (int r = 1; r <= kRows; ++r)
-      if (board.At(c, r) == EmptyCell) board.At(c, r) = 1;
-  board.At(5, 9) = EmptyCell;
-  board.At(1, 5) = EmptyCell;
-  state.Level = 7;
-  AddComputerTiles();
-  EXPECT_TRUE(BoardFull());
+      if (g.board.At(c, r) == EmptyCell) g.board.At(c, r) = 1;
+  g.board.At(5, 9) = EmptyCell;
+  g.board.At(1, 5) = EmptyCell;
+  g.state.Level = 7;
+  g.AddComputerTiles();
+  EXPECT_TRUE(g.BoardFull());
   EXPECT_EQ(host.clips, (std::vector<Clip>{Clip::h4, Clip::h4}));
   EXPECT_EQ(host.Count("draw"), 2);
 
   // Without sound the batch is silent but just as paced.
-  ResetRules(host = RecordingView{});
-  settings::options.SoundOn = 0;
-  state.Level = 9;
-  AddComputerTiles();
+  Fresh();
+  host.sound_on = 0;
+  g.state.Level = 9;
+  g.AddComputerTiles();
   EXPECT_TRUE(host.clips.empty());
   EXPECT_EQ(host.now, 500u);
 }

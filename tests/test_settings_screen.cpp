@@ -8,8 +8,8 @@
 
 #include "commands_app.h"
 #include "expected_pictures.h"
-#include "settings/latin1.h"
-#include "settings/links.h"
+#include "platform/utf8.h"
+#include "screen/links.h"
 
 using platform::MouseButton;
 using platform::Rgb;
@@ -21,7 +21,7 @@ namespace {
 
 using SettingsScreen = CommandsApp;
 
-const settings::HighScoreTable kTable = {{"Ana", "Zo\xEB", "Bo", "Cy", "-"}, {500, 400, 300, 7, 0}};
+const records::HighScoreTable kTable = {{"Ana", "Zo\xEB", "Bo", "Cy", "-"}, {500, 400, 300, 7, 0}};
 
 void Open() {
   Form2->Show();
@@ -39,7 +39,7 @@ TEST_F(SettingsScreen, IsAHiddenWindowOverThePlayAreaThatDoesNotStopTheMainOne) 
   Form1->ShowPraise("+ 15", "Not bad!");
   RunFor(100);
   ASSERT_TRUE(Form2->Visible());
-  EXPECT_EQ(backend->ShownAt(*Form2), (platform::Rect{screen.OriginX, screen.OriginY, 800, 600}));
+  EXPECT_EQ(backend->ShownAt(*Form2), (platform::Rect{program.OriginX, program.OriginY, 800, 600}));
   EXPECT_EQ(backend->Focused(), Form2) << "it takes the keyboard as it appears";
   RunFor(600);
   EXPECT_FALSE(Form1->cebun.Visible()) << "the main window's timers go on beneath it";
@@ -104,15 +104,15 @@ TEST_F(SettingsScreen, ControlsSitInPlaceWithTheirLooks) {
 }
 
 TEST_F(SettingsScreen, CreationAndEveryShowingReadTheTableFromItsFile) {
-  WriteFile("caltop.txt", settings::FormatHighScores(kTable));
+  WriteFile("caltop.txt", records::FormatHighScores(kTable));
   Fresh({1, 1, 1}, true);
   TLabel* const names[] = {&Form2->Label11, &Form2->Label12, &Form2->Label13, &Form2->Label14,
                            &Form2->Label15};
   TLabel* const scores[] = {&Form2->Label16, &Form2->Label17, &Form2->Label18, &Form2->Label19,
                             &Form2->Label20};
-  auto expect_labels = [&](const settings::HighScoreTable& t, const char* when) {
+  auto expect_labels = [&](const records::HighScoreTable& t, const char* when) {
     for (int i = 0; i < 5; ++i) {
-      EXPECT_EQ(names[i]->Caption(), settings::Latin1ToUtf8(t.HighNames[i])) << when << " " << i;
+      EXPECT_EQ(names[i]->Caption(), platform::Latin1ToUtf8(t.HighNames[i])) << when << " " << i;
       EXPECT_EQ(scores[i]->Caption(), std::to_string(t.HighScores[i])) << when << " " << i;
     }
   };
@@ -120,16 +120,16 @@ TEST_F(SettingsScreen, CreationAndEveryShowingReadTheTableFromItsFile) {
   EXPECT_EQ(Form2->Label12.Caption(), "Zo\xC3\xAB");
 
   // An entry held only in memory (its save failed) is gone when the screen opens.
-  settings::highscores.HighNames[0] = "Lost";
-  settings::highscores.HighScores[0] = 999;
+  program.highscores.HighNames[0] = "Lost";
+  program.highscores.HighScores[0] = 999;
   Open();
   expect_labels(kTable, "first showing");
-  EXPECT_EQ(settings::highscores, kTable);
+  EXPECT_EQ(program.highscores, kTable);
   Click(Form2->Image2);
   Settle();
 
-  const settings::HighScoreTable changed = {{"New", "-", "-", "-", "-"}, {42, 0, 0, 0, 0}};
-  WriteFile("caltop.txt", settings::FormatHighScores(changed));
+  const records::HighScoreTable changed = {{"New", "-", "-", "-", "-"}, {42, 0, 0, 0, 0}};
+  WriteFile("caltop.txt", records::FormatHighScores(changed));
   Open();
   expect_labels(changed, "second showing");
   Click(Form2->Image2);
@@ -138,17 +138,17 @@ TEST_F(SettingsScreen, CreationAndEveryShowingReadTheTableFromItsFile) {
   // A damaged file shows the empty table.
   WriteFile("caltop.txt", "New\r\n-\r\n-\r\n-\r\n-\r\n43\r\n0\r\n0\r\n0\r\n0\r\n");
   Open();
-  expect_labels(settings::HighScoreTable{}, "damaged file");
+  expect_labels(records::HighScoreTable{}, "damaged file");
 }
 
 TEST_F(SettingsScreen, TogglesShowTheFlagsAndInvertThemOnAPrimaryClick) {
   struct Case {
     TImage TForm2::*toggle;
-    std::uint8_t settings::OptionFlags::*flag;
+    std::uint8_t records::OptionFlags::*flag;
   };
-  const Case cases[] = {{&TForm2::Image4, &settings::OptionFlags::SoundOn},
-                        {&TForm2::Image5, &settings::OptionFlags::ShowNext},
-                        {&TForm2::Image6, &settings::OptionFlags::Animate}};
+  const Case cases[] = {{&TForm2::Image4, &records::OptionFlags::SoundOn},
+                        {&TForm2::Image5, &records::OptionFlags::ShowNext},
+                        {&TForm2::Image6, &records::OptionFlags::Animate}};
   for (const Case& c : cases) {
     for (std::uint8_t start : {0, 1}) {
       Fresh({0, 0, 0});
@@ -156,7 +156,7 @@ TEST_F(SettingsScreen, TogglesShowTheFlagsAndInvertThemOnAPrimaryClick) {
       SCOPED_TRACE(testing::Message() << toggle.Name << " starting " << int(start));
       const platform::Bitmap& mark = Form2->Image3.Picture();
       ASSERT_FALSE(mark.Empty());
-      settings::options.*c.flag = start;
+      program.options.*c.flag = start;
       Open();
       EXPECT_EQ(toggle.HasPicture(), start == 1) << "the mark shows the flag";
       if (start) {
@@ -165,10 +165,10 @@ TEST_F(SettingsScreen, TogglesShowTheFlagsAndInvertThemOnAPrimaryClick) {
       Click(toggle, MouseButton::Right);
       Click(toggle, MouseButton::Middle);
       Settle();
-      EXPECT_EQ(settings::options.*c.flag, start) << "only the primary button switches";
+      EXPECT_EQ(program.options.*c.flag, start) << "only the primary button switches";
       Click(toggle);
       Settle();
-      EXPECT_EQ(settings::options.*c.flag, 1 - start);
+      EXPECT_EQ(program.options.*c.flag, 1 - start);
       EXPECT_EQ(toggle.HasPicture(), start == 0);
       EXPECT_FALSE(FileExists("calvorin.ini")) << "nothing is written before Close";
     }
@@ -200,7 +200,7 @@ TEST_F(SettingsScreen, ASoundToggleSilencesTheVeryNextClip) {
   Open();
   Click(Form2->Image4);
   Settle();
-  ASSERT_EQ(settings::options.SoundOn, 0);
+  ASSERT_EQ(program.options.SoundOn, 0);
   Press(Form2->Image2);  // Close clicks only with sound on at the press
   RunFor(10);
   EXPECT_EQ(AllPlays(), 0);
@@ -253,7 +253,7 @@ TEST_F(SettingsScreen, CloseSinksClicksAndClosesAfterItsWaitEvenReleasedAway) {
 TEST_F(SettingsScreen, CloseIgnoresBusyAndThePanel) {
   Open();
   Form1->ShowMessagePanel(1, "Game Over. Press Play to start a new one.", false);
-  game::state.Busy = true;
+  Form1->Game.state.Busy = true;
   Click(Form2->Image2);
   Settle();
   EXPECT_FALSE(Form2->Visible());
@@ -282,7 +282,7 @@ TEST_F(SettingsScreen, KeysReachTheMainWindowAgainAfterClose) {
   ASSERT_EQ(backend->Focused(), Form1);
   Key('P');
   Settle();
-  EXPECT_TRUE(game::state.GameInProgress);
+  EXPECT_TRUE(Form1->Game.state.GameInProgress);
 }
 
 TEST_F(SettingsScreen, TheLinkTurnsRedUnderThePointerAndBlackWhenItLeaves) {
@@ -312,14 +312,14 @@ TEST_F(SettingsScreen, TheLinkTurnsRedUnderThePointerAndBlackWhenItLeaves) {
 }
 
 TEST_F(SettingsScreen, TheLinkOpensTheMoreGamesPageEachClickAndTheScreenStays) {
-  const std::string address = settings::MoreGamesAddress();
+  const std::string address = screen::MoreGamesAddress();
   ASSERT_EQ(address.rfind("http", 0), 0u) << address;
   for (bool browser : {true, false}) {
     SCOPED_TRACE(browser ? "browser starts" : "no browser");
     Fresh();
     browser_starts = browser;
     Open();
-    game::state.Busy = true;  // nothing is tested first
+    Form1->Game.state.Busy = true;  // nothing is tested first
     Click(Form2->Label9);
     Click(Form2->Label9);
     Settle();

@@ -13,10 +13,8 @@
 #include <string>
 
 #include "commands_app.h"
-#include "game/queue.h"
-#include "game/random.h"
 #include "platform/keys.h"
-#include "settings/highscores.h"
+#include "records/highscores.h"
 
 namespace {
 
@@ -42,7 +40,7 @@ class Soak : public CommandsApp {
       ClickFreeCell();
     } else if (roll < 76) {
       // Anywhere in the play area: between cells, on the panel, on the strip.
-      const int x = screen.OriginX + Pick(800), y = screen.OriginY + Pick(600);
+      const int x = program.OriginX + Pick(800), y = program.OriginY + Pick(600);
       backend->MouseDown(*Form1, x, y,
                          Pick(5) ? platform::MouseButton::Left : platform::MouseButton::Right);
       backend->MouseUp(*Form1, x, y);
@@ -55,12 +53,12 @@ class Soak : public CommandsApp {
 
   void ClickFreeCell() {
     int free_cells = 0;
-    for (std::uint8_t code : game::board.Board) free_cells += code == game::EmptyCell;
+    for (std::uint8_t code : Form1->Game.board.Board) free_cells += code == game::EmptyCell;
     if (free_cells == 0) return;
     int n = Pick(free_cells);
     for (int c = 1; c <= game::kColumns; ++c)
       for (int r = 1; r <= game::kRows; ++r)
-        if (game::board.At(c, r) == game::EmptyCell && n-- == 0) ClickCell(c, r);
+        if (Form1->Game.board.At(c, r) == game::EmptyCell && n-- == 0) ClickCell(c, r);
   }
 
   void ClickButton() {
@@ -89,7 +87,7 @@ class Soak : public CommandsApp {
   }
 
   // Exit with no game and no panel ends the program; the monkey stays in.
-  bool WouldQuit() const { return !game::state.GameInProgress && !Form1->mesaj.Visible(); }
+  bool WouldQuit() const { return !Form1->Game.state.GameInProgress && !Form1->mesaj.Visible(); }
 
   void TypeName() {
     static const char* const pieces[] = {"Ann", " ", "é", "Zoë", "Ω", "😀", "x", "12345"};
@@ -110,8 +108,8 @@ class Soak : public CommandsApp {
 
   // The program seeds itself from the clock; the soak plays the same games on every run.
   void Reseed() {
-    game::SeedRandom(rng_());
-    game::InitPieceQueue();
+    Form1->Game.SeedRandom(rng_());
+    Form1->Game.InitPieceQueue();
     Form1->DrawPreview();
   }
 
@@ -119,6 +117,9 @@ class Soak : public CommandsApp {
 
   void CheckInvariants() {
     using namespace game;
+    const BoardState& board = Form1->Game.board;
+    const PieceQueue& queue = Form1->Game.queue;
+    const GameState& state = Form1->Game.state;
     for (int i = 0; i < kSlots; ++i) {
       const std::uint8_t code = board.Board[i];
       ASSERT_TRUE(code == NoCell || code == EmptyCell || (code >= 1 && code <= 7))
@@ -145,11 +146,11 @@ class Soak : public CommandsApp {
     score_ = state.Score;
     level_ = state.Level;
 
-    const auto& scores = settings::highscores.HighScores;
+    const auto& scores = program.highscores.HighScores;
     for (int i = 1; i < 5; ++i) ASSERT_GE(scores[i - 1], scores[i]) << "the table is not sorted";
-    if (FileExists(settings::kHighScoreFile)) {
-      const std::string bytes = File(settings::kHighScoreFile);
-      ASSERT_TRUE(settings::ParseHighScores(
+    if (FileExists(records::kHighScoreFile)) {
+      const std::string bytes = File(records::kHighScoreFile);
+      ASSERT_TRUE(records::ParseHighScores(
           std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())))
           << "the saved table does not load";
     }
@@ -170,7 +171,7 @@ class Soak : public CommandsApp {
 
 TEST_F(Soak, MonkeyPlaysWholeGames) {
   Reseed();
-  field_ = game::board.Board;
+  field_ = Form1->Game.board.Board;
   const int games = GamesToPlay();
   const auto start = std::chrono::steady_clock::now();
   long events = 0;
@@ -186,14 +187,14 @@ TEST_F(Soak, MonkeyPlaysWholeGames) {
       // An exit that was pressed or keyed while a game ran can act once it has ended:
       // the program closes, and the player starts it again.
       ++restarts;
-      Fresh(settings::options, true);
+      Fresh(program.options, true);
       Reseed();
-      field_ = game::board.Board;
+      field_ = Form1->Game.board.Board;
       in_game_ = false;
     }
     if (events % 16 == 0) {
       Settle();
-      ASSERT_FALSE(game::state.Busy) << "Busy is still set with nothing going on";
+      ASSERT_FALSE(Form1->Game.state.Busy) << "Busy is still set with nothing going on";
       ASSERT_NO_FATAL_FAILURE(CheckInvariants());
     }
   }

@@ -5,10 +5,9 @@
 
 #include "expected_pictures.h"
 #include "game/board.h"
-#include "game/state.h"
 #include "main_window_app.h"
 #include "media/assets.h"
-#include "screen/unit1.h"
+#include "screen/main_window.h"
 
 using platform::Application;
 
@@ -26,8 +25,8 @@ TEST_F(Startup, PlayAreaIsCentredWithTruncatingDivision) {
                         {799, 600, 0, 0},     {640, 480, -80, -60}, {797, 597, -1, -1}};
   for (const Case& c : cases) {
     Start({c.w, c.h, 24});
-    EXPECT_EQ(screen.OriginX, c.x) << c.w << "x" << c.h;
-    EXPECT_EQ(screen.OriginY, c.y) << c.w << "x" << c.h;
+    EXPECT_EQ(program.OriginX, c.x) << c.w << "x" << c.h;
+    EXPECT_EQ(program.OriginY, c.y) << c.w << "x" << c.h;
     EXPECT_EQ(Form1->Image1.Left(), c.x);
     EXPECT_EQ(Form1->Image1.Top(), c.y);
   }
@@ -75,7 +74,7 @@ TEST_F(Startup, DisplayChecksDecideWhetherTheGameScreenAppears) {
     RunFor(1);
     EXPECT_TRUE(Form1->Label2.Visible());
     EXPECT_EQ(Form1->Label2.Caption(), c.message ? c.message : "");
-    EXPECT_EQ(screen.DisplayCheckFailed, c.message != nullptr);
+    EXPECT_EQ(Form1->DisplayCheckFailed, c.message != nullptr);
 
     Application.Run();  // ends by itself: terminated, or nothing more can happen
     EXPECT_EQ(Application.Terminated(), c.message != nullptr);
@@ -83,11 +82,11 @@ TEST_F(Startup, DisplayChecksDecideWhetherTheGameScreenAppears) {
       EXPECT_EQ(Now(), 4000u) << "the program ends at the eighth tick";
       EXPECT_FALSE(Form1->Image1.Visible()) << "the game screen never shows";
       EXPECT_TRUE(Form1->intro.Visible());
-      EXPECT_TRUE(game::state.Busy);
+      EXPECT_TRUE(Form1->Game.state.Busy);
     } else {
       EXPECT_EQ(Now(), 4500u) << "after the ninth tick no timer runs";
       EXPECT_TRUE(Form1->Image1.Visible());
-      EXPECT_FALSE(game::state.Busy);
+      EXPECT_FALSE(Form1->Game.state.Busy);
     }
   }
 }
@@ -99,16 +98,16 @@ TEST_F(Startup, SequenceRevealsTheGameScreenAtTickEightAndTheFieldAtNine) {
                                           &Form1->nivelul};
   for (int tick = 0; tick <= 9; ++tick) {
     SCOPED_TRACE(testing::Message() << "tick " << tick);
-    EXPECT_EQ(screen.IntroTick, tick);
+    EXPECT_EQ(Form1->IntroTick, tick);
     EXPECT_EQ(Form1->intro.Visible(), tick < 8);
     EXPECT_EQ(Form1->Label2.Visible(), tick >= 2 && tick < 8);
     for (const platform::TControl* c : revealed) EXPECT_EQ(c->Visible(), tick >= 8) << c->Name;
     EXPECT_TRUE(Form1->next3.Visible());
     EXPECT_FALSE(Form1->mesaj.Visible());
-    EXPECT_EQ(game::state.Busy, tick < 9);
+    EXPECT_EQ(Form1->Game.state.Busy, tick < 9);
     RunFor(500);
   }
-  EXPECT_EQ(screen.IntroTick, 9) << "Timer1 stops after the ninth tick";
+  EXPECT_EQ(Form1->IntroTick, 9) << "Timer1 stops after the ninth tick";
   EXPECT_FALSE(Form1->Timer1.Enabled());
 }
 
@@ -140,9 +139,9 @@ TEST_F(Startup, EmptyFieldIsOnScreenAfterTheNinthTick) {
   for (int c = 1; c <= game::kColumns; ++c)
     for (int r = 1; r <= game::kRows; ++r) {
       if (!game::IsFieldSlot(c, r)) continue;
-      const game::Point o = game::board.Origin(c, r);
+      const game::Point o = Form1->Game.board.Origin(c, r);
       // The middle of the cell shows the empty picture's spot.
-      const int x = screen.OriginX + o.x, y = screen.OriginY + o.y;
+      const int x = program.OriginX + o.x, y = program.OriginY + o.y;
       EXPECT_EQ(after.Pixel(x + 30, y + 25), empty.Pixel(30, 25)) << c << "," << r;
       // Outer corners of the edge columns, which no neighbour covers, keep the board.
       if (c == 1) {
@@ -154,13 +153,14 @@ TEST_F(Startup, EmptyFieldIsOnScreenAfterTheNinthTick) {
       ++cells;
     }
   EXPECT_EQ(cells, 61);
-  EXPECT_NE(before.Pixel(screen.OriginX + 489 + 30, screen.OriginY + 276 + 25), empty.Pixel(30, 25))
+  EXPECT_NE(before.Pixel(program.OriginX + 489 + 30, program.OriginY + 276 + 25),
+            empty.Pixel(30, 25))
       << "the cells appear at the ninth tick, not before";
 }
 
 TEST_F(Startup, NinthTickShowsTheReadoutsAndThePreview) {
   Start({1024, 768, 24});
-  settings::options = {1, 1, 1};
+  program.options = {1, 1, 1};
   RunFor(4000);
   EXPECT_FALSE(Form1->scorul.HasPicture()) << "the readouts stay empty until the ninth tick";
   EXPECT_FALSE(Form1->nivelul.HasPicture());
@@ -173,7 +173,7 @@ TEST_F(Startup, NinthTickShowsTheReadoutsAndThePreview) {
   EXPECT_EQ(expected::FirstDifference(Form1->nivelul.Picture(), expected::Number("01", 0, 26)),
             std::nullopt)
       << "level 01";
-  const game::PieceQueue& q = game::queue;
+  const game::PieceQueue& q = Form1->Game.queue;
   EXPECT_NE(q.CurrentPiece, q.NextPiece);
   EXPECT_NE(q.CurrentPiece, q.ThirdPiece);
   EXPECT_NE(q.NextPiece, q.ThirdPiece);
@@ -189,7 +189,7 @@ TEST_F(Startup, EachRunDrawsItsOwnQueue) {
   std::set<int> queues;
   for (int run = 0; run < 8; ++run) {
     Start({1024, 768, 24});
-    const game::PieceQueue& q = game::queue;
+    const game::PieceQueue& q = Form1->Game.queue;
     for (int c : {q.CurrentPiece, q.NextPiece, q.ThirdPiece}) EXPECT_TRUE(c >= 1 && c <= 7) << c;
     queues.insert(q.CurrentPiece * 100 + q.NextPiece * 10 + q.ThirdPiece);
   }

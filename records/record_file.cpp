@@ -1,5 +1,5 @@
 // Record files: bounded reads and atomic replacement.
-#include "settings/record_file.h"
+#include "records/record_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-namespace settings {
+namespace records {
 
 namespace {
 
@@ -98,4 +98,4 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
   return true;
 }
 
-}  // namespace settings
+}  // namespace records

@@ -1,13 +1,11 @@
 // The high-score table and its file.
-#include "settings/highscores.h"
+#include "records/highscores.h"
 
 #include <string_view>
 
-#include "settings/record_file.h"
+#include "records/record_file.h"
 
-namespace settings {
-
-HighScoreTable highscores;
+namespace records {
 
 namespace {
 
@@ -93,22 +91,22 @@ std::string FormatHighScores(const HighScoreTable& table) {
   return text;
 }
 
-void LoadHighScores(const std::string& dir) {
-  highscores = HighScoreTable{};
+HighScoreTable LoadHighScores(const std::string& dir) {
   // One byte more than we accept tells an oversized file from one exactly at the limit.
   const FileHead head = ReadFileHead(dir + kHighScoreFile, kMaxHighScoreFileBytes + 1);
-  if (head.status != FileHead::Status::Ok) return;
-  if (auto table = ParseHighScores(head.bytes)) highscores = std::move(*table);
+  if (head.status != FileHead::Status::Ok) return {};
+  return ParseHighScores(head.bytes).value_or(HighScoreTable{});
 }
 
-bool SaveHighScores(const std::string& dir) {
+bool SaveHighScores(const HighScoreTable& highscores, const std::string& dir) {
   const std::string text = FormatHighScores(highscores);
   return WriteFileAtomically(
       dir + kHighScoreFile,
       std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-void InsertHighScore(std::int32_t score, const std::string& latin1Name, const std::string& dir) {
+bool InsertHighScore(HighScoreTable& highscores, std::int32_t score, const std::string& latin1Name,
+                     const std::string& dir) {
   std::size_t place = 4;
   for (std::size_t i = 0; i < 4; ++i) {
     if (score >= highscores.HighScores[i]) {
@@ -122,7 +120,7 @@ void InsertHighScore(std::int32_t score, const std::string& latin1Name, const st
   }
   highscores.HighScores[place] = score;
   highscores.HighNames[place] = latin1Name;
-  SaveHighScores(dir);
+  return SaveHighScores(highscores, dir);
 }
 
-}  // namespace settings
+}  // namespace records

@@ -1,13 +1,11 @@
 // The option flags and their file.
-#include "settings/options.h"
+#include "records/options.h"
 
 #include <array>
 
-#include "settings/record_file.h"
+#include "records/record_file.h"
 
-namespace settings {
-
-OptionFlags options;
+namespace records {
 
 OptionFlags ParseOptions(std::span<const std::uint8_t> bytes) {
   OptionFlags flags;
@@ -17,18 +15,15 @@ OptionFlags ParseOptions(std::span<const std::uint8_t> bytes) {
   return flags;
 }
 
-void LoadOptions(const std::string& dir) {
+OptionFlags LoadOptions(const std::string& dir) {
   const FileHead head = ReadFileHead(dir + kOptionsFile, 3);
-  if (head.status == FileHead::Status::Missing) {
-    options = OptionFlags{1, 1, 1};
-    return;
-  }
-  options = ParseOptions(head.bytes);
+  if (head.status == FileHead::Status::Missing) return OptionFlags{1, 1, 1};
+  return ParseOptions(head.bytes);
 }
 
-bool SaveOptions(const std::string& dir) {
+bool SaveOptions(const OptionFlags& options, const std::string& dir) {
   const std::array<std::uint8_t, 3> bytes{options.SoundOn, options.ShowNext, options.Animate};
   return WriteFileAtomically(dir + kOptionsFile, bytes);
 }
 
-}  // namespace settings
+}  // namespace records

@@ -6,14 +6,11 @@
 // visibility are the only guards, and they are tested once, when the command arrives.
 #include <iterator>
 
-#include "game/moves.h"
-#include "game/state.h"
 #include "platform/keys.h"
-#include "screen/unit1.h"
-#include "settings/highscores.h"
-#include "settings/latin1.h"
-#include "settings/options.h"
-#include "settings/unit2.h"
+#include "platform/utf8.h"
+#include "screen/links.h"
+#include "screen/main_window.h"
+#include "screen/settings_window.h"
 
 using platform::Application;
 using platform::MouseButton;
@@ -23,41 +20,29 @@ namespace {
 
 constexpr const char* kAbortQuestion = "Game in progress...Abort?";
 
-// How far a pressed button sinks, right and down.
-constexpr int kPressShift = 2;
-
-// Before any release acts it waits this long, so the sprung-back button is seen.
-constexpr std::uint32_t kReleaseWait = 50;
-
 // What the farewell clip needs to be heard before the program ends.
 constexpr std::uint32_t kFarewellWait = 660;
 
-// The image buttons in the order of TForm1::Button: the picture, its pressed flag, its rest
-// place as an offset from the play area's origin, and whether it waits for the panel to be
-// hidden. Every release also waits for Busy to be clear: the four corner buttons so that no
+// The image buttons in the order of TForm1::Button, and whether each waits for the panel to
+// be hidden. Every release also waits for Busy to be clear: the four corner buttons so that no
 // command starts inside a sequence, and the panel's buttons so that an answer given during
 // a move (the board still takes moves under an open question) cannot end the game in the
 // middle of that move. The panel then stays up to be answered once the move is over.
 struct ButtonRow {
-  platform::TImage TForm1::*image;
+  ImageButton TForm1::*button;
   bool TForm1::PressedFlags::*pressed;
-  int dx, dy;
   bool needs_hidden_panel;
 };
 
 constexpr ButtonRow kButtons[] = {
-    {&TForm1::bplay, &TForm1::PressedFlags::bplay, 321, 515, true},
-    {&TForm1::bhelp, &TForm1::PressedFlags::bhelp, 321, 41, true},
-    {&TForm1::bexit, &TForm1::PressedFlags::bexit, 668, 41, true},
-    {&TForm1::btune, &TForm1::PressedFlags::btune, 668, 515, true},
-    {&TForm1::butonok, &TForm1::PressedFlags::butonok, 378, 326, false},
-    {&TForm1::yes, &TForm1::PressedFlags::yes, 333, 326, false},
-    {&TForm1::nope, &TForm1::PressedFlags::nope, 423, 326, false},
+    {&TForm1::playButton, &TForm1::PressedFlags::bplay, true},
+    {&TForm1::helpButton, &TForm1::PressedFlags::bhelp, true},
+    {&TForm1::exitButton, &TForm1::PressedFlags::bexit, true},
+    {&TForm1::tuneButton, &TForm1::PressedFlags::btune, true},
+    {&TForm1::okButton, &TForm1::PressedFlags::butonok, false},
+    {&TForm1::yesButton, &TForm1::PressedFlags::yes, false},
+    {&TForm1::noButton, &TForm1::PressedFlags::nope, false},
 };
-
-bool SoundOn() {
-  return settings::options.SoundOn != 0;
-}
 
 }  // namespace
 
@@ -87,36 +72,28 @@ void TForm1::BindCommands() {
   OnKeyDown = [this](int& key, ShiftState shift) { FormKeyDown(key, shift); };
   Edit1.OnKeyDown = [this](int& key, ShiftState shift) { Edit1KeyDown(key, shift); };
   // Names are stored as single bytes: the field takes only what Latin-1 can hold.
-  Edit1.Accepts = settings::IsLatin1Name;
+  Edit1.Accepts = records::IsLatin1Name;
 }
 
 void TForm1::Image1MouseDown(MouseButton, ShiftState, int X, int Y) {
-  game::PlayerMove(X, Y);
+  Game.PlayerMove(X, Y);
 }
 
 // ---- The image buttons ----
 
+ImageButton& TForm1::ButtonOf(Button button) {
+  return this->*kButtons[std::size_t(button)].button;
+}
+
 void TForm1::Press(Button button) {
-  const ButtonRow& row = kButtons[std::size_t(button)];
-  Pressed.*row.pressed = true;
-  platform::TImage& image = this->*row.image;
-  image.SetLeft(screen.OriginX + row.dx + kPressShift);
-  image.SetTop(screen.OriginY + row.dy + kPressShift);
-  if (SoundOn()) click.Play();
+  ButtonOf(button).Press();
 }
 
 void TForm1::Release(Button button) {
-  const ButtonRow& row = kButtons[std::size_t(button)];
-  platform::TImage& image = this->*row.image;
-  image.SetLeft(screen.OriginX + row.dx);
-  image.SetTop(screen.OriginY + row.dy);
-  // A refused release leaves the flag set; the next release always follows a new press.
-  if (!(Pressed.*row.pressed) || game::state.Busy) return;
-  if (row.needs_hidden_panel && mesaj.Visible()) return;
-  Pressed.*row.pressed = false;
-  Application.ProcessMessages();
-  delay(kReleaseWait);
-  Act(button);
+  const bool needs_hidden_panel = kButtons[std::size_t(button)].needs_hidden_panel;
+  const bool act = ButtonOf(button).Release(
+      [&] { return !Game.state.Busy && !(needs_hidden_panel && mesaj.Visible()); });
+  if (act) Act(button);
 }
 
 void TForm1::RunRelease(Button button) {
@@ -127,10 +104,10 @@ void TForm1::RunRelease(Button button) {
 void TForm1::Act(Button button) {
   switch (button) {
     case Button::bplay:
-      if (game::state.GameInProgress)
+      if (Game.state.GameInProgress)
         ShowMessagePanel(2, kAbortQuestion, false);
       else
-        game::StartNewGame();
+        Game.StartNewGame();
       break;
     case Button::bhelp:
       OpenHelp();
@@ -148,7 +125,7 @@ void TForm1::Act(Button button) {
       HideMessagePanel();
       break;
     case Button::yes:
-      game::AbortGame();
+      Game.AbortGame();
       break;
     case Button::nope:
       HideMessagePanel();  // a running game simply goes on
@@ -157,7 +134,7 @@ void TForm1::Act(Button button) {
 }
 
 void TForm1::ExitCommand() {
-  if (game::state.GameInProgress) {
+  if (Game.state.GameInProgress) {
     ShowMessagePanel(2, kAbortQuestion, false);
     return;
   }
@@ -171,8 +148,8 @@ void TForm1::ExitCommand() {
 
 void TForm1::EnterHighScore() {
   // The field accepts only Latin-1 characters, so the conversion always succeeds.
-  const std::string name = settings::Utf8ToLatin1(Edit1.Text()).value_or(std::string());
-  settings::InsertHighScore(game::state.Score, name, screen.ProgramDir);
+  const std::string name = platform::Utf8ToLatin1(Edit1.Text()).value_or(std::string());
+  records::InsertHighScore(program.highscores, Game.state.Score, name, program.ProgramDir);
 }
 
 void TForm1::bplayMouseDown(MouseButton, ShiftState, int, int) {
@@ -222,7 +199,7 @@ void TForm1::nopeMouseUp(MouseButton, ShiftState, int, int) {
 
 void TForm1::FormKeyDown(int& Key, ShiftState) {
   using namespace platform;
-  if (game::state.Busy) return;
+  if (Game.state.Busy) return;
   // Enter and Space are decided once, by the panel as it was when the key arrived: with it
   // hidden they are Play and nothing else, with it shown they answer it.
   const bool panel_shown = mesaj.Visible();
@@ -231,7 +208,7 @@ void TForm1::FormKeyDown(int& Key, ShiftState) {
   if ((Key == VK_ESCAPE || Key == 'X') && !panel_shown) {
     ExitCommand();
   } else if (Key == 'S') {
-    settings::Toggle(settings::options.SoundOn);
+    records::Toggle(program.options.SoundOn);
     saveini();
   } else if (Key == 'H') {
     RunRelease(Button::bhelp);
@@ -246,10 +223,10 @@ void TForm1::FormKeyDown(int& Key, ShiftState) {
   } else if (Key == 'T') {
     RunRelease(Button::btune);
   } else if (Key == 'A') {
-    settings::Toggle(settings::options.Animate);
+    records::Toggle(program.options.Animate);
     saveini();
   } else if (Key == 'N') {
-    settings::Toggle(settings::options.ShowNext);
+    records::Toggle(program.options.ShowNext);
     saveini();
   }
 }
@@ -265,14 +242,14 @@ void TForm1::Edit1KeyDown(int& Key, ShiftState) {
 // ---- Options, help and the scrambled texts ----
 
 void TForm1::saveini() {
-  settings::SaveOptions(screen.ProgramDir);  // a failed write goes unnoticed
+  SaveOptions();
 }
 
 void TForm1::OpenHelp() {
   // A missing page is not looked for: the browser says so itself.
-  settings::OpenDocument(screen.ProgramDir + settings::kHelpFile, Spawn);
+  platform::OpenDocument(program.ProgramDir + screen::kHelpFile, program.Spawn);
 }
 
 std::string TForm1::ame(const std::string& source) {
-  return settings::ame(source);
+  return screen::ame(source);
 }

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-namespace settings {
+namespace records {
 
 // One byte each; any byte other than 0 counts as on. Off until the file is read.
 struct OptionFlags {
@@ -15,8 +15,6 @@ struct OptionFlags {
 
   bool operator==(const OptionFlags&) const = default;
 };
-
-extern OptionFlags options;
 
 inline constexpr const char* kOptionsFile = "calvorin.ini";
 
@@ -30,14 +28,14 @@ inline void Toggle(std::uint8_t& flag) {
 // ShowNext, Animate, as stored; a flag whose byte is missing is off; later bytes are ignored.
 OptionFlags ParseOptions(std::span<const std::uint8_t> bytes);
 
-// Loads `options` from dir + "calvorin.ini" (dir ends with '/'). No file: all three on, and no
+// The flags stored in dir + "calvorin.ini" (dir ends with '/'). No file: all three on, and no
 // file is created. A file that exists gives the flags of the bytes read from it (ParseOptions),
 // so a short, empty or unreadable file leaves the unread flags off. Never reports an error.
-void LoadOptions(const std::string& dir);
+OptionFlags LoadOptions(const std::string& dir);
 
-// Writes the three bytes of `options` to dir + "calvorin.ini", replacing the old file only once
+// Writes the three bytes of options to dir + "calvorin.ini", replacing the old file only once
 // the new one is complete. Returns false when that failed; the player is never told, and the
 // flags stay in force for this run.
-bool SaveOptions(const std::string& dir);
+bool SaveOptions(const OptionFlags& options, const std::string& dir);
 
-}  // namespace settings
+}  // namespace records

@@ -1,5 +1,5 @@
-// The help page and the more-games page: a browser started without a shell.
-#include "settings/links.h"
+// Starting a program without a shell, and opening a document in the web browser.
+#include "platform/browser.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -13,33 +13,9 @@
 
 extern char** environ;
 
-namespace settings {
-
-const char kScrambledMoreGames[] = "~<MZnFL]CRn*4HPf7 D>[o|'`SgmF6I]a:&1NWv";
+namespace platform {
 
 namespace {
-
-constexpr int kFirstPrintable = 32;
-constexpr int kPrintableCount = 95;
-
-int Amount(std::size_t position) {
-  return static_cast<int>((17 * position + 5) % kPrintableCount);
-}
-
-std::string Rotate(std::string_view source, int direction) {
-  std::string result;
-  result.reserve(source.size());
-  for (std::size_t i = 0; i < source.size(); ++i) {
-    const int c = static_cast<unsigned char>(source[i]);
-    if (c < kFirstPrintable || c >= kFirstPrintable + kPrintableCount) {
-      result += source[i];
-      continue;
-    }
-    const int shifted = (c - kFirstPrintable + direction * Amount(i + 1)) % kPrintableCount;
-    result += static_cast<char>(kFirstPrintable + (shifted + kPrintableCount) % kPrintableCount);
-  }
-  return result;
-}
 
 // The places execve is tried, in order, as a shell's PATH search would try them.
 std::vector<std::string> Candidates(const std::string& program) {
@@ -86,26 +62,7 @@ std::vector<std::string> Candidates(const std::string& program) {
   ::_exit(127);
 }
 
-bool OpenWith(const std::function<std::string()>& document, const Spawner& spawn) {
-  // No flag that every browser understands asks for a maximised window, so the window's size
-  // and place are left to the browser.
-  if (spawn({"x-www-browser", document()})) return true;
-  return spawn({"xdg-open", document()});
-}
-
 }  // namespace
-
-std::string ame(std::string_view source) {
-  return Rotate(source, -1);
-}
-
-std::string Scramble(std::string_view plain) {
-  return Rotate(plain, +1);
-}
-
-std::string MoreGamesAddress() {
-  return ame(kScrambledMoreGames);
-}
 
 bool SpawnDetached(const std::vector<std::string>& argv) {
   if (argv.empty()) return false;
@@ -160,12 +117,15 @@ bool SpawnDetached(const std::vector<std::string>& argv) {
   return got == 0;
 }
 
+bool OpenDocument(const std::function<std::string()>& document, const Spawner& spawn) {
+  // No flag that every browser understands asks for a maximised window, so the window's size
+  // and place are left to the browser.
+  if (spawn({"x-www-browser", document()})) return true;
+  return spawn({"xdg-open", document()});
+}
+
 bool OpenDocument(const std::string& document, const Spawner& spawn) {
-  return OpenWith([&] { return document; }, spawn);
+  return OpenDocument([&] { return document; }, spawn);
 }
 
-bool OpenMoreGames(const Spawner& spawn) {
-  return OpenWith(MoreGamesAddress, spawn);
-}
-
-}  // namespace settings
+}  // namespace platform

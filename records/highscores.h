@@ -8,9 +8,10 @@
 #include <span>
 #include <string>
 
-namespace settings {
+namespace records {
 
 // Names are single-byte Latin-1 text. An empty entry is the name "-" with the score 0.
+// (platform/utf8.h converts them for the labels and the name field.)
 struct HighScoreTable {
   std::array<std::string, 5> HighNames{"-", "-", "-", "-", "-"};
   std::array<std::int32_t, 5> HighScores{};
@@ -18,9 +19,13 @@ struct HighScoreTable {
   bool operator==(const HighScoreTable&) const = default;
 };
 
-extern HighScoreTable highscores;
-
 inline constexpr const char* kHighScoreFile = "caltop.txt";
+
+// True for a character a name may hold: a printable Latin-1 character, not above U+00FF and
+// not a control (U+0000-U+001F, U+007F-U+009F). The name field accepts exactly these.
+constexpr bool IsLatin1Name(char32_t c) {
+  return c <= 0xFF && c >= 0x20 && (c < 0x7F || c > 0x9F);
+}
 
 // Limits of a file we accept; anything larger is taken as damaged.
 inline constexpr std::size_t kMaxHighScoreFileBytes = 64 * 1024;
@@ -43,18 +48,19 @@ std::optional<HighScoreTable> ParseHighScores(std::span<const std::uint8_t> byte
 // The file's text for a table: eleven lines ended by CR LF.
 std::string FormatHighScores(const HighScoreTable& table);
 
-// Fills `highscores` from dir + "caltop.txt" (dir ends with '/'); the empty table when the file
-// is missing, unreadable or rejected by ParseHighScores. Never reports an error.
-void LoadHighScores(const std::string& dir);
+// The table stored in dir + "caltop.txt" (dir ends with '/'); the empty table when the file is
+// missing, unreadable or rejected by ParseHighScores. Never reports an error.
+HighScoreTable LoadHighScores(const std::string& dir);
 
-// Writes `highscores` to dir + "caltop.txt", replacing the old file only once the new one is
+// Writes the table to dir + "caltop.txt", replacing the old file only once the new one is
 // complete. Returns false when that failed; the player is never told.
-bool SaveHighScores(const std::string& dir);
+bool SaveHighScores(const HighScoreTable& table, const std::string& dir);
 
 // Enters a finished game: the place is the first from the top whose score is at most `score`
 // (a tie goes above), the fifth when none is; the entries below move down one place and the
-// old fifth is dropped. Then the table is saved. The caller has checked that the score
-// qualifies.
-void InsertHighScore(std::int32_t score, const std::string& latin1Name, const std::string& dir);
+// old fifth is dropped. Then the table is saved; false when that failed. The caller has checked
+// that the score qualifies.
+bool InsertHighScore(HighScoreTable& table, std::int32_t score, const std::string& latin1Name,
+                     const std::string& dir);
 
-}  // namespace settings
+}  // namespace records

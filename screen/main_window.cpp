@@ -1,20 +1,14 @@
 // The main window: its components, their places around the centred play area, and the
 // timed start-up sequence that ends with the empty field on screen.
-#include "screen/unit1.h"
+#include "screen/main_window.h"
 
 #include <chrono>
 #include <cstdio>
 #include <random>
 
-#include "game/board.h"
-#include "game/queue.h"
-#include "game/random.h"
-#include "game/state.h"
 #include "media/assets.h"
 #include "media/pictures.h"
-#include "settings/highscores.h"
-#include "settings/latin1.h"
-#include "settings/options.h"
+#include "platform/utf8.h"
 
 using platform::Application;
 using platform::Rgb;
@@ -22,7 +16,6 @@ using platform::TAlignment;
 using platform::TControl;
 using platform::TFont;
 
-ScreenState screen;
 TForm1* Form1 = nullptr;
 
 namespace {
@@ -50,12 +43,10 @@ std::uint64_t ClockSeed() {
 TForm1::TForm1() : TForm("Calvorin") {
   LoadComponents();
   BindCommands();
-  game::view = this;
   OnCreate = [this] { FormCreate(); };
 }
 
 TForm1::~TForm1() {
-  if (game::view == this) game::view = nullptr;
   if (Form1 == this) Form1 = nullptr;
 }
 
@@ -81,12 +72,7 @@ void TForm1::LoadComponents() {
       {Image13, "flash4.bmp", true},  {Image14, "flash5.bmp", true}, {Image15, "flash6.bmp", true},
       {Image16, "flash7.bmp", true},  {intro, "intro.bmp", false},
   };
-  for (const Stored& p : pictures) {
-    p.image.SetTransparent(p.transparent);
-    platform::Bitmap bmp = media::Picture(p.file);
-    p.image.SetBounds(0, 0, bmp.Width(), bmp.Height());
-    if (!bmp.Empty()) p.image.SetPicture(std::move(bmp));
-  }
+  for (const Stored& p : pictures) media::LoadPicture(p.image, p.file, p.transparent);
   scorul.SetTransparent(true);
   nivelul.SetTransparent(true);
   next3.SetTransparent(true);
@@ -143,49 +129,51 @@ void TForm1::PlaceControls() {
       {&nope, 423, 326, 44, 44},   {&bonus, 121, 574, 57, 18},   {&cebun, 104, 464, 97, 18},
   };
   for (const Placement& p : layout)
-    p.control->SetBounds(screen.OriginX + p.dx, screen.OriginY + p.dy, p.width, p.height);
+    p.control->SetBounds(program.OriginX + p.dx, program.OriginY + p.dy, p.width, p.height);
+  for (ImageButton* b :
+       {&playButton, &helpButton, &exitButton, &tuneButton, &okButton, &yesButton, &noButton})
+    b->TakeRest();
 }
 
 void TForm1::FormCreate() {
-  screen.DisplayCheckFailed = false;
-  screen.IntroTick = 0;
-  game::state.GameInProgress = false;
-  game::state.Busy = true;
+  DisplayCheckFailed = false;
+  IntroTick = 0;
+  Game.state.GameInProgress = false;
+  Game.state.Busy = true;
 
   DoubleBuffered = true;
 
   const std::string exe = Application.ExeName();
-  screen.ProgramDir = exe.substr(0, exe.find_last_of('/') + 1);
+  program.ProgramDir = exe.substr(0, exe.find_last_of('/') + 1);
 
-  settings::options = {};  // a short file leaves the flags it does not hold off
-  settings::LoadOptions(screen.ProgramDir);
+  program.options = records::LoadOptions(program.ProgramDir);
 
   // Division truncates toward zero: a screen one pixel too narrow still gives 0.
   const platform::ScreenInfo s = Application.Screen();
-  screen.OriginX = (s.width - kPlayWidth) / 2;
-  screen.OriginY = (s.height - kPlayHeight) / 2;
+  program.OriginX = (s.width - kPlayWidth) / 2;
+  program.OriginY = (s.height - kPlayHeight) / 2;
 
   PlaceControls();
 
   PrepareDigits();
 
-  game::state.Score = 0;
-  game::state.Level = 1;
+  Game.state.Score = 0;
+  Game.state.Level = 1;
 
-  game::ResetBoard();
-  game::FillCellOrigin();
+  Game.ResetBoard();
+  Game.FillCellOrigin();
 
   next3.Canvas().FillRect({0, 0, next3.Width(), next3.Height()}, Rgb(0x000000));
 
-  game::SeedRandom(ClockSeed());
-  game::InitPieceQueue();
+  Game.SeedRandom(ClockSeed());
+  Game.InitPieceQueue();
 
   Timer1.SetEnabled(true);
 }
 
 void TForm1::Timer1Timer() {
-  ++screen.IntroTick;
-  switch (screen.IntroTick) {
+  ++IntroTick;
+  switch (IntroTick) {
     case 1:
       welcome.Play();  // the start-up sound plays whatever the sound option says
       break;
@@ -199,14 +187,14 @@ void TForm1::Timer1Timer() {
         failure = kDepthMessage;
       if (failure) {
         Label2.SetCaption(failure);
-        screen.DisplayCheckFailed = true;
+        DisplayCheckFailed = true;
         // The screen may be unable to show it at all.
         std::fprintf(stderr, "calvorin: %s\n", failure);
       }
       break;
     }
     case 8:
-      if (screen.DisplayCheckFailed) {
+      if (DisplayCheckFailed) {
         Timer1.SetEnabled(false);
         Application.Terminate();
         break;
@@ -219,12 +207,12 @@ void TForm1::Timer1Timer() {
       Application.ProcessMessages();
       break;
     case 9:
-      game::DrawEmptyBoard();
+      Game.DrawEmptyBoard();
       DrawPreview();
-      nr(game::state.Score, scorul, 10);
-      nr(game::state.Level, nivelul, 2);
+      nr(Game.state.Score, scorul, 10);
+      nr(Game.state.Level, nivelul, 2);
       Timer1.SetEnabled(false);
-      game::state.Busy = false;
+      Game.state.Busy = false;
       break;
     default:
       break;
@@ -297,13 +285,25 @@ void TForm1::ShowMessagePanel(int kind, const std::string& text, bool askName) {
   Label1.Show();
   if (askName) {
     // The best player's name is offered; an empty table leaves what was typed last time.
-    const std::string& best = settings::highscores.HighNames[0];
-    if (best != "-") Edit1.SetText(settings::Latin1ToUtf8(best));
+    const std::string& best = program.highscores.HighNames[0];
+    if (best != "-") Edit1.SetText(platform::Latin1ToUtf8(best));
     Edit1.Show();
     Edit1.SetFocus();
   }
-  if (settings::options.SoundOn) mesa.Play();
+  if (::SoundOn()) mesa.Play();
   Application.ProcessMessages();
+}
+
+bool TForm1::SoundOn() const {
+  return ::SoundOn();
+}
+
+bool TForm1::ShowNext() const {
+  return program.options.ShowNext != 0;
+}
+
+std::int32_t TForm1::HighScore(int place) const {
+  return program.highscores.HighScores[std::size_t(place)];
 }
 
 void TForm1::HideMessagePanel() {

@@ -1,18 +1,17 @@
 // The settings screen: its pictures and labels, the option toggles, the Close button, the
 // high-score table and the more-games link.
-#include "settings/unit2.h"
+#include "screen/settings_window.h"
 
 #include <algorithm>
 #include <string>
 
+#include "media/assets.h"
 #include "media/pictures.h"
 #include "platform/application.h"
 #include "platform/text.h"
-#include "screen/unit1.h"
-#include "settings/highscores.h"
-#include "settings/latin1.h"
-#include "settings/links.h"
-#include "settings/options.h"
+#include "platform/utf8.h"
+#include "screen/links.h"
+#include "screen/program.h"
 
 using platform::Application;
 using platform::Rgb;
@@ -29,10 +28,8 @@ constexpr platform::Color kTableText = Rgb(0xD20000);
 constexpr int kLabelFont = 13;
 constexpr const char* kLinkCaption = "More Games";
 
-// The Close button at rest and pressed, in the window's client area.
+// The Close button at rest, in the window's client area.
 constexpr int kCloseX = 356, kCloseY = 482;
-constexpr int kPressShift = 2;
-constexpr std::uint32_t kReleaseWait = 50;
 
 }  // namespace
 
@@ -65,13 +62,12 @@ void TForm2::LoadComponents() {
       {Image2, "close.bmp", true, kCloseX, kCloseY},
       {Image3, "mark.bmp", false, 32, 104},
   };
-  for (const Stored& p : pictures) {
-    p.image.SetTransparent(p.transparent);
-    platform::Bitmap bmp = media::Picture(p.file);
-    p.image.SetBounds(p.left, p.top, bmp.Width(), bmp.Height());
-    if (!bmp.Empty()) p.image.SetPicture(std::move(bmp));
-  }
+  for (const Stored& p : pictures)
+    media::LoadPicture(p.image, p.file, p.transparent, p.left, p.top);
   Image3.Hide();
+  closeButton.TakeRest();
+  // The same clip as the main window's buttons.
+  click.LoadData(media::Asset("click.wav"));
 
   platform::TImage* const toggles[] = {&Image4, &Image5, &Image6};
   for (int i = 0; i < 3; ++i) toggles[i]->SetBounds(82, 165 + 60 * i, 15, 16);
@@ -124,11 +120,11 @@ void TForm2::FormCreate() {
 
 void TForm2::FormShow() {
   // Over the play area exactly.
-  Left = screen.OriginX;
-  Top = screen.OriginY;
-  ShowMark(Image4, settings::options.SoundOn);
-  ShowMark(Image5, settings::options.ShowNext);
-  ShowMark(Image6, settings::options.Animate);
+  Left = program.OriginX;
+  Top = program.OriginY;
+  ShowMark(Image4, program.options.SoundOn);
+  ShowMark(Image5, program.options.ShowNext);
+  ShowMark(Image6, program.options.Animate);
   // The file may have changed since the last showing; an entry whose save failed goes.
   LoadHighScores();
 }
@@ -139,12 +135,12 @@ void TForm2::FormClose() {
 }
 
 void TForm2::LoadHighScores() {
-  settings::LoadHighScores(screen.ProgramDir);
-  const settings::HighScoreTable& t = settings::highscores;
+  ::LoadHighScores();
+  const records::HighScoreTable& t = program.highscores;
   platform::TLabel* const names[] = {&Label11, &Label12, &Label13, &Label14, &Label15};
   platform::TLabel* const scores[] = {&Label16, &Label17, &Label18, &Label19, &Label20};
   for (int i = 0; i < 5; ++i) {
-    names[i]->SetCaption(settings::Latin1ToUtf8(t.HighNames[i]));
+    names[i]->SetCaption(platform::Latin1ToUtf8(t.HighNames[i]));
     scores[i]->SetCaption(std::to_string(t.HighScores[i]));
   }
 }
@@ -158,44 +154,36 @@ void TForm2::ShowMark(platform::TImage& toggle, std::uint8_t flag) {
 
 void TForm2::ToggleClick(platform::TImage& toggle, std::uint8_t& flag) {
   // In force at once for the whole program; the file is written when the screen closes.
-  settings::Toggle(flag);
+  records::Toggle(flag);
   ShowMark(toggle, flag);
 }
 
 void TForm2::Image4Click() {
-  ToggleClick(Image4, settings::options.SoundOn);
+  ToggleClick(Image4, program.options.SoundOn);
 }
 
 void TForm2::Image5Click() {
-  ToggleClick(Image5, settings::options.ShowNext);
+  ToggleClick(Image5, program.options.ShowNext);
 }
 
 void TForm2::Image6Click() {
-  ToggleClick(Image6, settings::options.Animate);
+  ToggleClick(Image6, program.options.Animate);
 }
 
 void TForm2::Image2MouseDown(platform::MouseButton, platform::ShiftState, int, int) {
-  ClosePressed = true;
-  Image2.SetLeft(kCloseX + kPressShift);
-  Image2.SetTop(kCloseY + kPressShift);
-  if (settings::options.SoundOn) Form1->click.Play();
+  closeButton.Press();
 }
 
 void TForm2::Image2MouseUp(platform::MouseButton, platform::ShiftState, int, int) {
-  Image2.SetLeft(kCloseX);
-  Image2.SetTop(kCloseY);
-  if (!ClosePressed) return;
-  ClosePressed = false;
-  Application.ProcessMessages();
-  Form1->delay(kReleaseWait);
+  if (!closeButton.Release()) return;
   Hide();
-  Form1->saveini();
+  SaveOptions();
   Application.ProcessMessages();
 }
 
 void TForm2::Label9Click() {
   // The address is unscrambled afresh for each of the two attempts.
-  settings::OpenMoreGames(Form1->Spawn);
+  screen::OpenMoreGames(program.Spawn);
 }
 
 void TForm2::Label9MouseEnter() {

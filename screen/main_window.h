@@ -1,28 +1,34 @@
-// The main window: every control of the play area, the start-up sequence and the pauses.
+// The main window: every control of the play area, the host of the rules, the start-up
+// sequence and the pauses.
+//
+// Its components, by name:
+//   Image1             the board picture, the play area itself; a click on it is a move
+//   Image2, Image4..9  the tiles of colours 1 to 7 (7 is the wild tile)
+//   Image3             the empty cell
+//   Image10..16        the highlights of colours 1 to 7, shown as a run is cleared
+//   zece               the digit strip the readouts are composed from
+//   scorul, nivelul    the score readout (ten digits) and the level readout (two)
+//   bplay, bexit,      the four corner buttons: Play, Exit, Help, Settings
+//   bhelp, btune
+//   next3              the preview strip: the current piece at the bottom, then the next two
+//   mesaj              the message panel, with its text Label1, the name field Edit1 and
+//                      its buttons butonok (OK), yes and nope (No)
+//   bonus, cebun       the bonus points and the praise of a move that cleared many tiles
+//   intro, Label2      the start-up picture and the start-up status line
+//   Timer1, 2, 3       start-up (500 ms), the preview scroll (10 ms), the praise (700 ms)
+//   welcome ... h5     the thirteen clips
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "game/view.h"
+#include "game/game.h"
 #include "media/wave_play.h"
 #include "platform/application.h"
-#include "platform/controls.h"
-#include "settings/links.h"
-
-// Where the play area lies and how far start-up has come. One program-wide instance.
-struct ScreenState {
-  std::string ProgramDir;                 // the executable's folder, with a trailing separator
-  std::int32_t OriginX = 0, OriginY = 0;  // window position of the play area's top-left
-  std::int32_t IntroTick = 0;
-  bool DisplayCheckFailed = false;
-  std::int32_t ScrollOffset = 0;  // vertical shift of the preview strip's scroll, 1..85
-};
-
-extern ScreenState screen;
-
-inline constexpr int kPlayWidth = 800, kPlayHeight = 600;
+#include "platform/form.h"
+#include "screen/image_button.h"
+#include "screen/program.h"
 
 class TForm1 : public platform::TForm, public game::View {
  public:
@@ -74,6 +80,12 @@ class TForm1 : public platform::TForm, public game::View {
       animare{this}, disa{this}, notbad{this}, goodjob{this}, excellent{this}, h3{this}, h4{this},
       h5{this};
 
+  // The game: the field, the queue, the values and the generator. This window hosts it.
+  game::Game Game{*this};
+  std::int32_t IntroTick = 0;  // how far start-up has come
+  bool DisplayCheckFailed = false;
+  std::int32_t ScrollOffset = 0;  // vertical shift of the preview strip's scroll, 1..85
+
   void FormCreate();
   void Timer1Timer();
   void Timer2Timer();  // one frame of the preview scroll
@@ -105,6 +117,9 @@ class TForm1 : public platform::TForm, public game::View {
   void ShowPraise(const std::string& bonus_text, const std::string& praise_text) override;
   void ShowMessagePanel(int kind, const std::string& text, bool askName) override;
   void HideMessagePanel() override;
+  bool SoundOn() const override;
+  bool ShowNext() const override;
+  std::int32_t HighScore(int place) const override;
 
   // The digit strip's pixels, column by column, 18 pixels of blue, green, red per column;
   // taken once at creation so `nr` never reads the picture.
@@ -112,7 +127,7 @@ class TForm1 : public platform::TForm, public game::View {
   // Where `nr` composes a number before copying it to a readout.
   platform::Bitmap DigitScratch;
 
-  // ---- Commands (screen/commands.cpp): the board click, the image buttons, the keys ----
+  // ---- Commands (screen/main_commands.cpp): the board click, the image buttons, the keys ----
 
   // A click on the board picture, any mouse button: the player's move.
   void Image1MouseDown(platform::MouseButton button, platform::ShiftState shift, int X, int Y);
@@ -141,6 +156,10 @@ class TForm1 : public platform::TForm, public game::View {
     bool bplay = false, bhelp = false, bexit = false, btune = false;
     bool butonok = false, yes = false, nope = false;
   } Pressed;
+  ImageButton playButton{bplay, Pressed.bplay, click}, helpButton{bhelp, Pressed.bhelp, click},
+      exitButton{bexit, Pressed.bexit, click}, tuneButton{btune, Pressed.btune, click},
+      okButton{butonok, Pressed.butonok, click}, yesButton{yes, Pressed.yes, click},
+      noButton{nope, Pressed.nope, click};
 
   // The keys of the main window; auto-repeat never reaches it.
   void FormKeyDown(int& Key, platform::ShiftState Shift);
@@ -153,13 +172,12 @@ class TForm1 : public platform::TForm, public game::View {
   void OpenHelp();
   // The plain text of a scrambled stored text.
   std::string ame(const std::string& source);
-  // Starts the browser and its fallback; tests put a recorder here.
-  settings::Spawner Spawn = settings::SpawnDetached;
 
  private:
   // The seven image buttons, in the order of their table in screen/commands.cpp.
   enum class Button { bplay, bhelp, bexit, btune, butonok, yes, nope };
   void BindCommands();
+  ImageButton& ButtonOf(Button button);
   void Press(Button button);
   void Release(Button button);
   // What a key does for a button: its pressed flag, then its release, without the press.

@@ -1,11 +1,24 @@
 // The settings screen: a second window over the play area with the three options, the
 // high-score table and the link to more games. Created hidden with the main window; not
 // modal, so the main window goes on beneath it.
+//
+// Its components, by name:
+//   Image1             the background, with the captions of the options and the table
+//   Image2             the Close button
+//   Image3             holds the mark picture that a toggle shows when on; never shown itself
+//   Image4, 5, 6       the toggles of SoundOn, ShowNext and Animate
+//   Label2..4, 7, 8    the ranks 1. to 5.
+//   Label11..15        the five names of the table
+//   Label16..20        their scores
+//   Label9             the link "More Games"
+//   click              the clip of a press on Close
 #pragma once
 
 #include <cstdint>
 
-#include "platform/controls.h"
+#include "media/wave_play.h"
+#include "platform/form.h"
+#include "screen/image_button.h"
 
 class TForm2 : public platform::TForm {
  public:
@@ -40,6 +53,9 @@ class TForm2 : public platform::TForm {
 
   // The Close button's pressed flag.
   bool ClosePressed = false;
+
+  media::TWavePlayer click{this};
+  ImageButton closeButton{Image2, ClosePressed, click};
 
   void FormCreate();
   void FormShow();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace settings {
+namespace records {
 
 struct FileHead {
   enum class Status { Ok, Missing, Unreadable };
@@ -25,4 +25,4 @@ FileHead ReadFileHead(const std::string& path, std::size_t maxBytes);
 // Returns false on any failure, having removed the temporary file.
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
-}  // namespace settings
+}  // namespace records

@@ -1,0 +1,98 @@
+// The compositor: a form repaints only what changed since its last frame, in stacking
+// order, and reports the rectangles it repainted so that only those are presented.
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "platform/application.h"
+#include "platform/form.h"
+#include "platform/keys.h"
+
+namespace platform {
+
+void TForm::CollectChanges(std::vector<Rect>& dirty) {
+  for (TControl* c : controls_) {
+    const Rect now = c->Visible() ? c->Extent() : Rect{};
+    // Each of these is asked every time: asking is what resets them.
+    const bool look = c->TakeLookChange();
+    const Rect inner = c->TakeInnerChange();
+    if (c->changed_ || look || now != c->painted_) {
+      dirty.push_back(c->painted_);
+      dirty.push_back(now);
+    } else {
+      dirty.push_back(Intersect(inner, now));
+    }
+    c->changed_ = false;
+    c->painted_ = now;
+  }
+}
+
+namespace {
+
+long long Area(Rect r) {
+  return r.Empty() ? 0 : (long long)r.w * r.h;
+}
+
+// Clips the rectangles to bounds and merges them until no two overlap, and no two lie so
+// close that one rectangle around both costs no more than the pair. A frame has a
+// handful; past a few dozen, one rectangle around all is cheaper to work out than more.
+std::vector<Rect> MergeAreas(const std::vector<Rect>& in, Rect bounds) {
+  std::vector<Rect> out;
+  for (Rect r : in) {
+    r = Intersect(r, bounds);
+    if (!r.Empty()) out.push_back(r);
+  }
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < out.size() && !merged; ++i)
+      for (std::size_t j = i + 1; j < out.size() && !merged; ++j) {
+        const Rect u = Union(out[i], out[j]);
+        if (!Intersect(out[i], out[j]).Empty() || Area(u) <= Area(out[i]) + Area(out[j])) {
+          out[i] = u;
+          out.erase(out.begin() + std::ptrdiff_t(j));
+          merged = true;
+        }
+      }
+  }
+  constexpr std::size_t kMaxAreas = 32;
+  if (out.size() > kMaxAreas) {
+    Rect all;
+    for (const Rect& r : out) all = Union(all, r);
+    out = {all};
+  }
+  return out;
+}
+
+}  // namespace
+
+void TForm::PaintArea(Rect area) {
+  frame_.FillRect(area, Color);
+  for (const bool edits : {false, true})
+    for (TControl* c : controls_)
+      if (c->Visible() && c->IsEdit() == edits && !Intersect(c->Extent(), area).Empty())
+        c->Paint(frame_, area);
+}
+
+bool TForm::Compose() {
+  if (frame_.Width() != ClientWidth || frame_.Height() != ClientHeight) {
+    frame_ = Bitmap(ClientWidth, ClientHeight);
+    full_ = true;
+  }
+  if (Color != composed_color_) {
+    composed_color_ = Color;
+    full_ = true;
+  }
+  std::vector<Rect> dirty = std::move(uncovered_);
+  uncovered_.clear();
+  CollectChanges(dirty);  // always: it also resets what the controls track
+  const Rect whole{0, 0, ClientWidth, ClientHeight};
+  if (full_) dirty = {whole};
+  full_ = false;
+  updated_ = MergeAreas(dirty, whole);
+  for (const Rect& area : updated_) PaintArea(area);
+  // The frame itself is still good: only the window needs all of it again.
+  if (std::exchange(resend_, false) && !whole.Empty()) updated_ = {whole};
+  return !updated_.empty();
+}
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+// A form: its controls in creation order, showing and hiding its window.
+#include "platform/form.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "platform/application.h"
+#include "platform/keys.h"
+
+namespace platform {
+
+TForm::TForm(std::string caption) : Caption(std::move(caption)) {}
+
+TForm::~TForm() {
+  if (visible_ && Application.HasBackend()) Application.HideForm(*this);
+}
+
+void TForm::Remove(TControl* control) {
+  std::erase(controls_, control);
+  uncovered_.push_back(control->painted_);
+  if (captured_ == control) captured_ = nullptr;
+  if (hovered_ == control) hovered_ = nullptr;
+  if (focused_ == control) focused_ = nullptr;
+}
+
+void TForm::Show() {
+  if (visible_) return;
+  visible_ = true;
+  if (WindowState == TWindowState::Maximized && Application.HasBackend()) {
+    const ScreenInfo s = Application.Screen();
+    Left = 0;
+    Top = 0;
+    ClientWidth = s.width;
+    ClientHeight = s.height;
+  }
+  if (OnShow) OnShow();
+  if (!visible_) return;  // the handler hid it again
+  full_ = true;
+  if (Application.HasBackend()) Application.ShowForm(*this);
+}
+
+void TForm::Hide() {
+  if (!visible_) return;
+  visible_ = false;
+  captured_ = nullptr;
+  SetHovered(nullptr);
+  if (Application.HasBackend()) Application.HideForm(*this);
+}
+
+}  // namespace platform

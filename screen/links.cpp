@@ -1,0 +1,52 @@
+// The more-games page and the scrambling that keeps its address out of plain sight.
+#include "screen/links.h"
+
+#include "platform/browser.h"
+
+namespace screen {
+
+const char kScrambledMoreGames[] = "~<MZnFL]CRn*4HPf7 D>[o|'`SgmF6I]a:&1NWv";
+
+namespace {
+
+constexpr int kFirstPrintable = 32;
+constexpr int kPrintableCount = 95;
+
+int Amount(std::size_t position) {
+  return static_cast<int>((17 * position + 5) % kPrintableCount);
+}
+
+std::string Rotate(std::string_view source, int direction) {
+  std::string result;
+  result.reserve(source.size());
+  for (std::size_t i = 0; i < source.size(); ++i) {
+    const int c = static_cast<unsigned char>(source[i]);
+    if (c < kFirstPrintable || c >= kFirstPrintable + kPrintableCount) {
+      result += source[i];
+      continue;
+    }
+    const int shifted = (c - kFirstPrintable + direction * Amount(i + 1)) % kPrintableCount;
+    result += static_cast<char>(kFirstPrintable + (shifted + kPrintableCount) % kPrintableCount);
+  }
+  return result;
+}
+
+}  // namespace
+
+std::string ame(std::string_view source) {
+  return Rotate(source, -1);
+}
+
+std::string Scramble(std::string_view plain) {
+  return Rotate(plain, +1);
+}
+
+std::string MoreGamesAddress() {
+  return ame(kScrambledMoreGames);
+}
+
+bool OpenMoreGames(const platform::Spawner& spawn) {
+  return platform::OpenDocument(MoreGamesAddress, spawn);
+}
+
+}  // namespace screen

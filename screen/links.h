@@ -1,0 +1,31 @@
+// The game's two pages: the help page beside the program and the more-games page, whose
+// address is kept scrambled.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/browser.h"
+
+namespace screen {
+
+inline constexpr const char* kHelpFile = "help.htm";
+
+// Opens the more-games page in the browser, unscrambling its address afresh for each step.
+bool OpenMoreGames(const platform::Spawner& spawn = platform::SpawnDetached);
+
+// The plain text of a scrambled stored text; Scramble is its inverse. Each byte in the
+// printable range 32..126 is rotated within that range by an amount that depends on its
+// position i (counted from 1): (17 * i + 5) mod 95, backwards in `ame`, forwards in Scramble.
+// Other bytes stay as they are, so the result always has as many characters as the source.
+std::string ame(std::string_view source);
+std::string Scramble(std::string_view plain);
+
+// The more-games address as stored: scrambled. The plain address exists only in the strings
+// that MoreGamesAddress returns.
+extern const char kScrambledMoreGames[];
+
+// The more-games address, unscrambled anew on every call.
+std::string MoreGamesAddress();
+
+}  // namespace screen
