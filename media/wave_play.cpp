@@ -5,7 +5,7 @@
 
 namespace media {
 
-TWavePlayer::TWavePlayer(void* owner) : owner_(owner) {}
+TWavePlayer::TWavePlayer(void*) {}
 
 TWavePlayer::~TWavePlayer() {
   Stop();

@@ -11,7 +11,8 @@ namespace media {
 // platform sees the flags SND_MEMORY | SND_ASYNC | SND_NOSTOP.
 class TWavePlayer {
  public:
-  // owner is the window that holds the clip; it is kept only to be asked for.
+  // owner is the window that holds the clip; the window destroys it with itself, so
+  // nothing more of it is needed.
   explicit TWavePlayer(void* owner = nullptr);
   // Cuts off whatever is sounding, as the game ends.
   ~TWavePlayer();
@@ -20,8 +21,6 @@ class TWavePlayer {
 
   void Play();
   void Stop();
-
-  void* Owner() const { return owner_; }
 
   bool GetActive() const { return Active; }
   // Same value: nothing; true: Play; false: Stop.
@@ -42,7 +41,6 @@ class TWavePlayer {
   std::span<const std::uint8_t> Data() const { return Sound; }
 
  private:
-  void* owner_;
   // A view, not a copy: the clips are linked into the program and live for the whole
   // run, play hands the platform a pointer into them, and the platform keeps its
   // converted samples by that address, so a stable address that costs nothing is best.

@@ -174,7 +174,7 @@ class TForm1 : public platform::TForm, public game::View {
   std::string ame(const std::string& source);
 
  private:
-  // The seven image buttons, in the order of their table in screen/commands.cpp.
+  // The seven image buttons, in the order of their table in screen/main_commands.cpp.
   enum class Button { bplay, bhelp, bexit, btune, butonok, yes, nope };
   void BindCommands();
   ImageButton& ButtonOf(Button button);

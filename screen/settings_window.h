@@ -26,30 +26,15 @@ class TForm2 : public platform::TForm {
   ~TForm2() override;
 
   // Components, in creation order: this is also the order they paint in.
-  platform::TImage Image1{*this, "Image1"};  // the background
-  platform::TImage Image2{*this, "Image2"};  // the Close button
-  platform::TImage Image3{*this, "Image3"};  // holds the mark picture; never shown itself
-  platform::TImage Image4{*this, "Image4"};  // toggle of SoundOn
-  platform::TImage Image5{*this, "Image5"};  // toggle of ShowNext
-  platform::TImage Image6{*this, "Image6"};  // toggle of Animate
-  // Rank numbers 1. to 5.
-  platform::TLabel Label2{*this, "Label2"};
-  platform::TLabel Label3{*this, "Label3"};
-  platform::TLabel Label4{*this, "Label4"};
-  platform::TLabel Label7{*this, "Label7"};
-  platform::TLabel Label8{*this, "Label8"};
-  // Names of the five entries, then their scores.
-  platform::TLabel Label11{*this, "Label11"};
-  platform::TLabel Label12{*this, "Label12"};
-  platform::TLabel Label13{*this, "Label13"};
-  platform::TLabel Label14{*this, "Label14"};
-  platform::TLabel Label15{*this, "Label15"};
-  platform::TLabel Label16{*this, "Label16"};
-  platform::TLabel Label17{*this, "Label17"};
-  platform::TLabel Label18{*this, "Label18"};
-  platform::TLabel Label19{*this, "Label19"};
-  platform::TLabel Label20{*this, "Label20"};
-  platform::TLabel Label9{*this, "Label9"};  // the link "More Games"
+  platform::TImage Image1{*this, "Image1"}, Image2{*this, "Image2"}, Image3{*this, "Image3"},
+      Image4{*this, "Image4"}, Image5{*this, "Image5"}, Image6{*this, "Image6"};
+  platform::TLabel Label2{*this, "Label2"}, Label3{*this, "Label3"}, Label4{*this, "Label4"},
+      Label7{*this, "Label7"}, Label8{*this, "Label8"};
+  platform::TLabel Label11{*this, "Label11"}, Label12{*this, "Label12"}, Label13{*this, "Label13"},
+      Label14{*this, "Label14"}, Label15{*this, "Label15"};
+  platform::TLabel Label16{*this, "Label16"}, Label17{*this, "Label17"}, Label18{*this, "Label18"},
+      Label19{*this, "Label19"}, Label20{*this, "Label20"};
+  platform::TLabel Label9{*this, "Label9"};
 
   // The Close button's pressed flag.
   bool ClosePressed = false;
