@@ -4,6 +4,7 @@
 #include "media/pictures.h"
 #include "platform/application.h"
 #include "platform/sdl.h"
+#include "platform/session.h"
 #include "platform/sound.h"
 #include "screen/main_window.h"
 #include "screen/settings_window.h"
@@ -26,7 +27,10 @@ int main() {
   Application.SetIcon(media::Picture("icon.bmp"));
   Application.CreateForm(Form1);
   Application.CreateForm(Form2);  // reads the high scores, which need the program's folder
+  platform::SetLastWords([] { Form1->SaveWaitingScore(); });
   Application.Run();
+  platform::SetLastWords(nullptr);
+  Form1->SaveWaitingScore();
   Application.Shutdown();
   platform::SetSoundDevice(nullptr);
   return 0;

@@ -83,6 +83,7 @@ class Game {
   void AnnounceGameOver();
 
  private:
+  bool MarkedTile(int col, int row) const;
   void FindAndClearLines();
   void AwardBonus(std::int32_t cleared);
   void EndGame();

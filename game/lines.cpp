@@ -50,13 +50,20 @@ void Game::FindLines() {
   }
 }
 
+// Only a tile can flash and go: a mark left on a free cell or outside the field (marks not
+// made by FindLines) must not show a highlight there or count.
+bool Game::MarkedTile(int col, int row) const {
+  const std::uint8_t code = board.At(col, row);
+  return board.MarkGrid[SlotIndex(col, row)] == 255 && code >= 1 && code <= WildTile;
+}
+
 void Game::ClearMarked() {
   state.ClearedCount = 0;
   bool marked = false;
 
   for (int c = 1; c <= kColumns; ++c)
     for (int r = 1; r <= kRows; ++r)
-      if (board.MarkGrid[SlotIndex(c, r)] == 255) {
+      if (MarkedTile(c, r)) {
         marked = true;
         const Point p = board.Origin(c, r);
         view_->DrawCellPicture(board.At(c, r), true, p.x, p.y);
@@ -66,7 +73,7 @@ void Game::ClearMarked() {
 
   for (int c = 1; c <= kColumns; ++c)
     for (int r = 1; r <= kRows; ++r)
-      if (board.MarkGrid[SlotIndex(c, r)] == 255) {
+      if (MarkedTile(c, r)) {
         ++state.ClearedCount;
         const Point p = board.Origin(c, r);
         view_->DrawCellPicture(EmptyCell, false, p.x, p.y);

@@ -1,4 +1,6 @@
 // The piece queue and the computer's tiles.
+#include <algorithm>
+
 #include "game/game.h"
 
 namespace game {
@@ -41,8 +43,9 @@ void Game::AddComputerTiles() {
     const int col = R(kColumns) + 1;
     const int row = R(kRows) + 1;
     if (board.At(col, row) == EmptyCell) {
-      // The first tile takes colour slot n, the last slot 1.
-      const std::uint8_t code = colour[remaining];
+      // The first tile takes colour slot n, the last slot 1. Past level 10 a batch would be
+      // larger than the five slots; its first tiles share the fifth.
+      const std::uint8_t code = colour[std::min(remaining, 5)];
       const Point p = board.Origin(col, row);
       view_->DrawCellPicture(code, false, p.x, p.y);
       if (view_->SoundOn()) view_->PlayClip(BatchClip(remaining));

@@ -139,9 +139,11 @@ void TApplication::Dispatch(const InputEvent& e) {
       form->Exposed();
       break;
     case K::FocusGained:
-      // A screen-sized window that gains the focus must not bury a stay-on-top one.
+      // A screen-sized window that gains the focus must not bury a stay-on-top one or its
+      // own dialog, with or without a window manager.
       for (const auto& f : forms_)
-        if (f.get() != form && f->Visible() && f->StayOnTop) backend_->RaiseWindow(*f);
+        if (f.get() != form && f->Visible() && (f->StayOnTop || f->PopupParent == form))
+          backend_->RaiseWindow(*f);
       break;
     case K::Quit:
       break;

@@ -154,6 +154,9 @@ class SdlBackend : public Backend {
                            form.ClientWidth, form.ClientHeight, flags);
       if (!w) return;
       if (icon_) SDL_SetWindowIcon(w, icon_);
+      // Transient for its parent, as a dialog is.
+      if (form.PopupParent)
+        if (SDL_Window* parent = WindowOf(*form.PopupParent)) SDL_SetWindowModalFor(w, parent);
     } else {
       SDL_SetWindowPosition(w, origin_x_ + form.Left, origin_y_ + form.Top);
       SDL_SetWindowSize(w, form.ClientWidth, form.ClientHeight);

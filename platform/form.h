@@ -27,6 +27,9 @@ class TForm {
   platform::Color Color{};  // the background; a change shows on the next frame
   bool BorderNone = true;
   bool StayOnTop = false;
+  // Set on a dialog of another form: the window manager keeps it above that form (and the
+  // keyboard follows it there), not above every program.
+  TForm* PopupParent = nullptr;
   bool DoubleBuffered = false;  // we always compose off screen; kept for the creation order
   TWindowState WindowState = TWindowState::Normal;
 

@@ -18,4 +18,8 @@ void StopWatchingEndSignals();
 // server. Install after SDL's video starts, so this handler is the one that stays.
 void EndOnDisplayLoss();
 
+// What the program does before it ends for a lost display: save what must not be lost. It
+// runs once, on the thread that found the loss, and must not touch the display. Null: none.
+void SetLastWords(void (*last_words)());
+
 }  // namespace platform

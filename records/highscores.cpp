@@ -98,29 +98,46 @@ HighScoreTable LoadHighScores(const std::string& dir) {
   return ParseHighScores(head.bytes).value_or(HighScoreTable{});
 }
 
-bool SaveHighScores(const HighScoreTable& highscores, const std::string& dir) {
-  const std::string text = FormatHighScores(highscores);
+bool SaveHighScores(const HighScoreTable& table, const std::string& dir, std::string* error) {
+  const std::string text = FormatHighScores(table);
   return WriteFileAtomically(
       dir + kHighScoreFile,
-      std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+      std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error);
 }
 
-bool InsertHighScore(HighScoreTable& highscores, std::int32_t score, const std::string& latin1Name,
-                     const std::string& dir) {
+bool MakesTheTable(const HighScoreTable& table, std::int32_t score) {
+  return score > 0 && score >= table.HighScores[4];
+}
+
+void EnterScore(HighScoreTable& table, std::int32_t score, const std::string& latin1Name) {
   std::size_t place = 4;
   for (std::size_t i = 0; i < 4; ++i) {
-    if (score >= highscores.HighScores[i]) {
+    if (score >= table.HighScores[i]) {
       place = i;
       break;
     }
   }
   for (std::size_t i = 4; i > place; --i) {
-    highscores.HighScores[i] = highscores.HighScores[i - 1];
-    highscores.HighNames[i] = highscores.HighNames[i - 1];
+    table.HighScores[i] = table.HighScores[i - 1];
+    table.HighNames[i] = table.HighNames[i - 1];
   }
-  highscores.HighScores[place] = score;
-  highscores.HighNames[place] = latin1Name;
-  return SaveHighScores(highscores, dir);
+  table.HighScores[place] = score;
+  table.HighNames[place] = latin1Name;
+}
+
+bool InsertHighScores(HighScoreTable& table, std::span<const HighScoreEntry> entries,
+                      const std::string& dir, std::string* error) {
+  const FolderLock lock(dir.empty() ? "." : dir);
+  // What another copy saved since we last read counts. A file that is there but cannot be
+  // read or is damaged gives nothing to go on, so the table held in memory is used.
+  const FileHead head = ReadFileHead(dir + kHighScoreFile, kMaxHighScoreFileBytes + 1);
+  if (head.status == FileHead::Status::Missing)
+    table = HighScoreTable{};
+  else if (head.status == FileHead::Status::Ok)
+    if (auto stored = ParseHighScores(head.bytes)) table = std::move(*stored);
+  for (const HighScoreEntry& e : entries)
+    if (MakesTheTable(table, e.score)) EnterScore(table, e.score, e.latin1Name);
+  return SaveHighScores(table, dir, error);
 }
 
 }  // namespace records

@@ -53,14 +53,30 @@ std::string FormatHighScores(const HighScoreTable& table);
 HighScoreTable LoadHighScores(const std::string& dir);
 
 // Writes the table to dir + "caltop.txt", replacing the old file only once the new one is
-// complete. Returns false when that failed; the player is never told.
-bool SaveHighScores(const HighScoreTable& table, const std::string& dir);
+// complete. Returns false when that failed; error (when given) then says why.
+bool SaveHighScores(const HighScoreTable& table, const std::string& dir,
+                    std::string* error = nullptr);
 
-// Enters a finished game: the place is the first from the top whose score is at most `score`
-// (a tie goes above), the fifth when none is; the entries below move down one place and the
-// old fifth is dropped. Then the table is saved; false when that failed. The caller has checked
-// that the score qualifies.
-bool InsertHighScore(HighScoreTable& table, std::int32_t score, const std::string& latin1Name,
-                     const std::string& dir);
+// True when a finished game's score enters the table: above 0 and at least the fifth score.
+bool MakesTheTable(const HighScoreTable& table, std::int32_t score);
+
+// Enters a score: the place is the first from the top whose score is at most `score` (a tie
+// goes above), the fifth when none is; the entries below move down one place and the old
+// fifth is dropped. The caller has checked that the score makes the table.
+void EnterScore(HighScoreTable& table, std::int32_t score, const std::string& latin1Name);
+
+struct HighScoreEntry {
+  std::int32_t score = 0;
+  std::string latin1Name;
+};
+
+// Enters finished games into the table kept in dir. Under an advisory lock on the folder the
+// file is read again, each entry that still makes the table is entered into what it holds,
+// and the result is saved, so copies of the game that share the folder keep each other's
+// entries. table is the table as last read or saved, used in place of a file that is there
+// but unreadable or damaged; it becomes the result, saved or not. Returns false when the save
+// failed; error (when given) then says why.
+bool InsertHighScores(HighScoreTable& table, std::span<const HighScoreEntry> entries,
+                      const std::string& dir, std::string* error = nullptr);
 
 }  // namespace records

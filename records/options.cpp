@@ -21,9 +21,9 @@ OptionFlags LoadOptions(const std::string& dir) {
   return ParseOptions(head.bytes);
 }
 
-bool SaveOptions(const OptionFlags& options, const std::string& dir) {
+bool SaveOptions(const OptionFlags& options, const std::string& dir, std::string* error) {
   const std::array<std::uint8_t, 3> bytes{options.SoundOn, options.ShowNext, options.Animate};
-  return WriteFileAtomically(dir + kOptionsFile, bytes);
+  return WriteFileAtomically(dir + kOptionsFile, bytes, error);
 }
 
 }  // namespace records

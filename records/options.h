@@ -34,8 +34,8 @@ OptionFlags ParseOptions(std::span<const std::uint8_t> bytes);
 OptionFlags LoadOptions(const std::string& dir);
 
 // Writes the three bytes of options to dir + "calvorin.ini", replacing the old file only once
-// the new one is complete. Returns false when that failed; the player is never told, and the
-// flags stay in force for this run.
-bool SaveOptions(const OptionFlags& options, const std::string& dir);
+// the new one is complete. Returns false when that failed, and error (when given) says why;
+// the flags stay in force for this run.
+bool SaveOptions(const OptionFlags& options, const std::string& dir, std::string* error = nullptr);
 
 }  // namespace records

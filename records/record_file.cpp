@@ -2,10 +2,12 @@
 #include "records/record_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace records {
 
@@ -76,18 +78,30 @@ FileHead ReadFileHead(const std::string& path, std::size_t maxBytes) {
   return head;
 }
 
-bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                         std::string* error) {
+  const auto fail = [&](int code) {
+    if (error) *error = "could not save " + path + ": " + std::strerror(code);
+    return false;
+  };
   std::string tempPath;
   const int fd = CreateTemporary(path, tempPath);
-  if (fd < 0) return false;
+  if (fd < 0) return fail(errno);
   // The data reaches the disk before the rename does, so a crash cannot leave the new name on
   // an empty file.
   bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(tempPath.c_str(), path.c_str()) == 0;
+  int code = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    code = errno;
+  }
+  if (ok && ::rename(tempPath.c_str(), path.c_str()) != 0) {
+    ok = false;
+    code = errno;
+  }
   if (!ok) {
     ::unlink(tempPath.c_str());
-    return false;
+    return fail(code);
   }
   // Make the rename itself durable; the new file is complete whether or not this succeeds.
   const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -96,6 +110,21 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     ::close(dir);
   }
   return true;
+}
+
+FolderLock::FolderLock(const std::string& folder) {
+  fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) return;
+  while (::flock(fd_, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    ::close(fd_);
+    fd_ = -1;
+    return;
+  }
+}
+
+FolderLock::~FolderLock() {
+  if (fd_ >= 0) ::close(fd_);  // closing the descriptor releases the lock
 }
 
 }  // namespace records

@@ -24,5 +24,7 @@ bool ImageButton::Release(const std::function<bool()>& may_act) {
   pressed_ = false;
   platform::Application.ProcessMessages();
   platform::Application.Wait(kReleaseWait);
-  return true;
+  // Input handled inside the wait may have changed the world: a click that ended the game,
+  // the same key again. The button acts only if it still may.
+  return !may_act || may_act();
 }

@@ -2,7 +2,8 @@
 //
 // A press sinks the picture 2 pixels right and down and plays the click; the release puts
 // it back and, when the button was pressed and may act, lets the sprung-back picture be
-// seen for 50 ms before its window acts. Neither looks at the mouse button or the pointer.
+// seen for 50 ms before its window acts, if it still may. Neither looks at the mouse button
+// or the pointer.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +30,8 @@ class ImageButton {
   void Press();
   // The release: the picture back at rest; then, when the flag is set and may_act (if any)
   // agrees, the flag cleared, the window's messages handled and the wait. True when the
-  // window is to act.
+  // window is to act: may_act is asked again after the wait, since whatever input arrived
+  // inside it has been handled by then.
   bool Release(const std::function<bool()>& may_act = {});
 
  private:

@@ -89,10 +89,19 @@ void TForm1::Press(Button button) {
   ButtonOf(button).Press();
 }
 
+TForm1::Situation TForm1::CurrentSituation() const {
+  return {Game.state.GameInProgress, mesaj.Visible(), Edit1.Visible(), Form2 && Form2->Visible()};
+}
+
 void TForm1::Release(Button button) {
   const bool needs_hidden_panel = kButtons[std::size_t(button)].needs_hidden_panel;
-  const bool act = ButtonOf(button).Release(
-      [&] { return !Game.state.Busy && !(needs_hidden_panel && mesaj.Visible()); });
+  // What the button would act on. Should it change inside the wait (the game ended, the same
+  // command ran again, the panel came or went), this release no longer applies.
+  const Situation before = CurrentSituation();
+  const bool act = ButtonOf(button).Release([&] {
+    return !Game.state.Busy && !(needs_hidden_panel && mesaj.Visible()) &&
+           CurrentSituation() == before;
+  });
   if (act) Act(button);
 }
 
@@ -139,8 +148,11 @@ void TForm1::ExitCommand() {
     return;
   }
   if (SoundOn()) {
+    const Situation before = CurrentSituation();
     byebye.Play();
     delay(kFarewellWait);
+    // A game started or a message shown while the farewell played keeps the program going.
+    if (!(CurrentSituation() == before)) return;
   }
   // Nothing is saved here: the options and the table were written when they changed.
   Application.Terminate();
@@ -149,7 +161,7 @@ void TForm1::ExitCommand() {
 void TForm1::EnterHighScore() {
   // The field accepts only Latin-1 characters, so the conversion always succeeds.
   const std::string name = platform::Utf8ToLatin1(Edit1.Text()).value_or(std::string());
-  records::InsertHighScore(program.highscores, Game.state.Score, name, program.ProgramDir);
+  ::EnterHighScore(Game.state.Score, name);
 }
 
 void TForm1::bplayMouseDown(MouseButton, ShiftState, int, int) {
@@ -197,8 +209,13 @@ void TForm1::nopeMouseUp(MouseButton, ShiftState, int, int) {
 
 // ---- The keys ----
 
-void TForm1::FormKeyDown(int& Key, ShiftState) {
+void TForm1::FormKeyDown(int& Key, ShiftState shift) {
   using namespace platform;
+  // The settings screen has the keys while it shows, whichever window the keyboard is at.
+  if (Form2 && Form2->Visible()) {
+    Form2->FormKeyDown(Key, shift);
+    return;
+  }
   if (Game.state.Busy) return;
   // Enter and Space are decided once, by the panel as it was when the key arrived: with it
   // hidden they are Play and nothing else, with it shown they answer it.
@@ -229,6 +246,12 @@ void TForm1::FormKeyDown(int& Key, ShiftState) {
     records::Toggle(program.options.ShowNext);
     saveini();
   }
+}
+
+void TForm1::SaveWaitingScore() {
+  if (!Edit1.Visible()) return;
+  EnterHighScore();
+  Edit1.Hide();  // entered once, however many ways the session ends
 }
 
 void TForm1::Edit1KeyDown(int& Key, ShiftState) {

@@ -165,6 +165,10 @@ class TForm1 : public platform::TForm, public game::View {
   void FormKeyDown(int& Key, platform::ShiftState Shift);
   // Keys of the name field while it has the focus: Enter enters the name.
   void Edit1KeyDown(int& Key, platform::ShiftState Shift);
+  // The session ends some other way than by Exit (the window manager's close, a signal, the
+  // display lost): a score waiting in the name panel is entered under the name the field
+  // holds, and saved. Touches no window, so it may run after the display is gone.
+  void SaveWaitingScore();
 
   // Writes the options file beside the program.
   void saveini();
@@ -177,6 +181,12 @@ class TForm1 : public platform::TForm, public game::View {
   // The seven image buttons, in the order of their table in screen/main_commands.cpp.
   enum class Button { bplay, bhelp, bexit, btune, butonok, yes, nope };
   void BindCommands();
+  // What a command acts on: it acts only if this is the same after its wait as before.
+  struct Situation {
+    bool game, panel, name_field, settings;
+    friend bool operator==(const Situation&, const Situation&) = default;
+  };
+  Situation CurrentSituation() const;
   ImageButton& ButtonOf(Button button);
   void Press(Button button);
   void Release(Button button);

@@ -1,12 +1,46 @@
 // The program-wide state of both windows and the records beside the program.
 #include "screen/program.h"
 
+#include <cstdio>
+
 ProgramState program;
 
+namespace {
+
+void Report(const std::string& error) {
+  std::fprintf(stderr, "calvorin: %s\n", error.c_str());
+}
+
+// Enters the unsaved games into the table as the file holds it now, and saves.
+void SaveUnsavedScores() {
+  std::string error;
+  records::HighScoreTable table = program.StoredHighScores;
+  const bool saved =
+      records::InsertHighScores(table, program.UnsavedScores, program.ProgramDir, &error);
+  program.highscores = table;
+  if (saved) {
+    program.StoredHighScores = table;
+    program.UnsavedScores.clear();
+  } else {
+    Report(error);
+  }
+}
+
+}  // namespace
+
 void SaveOptions() {
-  records::SaveOptions(program.options, program.ProgramDir);
+  std::string error;
+  if (!records::SaveOptions(program.options, program.ProgramDir, &error)) Report(error);
 }
 
 void LoadHighScores() {
-  program.highscores = records::LoadHighScores(program.ProgramDir);
+  if (program.UnsavedScores.empty())
+    program.highscores = program.StoredHighScores = records::LoadHighScores(program.ProgramDir);
+  else
+    SaveUnsavedScores();  // reads the file again too
+}
+
+void EnterHighScore(std::int32_t score, const std::string& latin1Name) {
+  program.UnsavedScores.push_back({score, latin1Name});
+  SaveUnsavedScores();
 }

@@ -4,16 +4,21 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/browser.h"
 #include "records/highscores.h"
 #include "records/options.h"
 
 struct ProgramState {
-  std::string ProgramDir;                 // the executable's folder, with a trailing separator
-  std::int32_t OriginX = 0, OriginY = 0;  // window position of the play area's top-left
-  records::OptionFlags options;           // all off until the main window reads the file
-  records::HighScoreTable highscores;
+  std::string ProgramDir;                    // the executable's folder, with a trailing separator
+  std::int32_t OriginX = 0, OriginY = 0;     // window position of the play area's top-left
+  records::OptionFlags options;              // all off until the main window reads the file
+  records::HighScoreTable highscores;        // as shown: the file's, with UnsavedScores
+  records::HighScoreTable StoredHighScores;  // as last read from the file or saved to it
+  // Finished games whose save failed: entered again at every later save or reread, so that
+  // no reread drops them, until a save succeeds.
+  std::vector<records::HighScoreEntry> UnsavedScores;
   platform::Spawner Spawn = platform::SpawnDetached;  // tests put a recorder here
 };
 
@@ -26,7 +31,13 @@ inline bool SoundOn() {
   return program.options.SoundOn != 0;
 }
 
-// Writes the options file beside the program; a failed write goes unnoticed.
+// Writes the options file beside the program. A failed write says so in one line on stderr;
+// the options stay in force for this run.
 void SaveOptions();
-// Reads the high-score file beside the program into the shared table.
+// Reads the high-score file beside the program into the shared table, with the entries whose
+// save failed entered again.
 void LoadHighScores();
+// Enters a finished game into the table beside the program and saves it, keeping what other
+// copies of the game saved meanwhile. A failed save says so in one line on stderr and keeps
+// the entry in memory.
+void EnterHighScore(std::int32_t score, const std::string& latin1Name);

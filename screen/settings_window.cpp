@@ -8,6 +8,7 @@
 #include "media/assets.h"
 #include "media/pictures.h"
 #include "platform/application.h"
+#include "platform/keys.h"
 #include "platform/text.h"
 #include "platform/utf8.h"
 #include "screen/links.h"
@@ -38,6 +39,7 @@ TForm2::TForm2() : TForm("Settings") {
   OnCreate = [this] { FormCreate(); };
   OnShow = [this] { FormShow(); };
   OnClose = [this] { FormClose(); };
+  OnKeyDown = [this](int& key, platform::ShiftState shift) { FormKeyDown(key, shift); };
 }
 
 TForm2::~TForm2() {
@@ -46,7 +48,8 @@ TForm2::~TForm2() {
 
 void TForm2::LoadComponents() {
   BorderNone = true;
-  StayOnTop = true;
+  // A dialog of the main window: a browser opened from here comes up above it.
+  PopupParent = Application.MainForm();
   Color = Rgb(0x7D0000);
   ClientWidth = 800;
   ClientHeight = 600;
@@ -134,6 +137,10 @@ void TForm2::FormClose() {
   Image2MouseUp(platform::MouseButton::Left, 0, 0, 0);
 }
 
+void TForm2::FormKeyDown(int& Key, platform::ShiftState) {
+  if (Key == platform::VK_ESCAPE) FormClose();
+}
+
 void TForm2::LoadHighScores() {
   ::LoadHighScores();
   const records::HighScoreTable& t = program.highscores;
@@ -153,9 +160,10 @@ void TForm2::ShowMark(platform::TImage& toggle, std::uint8_t flag) {
 }
 
 void TForm2::ToggleClick(platform::TImage& toggle, std::uint8_t& flag) {
-  // In force at once for the whole program; the file is written when the screen closes.
+  // In force at once for the whole program, and written at once, as the keys do.
   records::Toggle(flag);
   ShowMark(toggle, flag);
+  SaveOptions();
 }
 
 void TForm2::Image4Click() {
@@ -175,7 +183,8 @@ void TForm2::Image2MouseDown(platform::MouseButton, platform::ShiftState, int, i
 }
 
 void TForm2::Image2MouseUp(platform::MouseButton, platform::ShiftState, int, int) {
-  if (!closeButton.Release()) return;
+  // Shown before and after the wait: a second Close inside it has done the work already.
+  if (!closeButton.Release([this] { return Visible(); })) return;
   Hide();
   SaveOptions();
   Application.ProcessMessages();

@@ -46,6 +46,8 @@ class TForm2 : public platform::TForm {
   void FormShow();
   // The window manager's close button: the same as a click on Close.
   void FormClose();
+  // Esc: the same as a click on Close.
+  void FormKeyDown(int& Key, platform::ShiftState Shift);
   void Image4Click();
   void Image5Click();
   void Image6Click();

@@ -598,4 +598,135 @@ TEST_F(Commands, AmeIsTheSettingsUnscrambling) {
   EXPECT_EQ(Form1->ame(screen::kScrambledMoreGames), screen::MoreGamesAddress());
 }
 
+// ---- Nothing lost: input inside a wait, the ways a session ends ----
+
+TEST_F(Commands, ACommandWhoseSituationChangedInsideItsWaitDoesNotAct) {
+  struct Case {
+    const char* what;
+    bool sound;
+    bool last_cell_left;          // a game with one free cell, else no game
+    std::function<void()> input;  // posted at once, so the later part lands inside the wait
+    bool game_after, name_panel_after;
+  };
+  const Case cases[] = {
+      {"Exit released, then the last cell clicked", false, true,
+       [this] {
+         Click(Form1->bexit);
+         ClickCell(kFreeCell.col, kFreeCell.row);
+       },
+       false, true},
+      {"Esc with sound on, then P inside the farewell", true, false,
+       [this] {
+         Key(platform::VK_ESCAPE);
+         Key('P');
+       },
+       true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh({std::uint8_t(c.sound), 1, 1});
+    if (c.last_cell_left) {
+      GameWithOneFreeCell(kFreeCell);
+      Form1->Game.state.Score = 120;
+    }
+    c.input();
+    Settle();
+    EXPECT_FALSE(platform::Application.Terminated()) << "nothing quits";
+    EXPECT_EQ(Form1->Game.state.GameInProgress, c.game_after);
+    EXPECT_EQ(Form1->Edit1.Visible(), c.name_panel_after);
+    if (c.name_panel_after) {
+      EXPECT_EQ(PanelText(), kNewBest);
+    }
+  }
+}
+
+TEST_F(Commands, PTwiceInsideTheWaitStartsOneGameAndAsksNothing) {
+  for (int key : {int('P'), platform::VK_RETURN}) {
+    Fresh({1, 1, 1});
+    Key('P');
+    Key(key);
+    Settle();
+    EXPECT_TRUE(Form1->Game.state.GameInProgress);
+    EXPECT_FALSE(PanelShown()) << "no abort question";
+    EXPECT_EQ(Plays("mesa.wav"), 0);
+  }
+}
+
+TEST_F(Commands, ASessionEndingWithTheNamePanelOpenEntersTheScore) {
+  struct Case {
+    const char* what;
+    std::function<void()> end;
+  };
+  // main() runs the event loop, then saves a waiting score; a lost display saves it from the
+  // display's error handler, with no event loop at all.
+  const auto run_to_the_end = [] {
+    platform::Application.Run();
+    Form1->SaveWaitingScore();
+  };
+  const Case cases[] = {
+      {"the window manager's close",
+       [&] {
+         backend->CloseWindow(*Form1);
+         run_to_the_end();
+       }},
+      {"SIGTERM, SIGINT or SIGHUP",
+       [&] {
+         backend->Quit();
+         run_to_the_end();
+       }},
+      {"the display lost", [] { Form1->SaveWaitingScore(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh({0, 1, 1});
+    GameWithOneFreeCell(kFreeCell);
+    Form1->Game.state.Score = 120;
+    ClickCell(kFreeCell.col, kFreeCell.row);
+    Settle();
+    ASSERT_TRUE(Form1->Edit1.Visible());
+    backend->Type(*Form1, "Ana");
+    Settle();
+    c.end();
+    const records::HighScoreTable one = {{"Ana", "-", "-", "-", "-"}, {120, 0, 0, 0, 0}};
+    EXPECT_EQ(File("caltop.txt"), records::FormatHighScores(one));
+    Form1->SaveWaitingScore();
+    EXPECT_EQ(File("caltop.txt"), records::FormatHighScores(one)) << "entered once";
+  }
+}
+
+TEST_F(Commands, AFailedSaveSaysSoAndKeepsTheEntryThroughAReread) {
+  Fresh({0, 1, 1});
+  GameWithOneFreeCell(kFreeCell);
+  Form1->Game.state.Score = 120;
+  ClickCell(kFreeCell.col, kFreeCell.row);
+  Settle();
+  program.ProgramDir = dir.Dir() + "gone/";  // a folder that is not there: every save fails
+  backend->Type(*Form1, "Ana");
+  testing::internal::CaptureStderr();
+  Key(platform::VK_RETURN);
+  Settle();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "calvorin: could not save " + dir.Dir() +
+                      "gone/caltop.txt: " + "No such file or directory\n");
+  EXPECT_EQ(program.highscores.HighNames[0], "Ana");
+
+  // The settings screen reads the file again as it opens, and tries the save again.
+  for (bool folder_back : {false, true}) {
+    SCOPED_TRACE(folder_back ? "the folder is back" : "the folder is still gone");
+    if (folder_back) std::filesystem::create_directory(dir.Path("gone"));
+    testing::internal::CaptureStderr();  // the saves of this round fail while it is gone
+    Key('T');
+    Settle();
+    EXPECT_EQ(Form2->Label11.Caption(), "Ana");
+    EXPECT_EQ(Form2->Label16.Caption(), "120");
+    Key(platform::VK_ESCAPE);
+    Settle();
+    testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(Form2->Visible());
+  }
+  EXPECT_EQ(records_test::ReadAll(dir.Path("gone/caltop.txt")),
+            records::FormatHighScores({{"Ana", "-", "-", "-", "-"}, {120, 0, 0, 0, 0}}));
+  EXPECT_TRUE(program.UnsavedScores.empty());
+}
+
 }  // namespace

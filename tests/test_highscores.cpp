@@ -68,6 +68,12 @@ class HighScoreFileTest : public ::testing::Test {
     highscores = LoadHighScores(dir.Dir());
     return highscores;
   }
+  // Enters one finished game into the table in the folder, as the game does.
+  bool Insert(std::int32_t score, const std::string& name, std::string* error = nullptr) {
+    const HighScoreEntry entry{score, name};
+    return InsertHighScores(highscores, std::span(&entry, 1), dir.Dir(), error);
+  }
+
   TempDir dir;
   HighScoreTable highscores;  // what the game holds in memory
 };
@@ -96,7 +102,7 @@ TEST(HighScoreFormat, EmptyAndAceTablesGiveTheExactBytes) {
   EXPECT_EQ(*back, extremes);
 }
 
-TEST_F(HighScoreFileTest, InsertFindsThePlaceWithTiesAboveAndSaves) {
+TEST_F(HighScoreFileTest, EnterFindsThePlaceWithTiesAbove) {
   struct Case {
     const char* what;
     std::array<std::int32_t, 5> before;
@@ -121,20 +127,26 @@ TEST_F(HighScoreFileTest, InsertFindsThePlaceWithTiesAboveAndSaves) {
   for (const Case& c : cases) {
     highscores.HighNames = names;
     highscores.HighScores = c.before;
-    InsertHighScore(highscores, c.score, "new", dir.Dir());
+    ASSERT_TRUE(MakesTheTable(highscores, c.score)) << c.what;
+    EnterScore(highscores, c.score, "new");
     EXPECT_EQ(highscores.HighScores, c.after) << c.what;
     // The names follow their scores: those above the place stay, those below move down one.
     for (int i = 0; i < 5; ++i) {
       const std::string expected = i < c.place ? names[i] : i == c.place ? "new" : names[i - 1];
       EXPECT_EQ(highscores.HighNames[i], expected) << c.what << ", place " << i;
     }
-    EXPECT_EQ(records_test::ReadAll(File()), FormatHighScores(highscores)) << c.what;
   }
+  EXPECT_FALSE(MakesTheTable(AceTable(), 0)) << "a score of 0 never enters";
+  EXPECT_FALSE(MakesTheTable(AceTable(), -5));
+  EXPECT_TRUE(MakesTheTable(HighScoreTable{}, 1));
+  HighScoreTable full = AceTable();
+  full.HighScores = {500, 400, 300, 200, 100};
+  EXPECT_FALSE(MakesTheTable(full, 99)) << "below the fifth";
 }
 
 TEST_F(HighScoreFileTest, AceWith120IsSavedAsTheExactBytes) {
   highscores = HighScoreTable{};
-  InsertHighScore(highscores, 120, "Ace", dir.Dir());
+  ASSERT_TRUE(Insert(120, "Ace"));
   EXPECT_EQ(records_test::ReadAll(File()), kAceFile);
   EXPECT_EQ(dir.Entries(), std::set<std::string>{kHighScoreFile}) << "temporary file left";
   EXPECT_EQ(LoadFrom(kAceFile), AceTable());
@@ -238,10 +250,7 @@ TEST_F(HighScoreFileTest, UnreadableOrMissingFileGivesTheEmptyTable) {
 TEST_F(HighScoreFileTest, AFailedSaveKeepsTheOldFile) {
   records_test::WriteAll(File(), kAceFile);
   highscores = LoadHighScores(dir.Dir());
-  const auto insert = [&] {
-    InsertHighScore(highscores, 300, "Bo", dir.Dir());
-    return SaveHighScores(highscores, dir.Dir());
-  };
+  const auto insert = [&] { return Insert(300, "Bo"); };
   EXPECT_EQ(records_test::SaveWithWritesFailing(insert), records_test::kSaveFailed);
   EXPECT_EQ(records_test::ReadAll(File()), kAceFile);
   EXPECT_EQ(dir.Entries(), std::set<std::string>{kHighScoreFile}) << "temporary file left";
@@ -253,6 +262,62 @@ TEST_F(HighScoreFileTest, AFailedSaveKeepsTheOldFile) {
   EXPECT_EQ(dir.Entries(), std::set<std::string>{kHighScoreFile});
 }
 
+TEST_F(HighScoreFileTest, TwoCopiesWithStaleTablesKeepBothEntries) {
+  HighScoreTable first, second;  // both copies started on an empty folder
+  const HighScoreEntry a{120, "Ann"}, b{90, "Ben"};
+  ASSERT_TRUE(InsertHighScores(first, std::span(&a, 1), dir.Dir()));
+  ASSERT_TRUE(InsertHighScores(second, std::span(&b, 1), dir.Dir()));
+  HighScoreTable both;
+  both.HighNames = {"Ann", "Ben", "-", "-", "-"};
+  both.HighScores = {120, 90, 0, 0, 0};
+  EXPECT_EQ(second, both) << "the second copy holds what the first saved";
+  EXPECT_EQ(LoadFrom(records_test::ReadAll(File())), both);
+
+  // A score that made the stale table but not the one on disk is not entered.
+  HighScoreTable stale;
+  records_test::WriteAll(File(), FormatHighScores([] {
+                           HighScoreTable full;
+                           full.HighNames = {"p", "q", "r", "s", "t"};
+                           full.HighScores = {500, 400, 300, 200, 100};
+                           return full;
+                         }()));
+  const std::string before = records_test::ReadAll(File());
+  const HighScoreEntry low{50, "Low"};
+  ASSERT_TRUE(InsertHighScores(stale, std::span(&low, 1), dir.Dir()));
+  EXPECT_EQ(stale.HighScores[4], 100);
+  EXPECT_EQ(records_test::ReadAll(File()), before);
+}
+
+TEST_F(HighScoreFileTest, ADamagedFileLeavesTheTableInMemoryToEnterInto) {
+  // Damaged since it was read: the copy's own table is all there is to go on.
+  records_test::WriteAll(File(), "not a table\r\n");
+  highscores = AceTable();
+  ASSERT_TRUE(Insert(300, "Bo"));
+  EXPECT_EQ(highscores.HighNames[0], "Bo");
+  EXPECT_EQ(highscores.HighNames[1], "Ace");
+  EXPECT_EQ(LoadFrom(records_test::ReadAll(File())), highscores);
+}
+
+TEST_F(HighScoreFileTest, AFailedInsertSaysWhyAndKeepsTheEntryInMemory) {
+  records_test::WriteAll(File(), kAceFile);
+  // The insert runs in a child that cannot write the folder; it counts as failed only when it
+  // failed as it should: the reason given, the entry kept in what the file held.
+  const int result = records_test::SaveInReadOnlyFolder(
+      dir.Dir(),
+      [&] {
+        std::string error;
+        const bool saved = Insert(300, "Bo", &error);
+        const bool as_it_should =
+            error == "could not save " + File().string() + ": Permission denied" &&
+            highscores.HighNames[0] == "Bo" && highscores.HighNames[1] == "Ace";
+        return saved || !as_it_should;
+      },
+      File());
+  if (result == records_test::kCannotArrange) GTEST_SKIP() << "no user here who cannot write";
+  EXPECT_EQ(result, records_test::kSaveFailed);
+  EXPECT_EQ(records_test::ReadAll(File()), kAceFile);
+}
+
 TEST_F(HighScoreFileTest, ALatin1NameRoundTripsThroughTheFile) {
   const std::string typed = "Zoë Ångström";  // UTF-8, as text input delivers it
   const auto latin1 = Utf8ToLatin1(typed);
@@ -260,7 +325,7 @@ TEST_F(HighScoreFileTest, ALatin1NameRoundTripsThroughTheFile) {
   EXPECT_EQ(*latin1, "Zo\xEB \xC5ngstr\xF6m");
   EXPECT_EQ(latin1->size(), 12u) << "one byte per character";
   highscores = HighScoreTable{};
-  InsertHighScore(highscores, 120, *latin1, dir.Dir());
+  ASSERT_TRUE(Insert(120, *latin1));
   const std::string bytes = records_test::ReadAll(File());
   EXPECT_EQ(bytes.substr(0, 14), "Zo\xEB \xC5ngstr\xF6m\r\n");
   // The checksum counts each byte above 127 with its unsigned value.

@@ -135,6 +135,23 @@ TEST_F(Lines, ClearingFlashesPlaysWaitsThenRemoves) {
   EXPECT_EQ(g.state.ClearedCount, 3);
 }
 
+TEST_F(Lines, AMarkOnAFreeCellOrOutsideTheFieldNeitherFlashesNorCounts) {
+  g.board.At(5, 9) = 3;
+  g.board.MarkGrid[SlotIndex(5, 9)] = 255;   // a tile
+  g.board.MarkGrid[SlotIndex(5, 11)] = 255;  // a free cell
+  g.board.MarkGrid[SlotIndex(1, 1)] = 255;   // outside the field
+  g.ClearMarked();
+  std::vector<std::string> drawn;
+  for (const RecordingView::Call& c : host.calls)
+    if (c.what == "flash" || c.what == "draw")
+      drawn.push_back(c.what + " " + std::to_string(c.a) + " at " + std::to_string(c.b));
+  const Point tile = g.board.Origin(5, 9);
+  EXPECT_EQ(drawn, (std::vector<std::string>{"flash 3 at " + std::to_string(tile.x),
+                                             "draw 255 at " + std::to_string(tile.x)}));
+  EXPECT_EQ(g.state.ClearedCount, 1);
+  EXPECT_EQ(g.board.At(1, 1), NoCell) << "a slot outside the field stays outside";
+}
+
 TEST_F(Lines, NothingMarkedOnlyWaits) {
   g.board.At(5, 9) = 1;
   g.board.At(5, 11) = 1;

@@ -276,6 +276,23 @@ TEST_F(Platform, ATimerNeverReentersItsRunningHandlerButOthersTickInside) {
   EXPECT_GE(fast_ticks, 40) << "the other timer kept ticking during the wait";
 }
 
+TEST_F(Platform, TicksThatFellBehindAreMergedNotReplayed) {
+  TTimer t;
+  t.SetInterval(10);
+  std::vector<std::uint64_t> ticks;
+  t.OnTimer = [&] { ticks.push_back(Now()); };
+  t.SetEnabled(true);
+  RunFor(10);
+  ASSERT_EQ(ticks, (std::vector<std::uint64_t>{10}));
+  // The program is held up for 95 ms without handling its messages (a slow disk, a
+  // blocking call): nine ticks fall due meanwhile.
+  backend->WaitUntil(Now() + 95);
+  for (int i = 0; i < 3; ++i) Application.ProcessMessages();
+  RunFor(25);
+  EXPECT_EQ(ticks, (std::vector<std::uint64_t>{10, 105, 115, 125}))
+      << "one late tick, then the interval from there";
+}
+
 TEST_F(Platform, WaitNeverReturnsEarlyAndHandlesInputInside) {
   int clicks = 0;
   form->under.OnMouseDown = [&](MouseButton, ShiftState, int, int) { ++clicks; };

@@ -98,6 +98,20 @@ TEST_F(Queue, BatchSizeColoursAndClipsFollowTheLevel) {
   }
 }
 
+TEST_F(Queue, ABatchPastTheLevelTableStillTakesColoursFromItsFiveSlots) {
+  // Levels stop at 10; a level above it (a damaged state, a future table) must not read
+  // past the colour slots.
+  for (std::int32_t level : {11, 12, 20}) {
+    SCOPED_TRACE(testing::Message() << "level " << level);
+    Fresh();
+    g.state.Level = level;
+    g.AddComputerTiles();
+    EXPECT_EQ(Tiles(g), (level + 1) / 2);
+    for (std::uint8_t code : g.board.Board)
+      EXPECT_TRUE(code == NoCell || code == EmptyCell || (code >= 1 && code <= 7)) << int(code);
+  }
+}
+
 TEST_F(Queue, BatchStopsWhenTheFieldIsFull) {
   // Two free cells, a batch of four: two tiles, the h4 clips of counts 4 and 3, then stop.
   for (int c = 1; c <= kColumns; ++c)

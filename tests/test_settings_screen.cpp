@@ -8,6 +8,7 @@
 
 #include "commands_app.h"
 #include "expected_pictures.h"
+#include "platform/keys.h"
 #include "platform/utf8.h"
 #include "screen/links.h"
 
@@ -30,7 +31,8 @@ void Open() {
 TEST_F(SettingsScreen, IsAHiddenWindowOverThePlayAreaThatDoesNotStopTheMainOne) {
   EXPECT_EQ(Form2->Caption, "Settings");
   EXPECT_EQ(Form2->Color, Rgb(0x7D0000));
-  EXPECT_TRUE(Form2->StayOnTop);
+  EXPECT_FALSE(Form2->StayOnTop) << "above the game only, not above every program";
+  EXPECT_EQ(Form2->PopupParent, Form1) << "a dialog of the main window";
   EXPECT_TRUE(Form2->BorderNone);
   EXPECT_FALSE(Form2->Visible()) << "created hidden";
   EXPECT_FALSE(backend->WindowShown(*Form2));
@@ -170,7 +172,7 @@ TEST_F(SettingsScreen, TogglesShowTheFlagsAndInvertThemOnAPrimaryClick) {
       Settle();
       EXPECT_EQ(program.options.*c.flag, 1 - start);
       EXPECT_EQ(toggle.HasPicture(), start == 0);
-      EXPECT_FALSE(FileExists("calvorin.ini")) << "nothing is written before Close";
+      EXPECT_EQ(File("calvorin.ini"), OptionBytes(program.options)) << "written at once";
     }
   }
 }
@@ -330,6 +332,41 @@ TEST_F(SettingsScreen, TheLinkOpensTheMoreGamesPageEachClickAndTheScreenStays) {
     EXPECT_EQ(spawned, twice);
     EXPECT_TRUE(Form2->Visible());
   }
+}
+
+TEST_F(SettingsScreen, WhileItShowsTheMainWindowsKeysDoNothingAndEscClosesIt) {
+  // Without a window manager the keyboard may stay with the main window; with one it goes to
+  // the settings screen. Either way P starts nothing, and Esc is Close.
+  for (platform::TForm* keys_to :
+       {static_cast<platform::TForm*>(Form1), static_cast<platform::TForm*>(Form2)}) {
+    SCOPED_TRACE(keys_to == Form1 ? "keys at the main window" : "keys at the settings screen");
+    Fresh({0, 1, 1});
+    Open();
+    Click(Form2->Image6);
+    Settle();
+    for (int key : {int('P'), platform::VK_RETURN, int('S'), int('X')})
+      backend->KeyDown(*keys_to, key);
+    Settle();
+    EXPECT_FALSE(Form1->Game.state.GameInProgress) << "no game started beneath it";
+    EXPECT_FALSE(platform::Application.Terminated());
+    EXPECT_EQ(program.options, (records::OptionFlags{0, 1, 0})) << "S switched nothing";
+    EXPECT_TRUE(Form2->Visible());
+    backend->KeyDown(*keys_to, platform::VK_ESCAPE);
+    Settle();
+    EXPECT_FALSE(Form2->Visible());
+    EXPECT_EQ(File("calvorin.ini"), OptionBytes({0, 1, 0}));
+    EXPECT_EQ(backend->Focused(), Form1);
+  }
+}
+
+TEST_F(SettingsScreen, AToggleFollowedBySigtermIsKept) {
+  Fresh({1, 1, 1});
+  Open();
+  Click(Form2->Image5);
+  backend->Quit();  // SIGTERM, SIGINT and SIGHUP reach the event loop as a Quit
+  platform::Application.Run();
+  EXPECT_TRUE(platform::Application.Terminated());
+  EXPECT_EQ(File("calvorin.ini"), OptionBytes({1, 0, 1}));
 }
 
 }  // namespace

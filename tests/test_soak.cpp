@@ -1,7 +1,8 @@
 // A monkey plays whole games headless on the virtual clock: random clicks on cells, between
 // cells, on the buttons and the panel, random keys of the game's key set, names typed into
-// the name field and options switched on the settings screen. After every event the
-// program's state must still make sense.
+// the name field and options switched on the settings screen, often several at once so that
+// they land inside each other's pauses. After every step the program's state must still
+// make sense.
 //
 // `make test` plays a few hundred games; CALVORIN_SOAK_GAMES=N plays N (`make soak`).
 #include <gtest/gtest.h>
@@ -178,13 +179,18 @@ TEST_F(Soak, MonkeyPlaysWholeGames) {
   int restarts = 0;
   while (games_ < games) {
     ASSERT_LT(events, 400L * games + 10000) << "games stopped ending";
-    RandomEvent();
-    ++events;
-    // Often the next event comes while the last one is still playing out.
+    // Two or three actions are posted at once most of the time, so that the later ones are
+    // handled inside the pauses of the first: in a move, a release's wait, the farewell, a
+    // panel's answer.
+    const int actions = Pick(4) ? 2 + Pick(2) : 1;
+    for (int i = 0; i < actions; ++i) RandomEvent();
+    events += actions;
+    // Often the next step comes while the last one is still playing out.
     RunFor(Pick(4) ? Pick(400) : 0);
     ASSERT_NO_FATAL_FAILURE(CheckInvariants()) << "after event " << events;
     if (platform::Application.Terminated()) {
-      // An exit that was pressed or keyed while a game ran can act once it has ended:
+      // An exit posted together with the move that ended a game, or with an answer that
+      // closed the panel, finds no game and no panel by the time it is handled, and acts:
       // the program closes, and the player starts it again.
       ++restarts;
       Fresh(program.options, true);
@@ -200,6 +206,8 @@ TEST_F(Soak, MonkeyPlaysWholeGames) {
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("soak: %d games, %ld events, %d restarts in %.1f s: %.1f games per second\n", games_,
-              events, restarts, seconds, games_ / seconds);
+  std::printf(
+      "soak: %d games, %ld events (up to three posted at once), %d restarts in %.1f s: %.1f "
+      "games per second\n",
+      games_, events, restarts, seconds, games_ / seconds);
 }
