@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Nothing is lost when a session ends with a score waiting in the name panel (SIGTERM, as at
+# logout; the X server going away), nor when two copies of the game share a folder and both
+# finish with a score for the table.
+# Usage: nothing_lost.sh PATH/TO/calvorin PATH/TO/calvorin-xwait ASSETS_DIR none|openbox
+source "$(dirname "$0")/lib.sh"
+game=$1
+xwait=$2
+assets=$3
+wm=$4
+
+servers=()
+pids=()
+cleanup_all() {
+  kill "${pids[@]}" 2>/dev/null || true
+  kill "${servers[@]}" 2>/dev/null || true
+  cleanup
+}
+trap cleanup_all EXIT
+
+ox=112 oy=84 # the play area's origin on a 1024 x 768 screen
+hex() { convert "$assets/$1" -format "%[hex:p{$2}]" info: | cut -c1-6; }
+empty=$(hex empty.bmp 30,25)
+cell_x() { echo $((ox + 51 * $1 + 234 + 30)); }
+cell_y() { echo $((oy + 29 * $2 + 15 + 25)); }
+panel="$((ox + 250 + 20)),$((oy + 210 + 100))=$(hex mesaj.bmp 20,100)"
+yes_button="$((ox + 333 + 10)),$((oy + 326 + 22))=$(hex yes.bmp 10,22)"
+name_field="$((ox + 290 + 220)),$((oy + 299 + 8))=5e0000"
+
+# screen NAME: a private X server (with the window manager asked for); its display in
+# $work/NAME.display.
+screen() {
+  mkdir -p "$work/$1"
+  start_x 1024x768x24
+  servers+=("$xvfb_pid")
+  echo "$DISPLAY" >"$work/$1.display"
+  if [ "$wm" = openbox ]; then
+    openbox --sm-disable >"$work/$1/openbox.log" 2>&1 &
+    pids+=($!)
+    wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+      fail "openbox did not start: $(cat "$work/$1/openbox.log")"
+  fi
+}
+
+# copy DIR: the game in its own folder, all options off (the preview off: each move scores 2).
+copy() {
+  mkdir -p "$1"
+  cp "$game" "$1/calvorin"
+  printf '\0\0\0' >"$1/calvorin.ini"
+}
+
+# to_name_panel DIR NAME: on the current display, starts the game in DIR, places one piece,
+# aborts the game with Esc and Enter (its 2 points make the empty table) and types NAME into
+# the name panel. Sets game_pid.
+to_name_panel() {
+  SDL_AUDIODRIVER=dummy "$1/calvorin" 2>"$1/stderr" &
+  game_pid=$!
+  pids+=("$game_pid")
+  what="the field after start-up" "$xwait" 10000 pixel \
+    "$(cell_x 1 5),$(cell_y 1 5)=$empty" "$(cell_x 9 13),$(cell_y 9 13)=$empty" ||
+    fail "the field never showed: $(cat "$1/stderr")"
+  xdotool key p
+  local cell placed=""
+  for cell in 5,9 3,7 7,11 1,5; do
+    local c=${cell%,*} r=${cell#*,}
+    # Clicks are ignored while the new game starts: click until the cell takes a tile.
+    for _ in $(seq 20); do
+      "$xwait" 0 pixel "$(cell_x "$c" "$r"),$(cell_y "$c" "$r")=$empty" 2>/dev/null || {
+        placed=$cell
+        break
+      }
+      xdotool mousemove "$(cell_x "$c" "$r")" "$(cell_y "$c" "$r")" click 1
+      sleep 0.1
+    done
+    [ -n "$placed" ] && break
+  done
+  [ -n "$placed" ] || fail "no piece could be placed"
+  local tries=0
+  until xdotool key Escape && "$xwait" 400 pixel "$panel" "$yes_button" 2>/dev/null; do
+    tries=$((tries + 1))
+    [ $tries -lt 10 ] || fail "Esc brought no abort question"
+  done
+  xdotool key Return
+  "$xwait" 3000 pixel "$name_field" || fail "no name panel after the abort"
+  xdotool type --delay 20 "$2"
+  sleep 0.2 # the last letter reaches the field
+}
+
+# ends_within MS PID: the process is gone within MS milliseconds.
+ends_within() {
+  local t0
+  t0=$(date +%s%N)
+  while kill -0 "$2" 2>/dev/null; do
+    [ "$(ms_since "$t0")" -lt "$1" ] || return 1
+    sleep 0.02
+  done
+}
+
+# table_holds DIR NAME...: each NAME is one of the five names of DIR/caltop.txt, with a score.
+table_holds() {
+  local file=$1/caltop.txt name
+  shift
+  [ -s "$file" ] || fail "no caltop.txt in $1"
+  for name in "$@"; do
+    local place
+    place=$(head -n5 "$file" | tr -d '\r' | grep -nx -- "$name" | head -n1 | cut -d: -f1)
+    [ -n "$place" ] || fail "$name is not in the table: $(tr -d '\r' <"$file" | paste -sd' ')"
+    local score
+    score=$(sed -n "$((place + 5))p" "$file" | tr -d '\r')
+    [ "$score" -gt 0 ] || fail "$name entered with the score '$score'"
+  done
+}
+
+# ---- 1. SIGTERM while the name panel is open ----
+screen term
+copy "$work/term"
+to_name_panel "$work/term" "Lee"
+kill -TERM "$game_pid"
+ends_within 3000 "$game_pid" || fail "the game did not end within 3 s of SIGTERM"
+table_holds "$work/term" "Lee"
+echo "SIGTERM: the waiting score was saved"
+
+# ---- 2. The X server goes away while the name panel is open ----
+screen lost
+copy "$work/lost"
+to_name_panel "$work/lost" "Dee"
+kill -TERM "$xvfb_pid"
+ends_within 3000 "$game_pid" || fail "the game did not end within 3 s of losing its display"
+grep -q "calvorin: the display went away" "$work/lost/stderr" || fail "no word of the lost display"
+table_holds "$work/lost" "Dee"
+echo "display lost: the waiting score was saved"
+
+# ---- 3. Two copies in one folder, both started on an empty table, both finish ----
+copy "$work/shared"
+screen one
+to_name_panel "$work/shared" "Ann"
+first=$game_pid
+screen two
+to_name_panel "$work/shared" "Ben"
+second=$game_pid
+DISPLAY=$(cat "$work/one.display") xdotool key Return
+wait_for 5 test -s "$work/shared/caltop.txt" || fail "the first name was not saved"
+table_holds "$work/shared" "Ann"
+DISPLAY=$(cat "$work/two.display") xdotool key Return
+wait_for 5 sh -c 'head -n5 "$1" | tr -d "\r" | grep -qx Ben' _ "$work/shared/caltop.txt" ||
+  fail "the second name was not saved"
+table_holds "$work/shared" "Ann" "Ben"
+kill -TERM "$first" "$second"
+echo "two copies: both entries kept"
