@@ -337,21 +337,22 @@ TEST_F(SettingsScreen, TheLinkOpensTheMoreGamesPageEachClickAndTheScreenStays) {
 TEST_F(SettingsScreen, WhileItShowsTheMainWindowsKeysDoNothingAndEscClosesIt) {
   // Without a window manager the keyboard may stay with the main window; with one it goes to
   // the settings screen. Either way P starts nothing, and Esc is Close.
-  for (platform::TForm* keys_to :
-       {static_cast<platform::TForm*>(Form1), static_cast<platform::TForm*>(Form2)}) {
-    SCOPED_TRACE(keys_to == Form1 ? "keys at the main window" : "keys at the settings screen");
+  for (bool at_settings : {false, true}) {
+    SCOPED_TRACE(at_settings ? "keys at the settings screen" : "keys at the main window");
     Fresh({0, 1, 1});
     Open();
     Click(Form2->Image6);
     Settle();
+    // Each run makes its windows anew: the one with the keys is taken once they exist.
+    platform::TForm& keys_to = at_settings ? static_cast<platform::TForm&>(*Form2) : *Form1;
     for (int key : {int('P'), platform::VK_RETURN, int('S'), int('X')})
-      backend->KeyDown(*keys_to, key);
+      backend->KeyDown(keys_to, key);
     Settle();
     EXPECT_FALSE(Form1->Game.state.GameInProgress) << "no game started beneath it";
     EXPECT_FALSE(platform::Application.Terminated());
     EXPECT_EQ(program.options, (records::OptionFlags{0, 1, 0})) << "S switched nothing";
     EXPECT_TRUE(Form2->Visible());
-    backend->KeyDown(*keys_to, platform::VK_ESCAPE);
+    backend->KeyDown(keys_to, platform::VK_ESCAPE);
     Settle();
     EXPECT_FALSE(Form2->Visible());
     EXPECT_EQ(File("calvorin.ini"), OptionBytes({0, 1, 0}));
