@@ -174,6 +174,8 @@ struct SdlSoundDevice::Output {
     }
     hold.unlock();
     if (id != 0) CloseOutput(id);
+    // SDL keeps per-thread data (its error text) that only its own threads free at their end.
+    SDL_TLSCleanup();
   }
 
   Mixer& mixer;
