@@ -196,8 +196,8 @@ struct SdlSoundDevice::Output {
 SdlSoundDevice::SdlSoundDevice()
     : close_timer_(std::make_unique<TTimer>()), mixer_(std::make_unique<Mixer>()) {
   close_timer_->OnTimer = [this] { Close(); };
-  // SDL picks its sample converters, unguarded, the first time it builds one, and both this
-  // thread (converting clips) and the output thread (opening) build them: pick them here,
+  // SDL picks its sample converters, unguarded, the first time it needs them, and both this
+  // thread (converting clips) and the output thread (opening) do: have them picked here,
   // before that thread exists.
   SDL_AudioCVT cvt{};
   SDL_BuildAudioCVT(&cvt, AUDIO_U8, 1, 22050, kFormat, kChannels, kRate);

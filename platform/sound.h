@@ -59,10 +59,10 @@ bool PlaySoundMemory(std::span<const std::uint8_t> wav, std::uint32_t flags);
 // only happens while the loop runs.
 //
 // Opening and closing take SDL tens of milliseconds, so a thread of the device's own does
-// them: the calls here only hand it what is wanted and return at once. A play starts its
-// clip as soon as the output is open. If an output does not open, the clip is dropped and
-// plays fail, without trying, until kRetryAfterMs of the program's clock have passed since
-// that try; the next play then tries again.
+// them: the calls here only hand it what is wanted and return at once (a synchronous play
+// waits for its clip's end, as asked). A play starts its clip as soon as the output is open. If an
+// output does not open, the clip is dropped and plays fail, without trying, until kRetryAfterMs of
+// the program's clock have passed since that try; the next play then tries again.
 //
 // Each clip is parsed and converted once and cached by its address and size, so the image
 // must stay unchanged at that address while the device lives (the game's clips are compiled

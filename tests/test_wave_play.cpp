@@ -1,5 +1,5 @@
 // The wave player's flags, Active and stop-first rules, and sound from memory on SDL, whose
-// output closes after a silence.
+// output closes after a silence and, when it fails to open, is tried again a second later.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -293,6 +293,7 @@ class SoundOutputTest : public HeadlessApp {
     HeadlessApp::SetUp();
   }
   void TearDown() override {
+    Settle();  // a test that stopped half-way must not leave a driver that is absent
     UseDriver("dummy");
     HeadlessApp::TearDown();
   }
