@@ -1,8 +1,8 @@
 // How soon a sound starts, on an output that is open and on one that closed in a silence
 // and must open again, and how long the caller waits in the device's calls. Each play is of
 // a silent clip shorter than one audio period, so it has stopped "playing" exactly when the
-// audio thread has asked for its first samples. All are figures of the real clock. SDL_AUDIODRIVER
-// picks the driver (dummy when unset, so a run makes no noise).
+// audio thread has asked for its first samples. All are figures of the real clock.
+// SDL_AUDIODRIVER picks the driver (dummy when unset, so a run makes no noise).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
