@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "headless_app.h"
@@ -293,14 +294,24 @@ class SoundOutputTest : public HeadlessApp {
     HeadlessApp::SetUp();
   }
   void TearDown() override {
-    Settle();  // a test that stopped half-way must not leave a driver that is absent
-    UseDriver("dummy");
+    // A test that stopped half-way must not leave the driver absent for the ones after it.
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    if (driver == nullptr || std::string_view(driver) != "dummy") {
+      dev_.Close();
+      UseDriver("dummy");
+    }
     HeadlessApp::TearDown();
   }
 
   // SDL reads the driver's name at each opening; one it does not have makes the opening
-  // fail, as a sound server that is away would. Only while the device's thread is idle.
-  static void UseDriver(const char* name) { setenv("SDL_AUDIODRIVER", name, 1); }
+  // fail, as a sound server that is away would. The environment changes only while nothing
+  // reads it: the device's thread idle and no output open (SDL's audio thread reads it as
+  // it starts).
+  void UseDriver(const char* name) {
+    Settle();
+    ASSERT_FALSE(dev_.IsOpen());
+    setenv("SDL_AUDIODRIVER", name, 1);
+  }
   // Real time, for real work of the device's thread, not a timing.
   void Settle() { ASSERT_TRUE(dev_.WaitForOutput(10000)) << "the output thread is stuck"; }
 
