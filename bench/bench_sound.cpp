@@ -1,10 +1,12 @@
-// How soon a sound starts: on an output that is open, and on one that closed in a silence
-// and must open again. Each play is of a silent clip shorter than one audio period, so it
-// has stopped "playing" exactly when the audio thread has asked for its first samples.
-// Both are figures of the real clock. SDL_AUDIODRIVER picks the driver (dummy when unset, so a run
-// makes no noise).
+// How soon a sound starts, on an output that is open and on one that closed in a silence
+// and must open again, and how long the caller waits in the device's calls. Each play is of
+// a silent clip shorter than one audio period, so it has stopped "playing" exactly when the
+// audio thread has asked for its first samples. All are figures of the real clock.
+// SDL_AUDIODRIVER picks the driver (dummy when unset, so a run makes no noise).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <random>
@@ -77,6 +79,7 @@ void BM_SoundStartsOnAClosedOutput(benchmark::State& st) {
   for (auto _ : st) {
     st.PauseTiming();
     dev.Close();
+    if (!dev.WaitForOutput(10000)) st.SkipWithError("the output thread is stuck");
     st.ResumeTiming();
     if (!PlayToFirstPeriod(dev, clip)) st.SkipWithError("no sound output");
   }
@@ -85,5 +88,49 @@ BENCHMARK(BM_SoundStartsOnAClosedOutput)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(50);
+
+// The longest the calling thread (the game's UI thread) spends inside one call of the
+// device, over many rounds of: a play that opens the output, Playing, a play on the open
+// output, Stop, the closing, a play while it closes, and the closing again. Each clip is
+// converted at its first play only, so that first play is left out.
+void BM_SoundLongestCallerWait(benchmark::State& st) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const auto clip = SilentClip();
+  platform::SdlSoundDevice dev;
+  if (!dev.Play(clip, platform::SND_ASYNC)) st.SkipWithError("no sound output");
+  dev.Close();
+  using Clock = std::chrono::steady_clock;
+  Clock::duration longest{}, total{};
+  std::size_t calls = 0;
+  bool ok = true;
+  auto timed = [&](auto call) {
+    const auto start = Clock::now();
+    call();
+    const auto spent = Clock::now() - start;
+    longest = std::max(longest, spent);
+    total += spent;
+    ++calls;
+  };
+  auto settle = [&] {
+    if (!dev.WaitForOutput(10000)) st.SkipWithError("the output thread is stuck");
+  };
+  for (auto _ : st) {
+    timed([&] { ok = dev.Play(clip, platform::SND_ASYNC) && ok; });
+    settle();
+    timed([&] { benchmark::DoNotOptimize(dev.Playing()); });
+    timed([&] { ok = dev.Play(clip, platform::SND_ASYNC) && ok; });
+    timed([&] { dev.Stop(); });
+    timed([&] { dev.Close(); });
+    timed([&] { ok = dev.Play(clip, platform::SND_ASYNC) && ok; });
+    settle();
+    timed([&] { dev.Close(); });
+    settle();
+  }
+  if (!ok) st.SkipWithError("a play did not start");
+  using Us = std::chrono::duration<double, std::micro>;
+  st.counters["longest_call_us"] = Us(longest).count();
+  st.counters["mean_call_us"] = Us(total).count() / double(calls);
+}
+BENCHMARK(BM_SoundLongestCallerWait)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(100);
 
 }  // namespace

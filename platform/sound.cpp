@@ -4,7 +4,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "platform/application.h"
 
@@ -21,6 +25,8 @@ constexpr int kChannels = 2;
 constexpr std::size_t kFrameBytes = 4;
 // About 23 ms at 44100 Hz: short enough that a click sounds with the click.
 constexpr Uint16 kBufferFrames = 1024;
+// How long a synchronous play waits for the output to open: far more than any driver takes.
+constexpr std::uint32_t kSlowestOpenMs = 5000;
 
 }  // namespace
 
@@ -47,18 +53,35 @@ bool PlaySoundMemory(std::span<const std::uint8_t> wav, std::uint32_t flags) {
   return device->Play(wav, flags);
 }
 
-// What the audio thread plays: a converted clip, how far it has got, and whether it
-// starts again at its end. Read and written only under the SDL device lock.
+// What SDL's audio thread plays: a converted clip, how far it has got, and whether it
+// starts again at its end. It has a lock of its own, held by the audio thread only to copy
+// one period, so that the event loop's thread never waits for SDL to change a clip.
 struct SdlSoundDevice::Mixer {
+  std::mutex lock;
   const std::vector<std::uint8_t>* clip = nullptr;  // null: silence
   std::size_t pos = 0;
   bool loop = false;
+  // While an output closes its last periods are silent: a clip handed over meanwhile is for
+  // the next output, which must start it from the beginning.
+  bool closing = false;
+
+  void Start(const std::vector<std::uint8_t>* new_clip, bool new_loop) {
+    std::lock_guard hold(lock);
+    clip = new_clip;
+    pos = 0;
+    loop = new_loop;
+  }
+  bool Sounding() {
+    std::lock_guard hold(lock);
+    return clip != nullptr;
+  }
 
   static void Fill(void* self, Uint8* stream, int len) {
     auto& m = *static_cast<Mixer*>(self);
+    std::lock_guard hold(m.lock);
     std::size_t out = 0;
     const std::size_t want = static_cast<std::size_t>(len);
-    while (m.clip != nullptr && out < want) {
+    while (m.clip != nullptr && !m.closing && out < want) {
       const std::size_t n = std::min(want - out, m.clip->size() - m.pos);
       std::memcpy(stream + out, m.clip->data() + m.pos, n);
       out += n;
@@ -72,55 +95,150 @@ struct SdlSoundDevice::Mixer {
   }
 };
 
+// The thread that opens and closes the output, and what it has been asked. The event loop's
+// thread sets want_open and returns; this one makes the output so, in its own time, and
+// reports back. Between requests it sleeps on a condition, so an idle game has no thread of
+// ours awake. It alone calls SDL's device functions.
+struct SdlSoundDevice::Output {
+  explicit Output(Mixer& m) : mixer(m), thread([this] { Run(); }) {}
+  ~Output() {
+    {
+      std::lock_guard hold(lock);
+      quit = true;
+    }
+    wake.notify_one();
+    thread.join();
+  }
+
+  // Whether the output is as asked and nothing is under way.
+  bool Settled() const { return !busy && want_open == is_open; }
+
+  // Opens the output and starts it pulling from the mixer; 0 when it cannot.
+  SDL_AudioDeviceID OpenOutput() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+    SDL_AudioSpec want{};
+    want.freq = kRate;
+    want.format = kFormat;
+    want.channels = kChannels;
+    want.samples = kBufferFrames;
+    want.callback = &Mixer::Fill;
+    want.userdata = &mixer;
+    // No changes allowed: SDL adapts to the hardware, so clips are converted to one format.
+    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (id == 0) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return 0;
+    }
+    SDL_PauseAudioDevice(id, 0);
+    return id;
+  }
+
+  void CloseOutput(SDL_AudioDeviceID id) {
+    {
+      std::lock_guard silence(mixer.lock);
+      mixer.closing = true;
+    }
+    SDL_CloseAudioDevice(id);
+    // The whole subsystem goes: some drivers keep a thread of their own that polls while it
+    // is up (ALSA's looks for new devices ten times a second).
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    std::lock_guard silence(mixer.lock);
+    mixer.closing = false;
+  }
+
+  void Run() {
+    SDL_AudioDeviceID id = 0;
+    std::unique_lock hold(lock);
+    for (;;) {
+      wake.wait(hold, [this] { return quit || want_open != is_open; });
+      if (quit) break;
+      const bool open = want_open;
+      busy = true;
+      hold.unlock();
+      if (open)
+        id = OpenOutput();
+      else
+        CloseOutput(std::exchange(id, 0));
+      hold.lock();
+      busy = false;
+      if (open && id == 0) {
+        failed = true;
+        want_open = false;
+        // Dropped, not kept: a clip that sounds long after its move is only noise.
+        mixer.Start(nullptr, false);
+      } else {
+        is_open = open;
+        if (open) ++opens;
+      }
+      settled.notify_all();
+    }
+    hold.unlock();
+    if (id != 0) CloseOutput(id);
+    // SDL keeps per-thread data (its error text) that only its own threads free at their end.
+    SDL_TLSCleanup();
+  }
+
+  Mixer& mixer;
+  mutable std::mutex lock;                  // guards what follows, up to the thread
+  std::condition_variable wake;             // for the thread: want_open or quit changed
+  mutable std::condition_variable settled;  // for WaitForOutput: a request was carried out
+  bool want_open = false;
+  bool is_open = false;
+  bool busy = false;
+  // The last opening failed: plays are refused until kRetryAfterMs after tried_at.
+  bool failed = false;
+  std::uint64_t tried_at = 0;  // the program's clock when the last opening was asked for
+  std::size_t opens = 0;
+  bool quit = false;
+  std::thread thread;  // last: it starts once the rest exists
+};
+
 SdlSoundDevice::SdlSoundDevice()
     : close_timer_(std::make_unique<TTimer>()), mixer_(std::make_unique<Mixer>()) {
   close_timer_->OnTimer = [this] { Close(); };
+  // SDL picks its sample converters, unguarded, the first time it needs them, and both this
+  // thread (converting clips) and the output thread (opening) do: have them picked here,
+  // before that thread exists.
+  SDL_AudioCVT cvt{};
+  SDL_BuildAudioCVT(&cvt, AUDIO_U8, 1, 22050, kFormat, kChannels, kRate);
+  output_ = std::make_unique<Output>(*mixer_);
 }
 
 SdlSoundDevice::~SdlSoundDevice() {
-  Close();
+  close_timer_->SetEnabled(false);
+  output_.reset();  // closes the output if it is open, and ends the thread
 }
 
 void SdlSoundDevice::Close() {
   close_timer_->SetEnabled(false);
-  if (device_ == 0) return;
-  // The whole subsystem goes: some drivers keep a thread of their own that polls while it
-  // is up (ALSA's looks for new devices ten times a second).
-  SDL_CloseAudioDevice(device_);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  device_ = 0;
-  *mixer_ = Mixer{};
+  {
+    std::lock_guard hold(output_->lock);
+    output_->want_open = false;
+    mixer_->Start(nullptr, false);
+  }
+  output_->wake.notify_one();
+}
+
+bool SdlSoundDevice::IsOpen() const {
+  std::lock_guard hold(output_->lock);
+  return output_->is_open;
+}
+
+std::size_t SdlSoundDevice::Opens() const {
+  std::lock_guard hold(output_->lock);
+  return output_->opens;
+}
+
+bool SdlSoundDevice::WaitForOutput(std::uint32_t timeout_ms) const {
+  std::unique_lock hold(output_->lock);
+  return output_->settled.wait_for(hold, std::chrono::milliseconds(timeout_ms),
+                                   [this] { return output_->Settled(); });
 }
 
 void SdlSoundDevice::CloseAfter(std::uint32_t ms) {
   close_timer_->SetEnabled(false);
   close_timer_->SetInterval(ms);
   close_timer_->SetEnabled(true);
-}
-
-bool SdlSoundDevice::Open() {
-  if (device_ != 0) return true;
-  if (open_failed_) return false;  // no second try: it would only fail again, slowly
-  open_failed_ = true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  SDL_AudioSpec want{};
-  want.freq = kRate;
-  want.format = kFormat;
-  want.channels = kChannels;
-  want.samples = kBufferFrames;
-  want.callback = &Mixer::Fill;
-  want.userdata = mixer_.get();
-  // No changes allowed: SDL adapts to the hardware, so clips are converted to one format.
-  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-  if (id == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
-  }
-  device_ = id;
-  open_failed_ = false;
-  ++opens_;
-  SDL_PauseAudioDevice(device_, 0);
-  return true;
 }
 
 const std::vector<std::uint8_t>* SdlSoundDevice::Converted(std::span<const std::uint8_t> wav) {
@@ -167,20 +285,40 @@ bool SdlSoundDevice::Play(std::span<const std::uint8_t> wav, std::uint32_t flags
   }
   // Converted first: a clip that cannot play must not open an output.
   const std::vector<std::uint8_t>* clip = Converted(wav);
-  if (clip == nullptr || !Open()) return false;
+  if (clip == nullptr) return false;
 
-  SDL_LockAudioDevice(device_);
-  mixer_->clip = clip->empty() ? nullptr : clip;  // an empty clip must not spin the loop
-  mixer_->pos = 0;
-  mixer_->loop = loop;
-  SDL_UnlockAudioDevice(device_);
+  const std::uint64_t now = Application.Now();
+  bool ask = false;
+  {
+    std::lock_guard hold(output_->lock);
+    if (output_->failed) {
+      // A sound server that is restarting takes a while; asking it at every click would
+      // only fail again, slowly.
+      if (now < output_->tried_at + kRetryAfterMs) return false;
+      output_->failed = false;
+    }
+    if (!output_->want_open) {
+      output_->want_open = ask = true;
+      output_->tried_at = now;
+    }
+    mixer_->Start(clip->empty() ? nullptr : clip, loop);  // an empty clip must not spin Fill
+  }
+  if (ask) output_->wake.notify_one();
 
   const std::uint32_t length_ms = static_cast<std::uint32_t>(
       std::min<std::size_t>(clip->size() * 1000 / (kRate * kFrameBytes), std::size_t(1) << 30));
   if (!async) {
+    // The caller asked to wait for the clip's end, so it waits for the opening as well; an
+    // output that did not open in that time leaves the clip unplayed.
+    if (!WaitForOutput(kSlowestOpenMs) || !IsOpen()) {
+      Stop();
+      return false;
+    }
     // Bounded, so a stalled output cannot hang the game: the clip's length and a margin.
-    const Uint64 deadline = SDL_GetTicks64() + length_ms + 500;
-    while (Playing() && SDL_GetTicks64() < deadline) SDL_Delay(2);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(length_ms + 500);
+    while (Playing() && Clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     CloseAfter(kCloseAfterMs);
   } else if (loop) {
     close_timer_->SetEnabled(false);  // open while it loops; its Stop starts the count
@@ -191,20 +329,17 @@ bool SdlSoundDevice::Play(std::span<const std::uint8_t> wav, std::uint32_t flags
 }
 
 void SdlSoundDevice::Stop() {
-  if (device_ == 0) return;
-  SDL_LockAudioDevice(device_);
-  mixer_->clip = nullptr;
-  mixer_->pos = 0;
-  SDL_UnlockAudioDevice(device_);
-  CloseAfter(kCloseAfterMs);
+  bool open = false;
+  {
+    std::lock_guard hold(output_->lock);
+    open = output_->want_open;
+    mixer_->Start(nullptr, false);
+  }
+  if (open) CloseAfter(kCloseAfterMs);
 }
 
 bool SdlSoundDevice::Playing() {
-  if (device_ == 0) return false;
-  SDL_LockAudioDevice(device_);
-  const bool playing = mixer_->clip != nullptr;
-  SDL_UnlockAudioDevice(device_);
-  return playing;
+  return mixer_->Sounding();
 }
 
 bool RecordingSoundDevice::Play(std::span<const std::uint8_t> wav, std::uint32_t flags) {

@@ -56,43 +56,56 @@ bool PlaySoundMemory(std::span<const std::uint8_t> wav, std::uint32_t flags);
 // clips that follow within kCloseAfterMs of silence share it. Once that much silence has
 // passed the output closes, since an open one wakes SDL's audio thread every period for
 // ever, and the next play opens it again. The closing is a timer of the event loop, so it
-// only happens while the loop runs. If an output does not open, every play fails from then
-// on. Each clip is parsed and converted once and cached by its address and size, so the
-// image must stay unchanged at that address while the device lives (the game's clips are
-// compiled in).
+// only happens while the loop runs.
+//
+// Opening and closing take SDL tens of milliseconds, so a thread of the device's own does
+// them: the calls here only hand it what is wanted and return at once (a synchronous play
+// waits for its clip's end, as asked). A play starts its clip as soon as the output is open. If an
+// output does not open, the clip is dropped and plays fail, without trying, until kRetryAfterMs of
+// the program's clock have passed since that try; the next play then tries again.
+//
+// Each clip is parsed and converted once and cached by its address and size, so the image
+// must stay unchanged at that address while the device lives (the game's clips are compiled
+// in). All calls come from one thread, the event loop's.
 class SdlSoundDevice final : public SoundDevice {
  public:
   // How long the output stays open after the last sound has ended.
   static constexpr std::uint32_t kCloseAfterMs = 3000;
+  // How long after an opening that failed the next one may be tried.
+  static constexpr std::uint32_t kRetryAfterMs = 1000;
 
   SdlSoundDevice();
+  // Waits for the output to close, if it is open.
   ~SdlSoundDevice() override;
 
   bool Play(std::span<const std::uint8_t> wav, std::uint32_t flags) override;
   void Stop() override;
   bool Playing() override;
 
-  // Closes the output now, silencing it; the next play opens it again.
+  // Silences the output and has it closed; the next play opens it again.
   void Close();
-  bool IsOpen() const { return device_ != 0; }
+  // Whether the output is open now (an opening or closing asked for may still be under way).
+  bool IsOpen() const;
   // How many times an output has been opened.
-  std::size_t Opens() const { return opens_; }
+  std::size_t Opens() const;
   // How many clips have been converted and kept.
   std::size_t CachedClips() const { return cache_.size(); }
+  // Waits, at most timeout_ms of real time, until the output is as the calls so far asked:
+  // open, closed, or its opening failed. Whether it got there. The game never waits on its
+  // output; tests and benchmarks do, to look at a settled state.
+  bool WaitForOutput(std::uint32_t timeout_ms) const;
 
  private:
   struct Mixer;
+  struct Output;
   const std::vector<std::uint8_t>* Converted(std::span<const std::uint8_t> wav);
-  bool Open();
   // (Re)starts the count of silence after which the output closes.
   void CloseAfter(std::uint32_t ms);
 
-  std::uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 while none is open
-  bool open_failed_ = false;
-  std::size_t opens_ = 0;
   std::unique_ptr<TTimer> close_timer_;
   std::map<std::pair<const std::uint8_t*, std::size_t>, std::vector<std::uint8_t>> cache_;
-  std::unique_ptr<Mixer> mixer_;  // what the audio thread reads; guarded by the device lock
+  std::unique_ptr<Mixer> mixer_;    // what SDL's audio thread reads
+  std::unique_ptr<Output> output_;  // the thread that opens and closes, and what it is asked
 };
 
 // A device for tests: it records every play and stop, and whether a sound is "playing"

@@ -1,9 +1,10 @@
 // The wave player's flags, Active and stop-first rules, and sound from memory on SDL, whose
-// output closes after a silence.
+// output closes after a silence and, when it fails to open, is tried again a second later.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "headless_app.h"
@@ -280,16 +281,39 @@ TEST(SdlSoundDevice, PlaysValidWavesAndRefusesGarbage) {
 }
 
 // The SDL device on the dummy driver while the event loop runs on the virtual clock: the
-// output closes kCloseAfterMs after the last sound ends, on that clock.
+// output closes kCloseAfterMs after the last sound ends, on that clock. The device's own
+// thread opens and closes the output; Settle waits until it has done what it was asked.
 class SoundOutputTest : public HeadlessApp {
  protected:
   static constexpr std::uint32_t kAfter = platform::SdlSoundDevice::kCloseAfterMs;
+  static constexpr std::uint32_t kRetry = platform::SdlSoundDevice::kRetryAfterMs;
   static constexpr std::uint32_t kAsync = platform::SND_ASYNC;
 
   void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    UseDriver("dummy");
     HeadlessApp::SetUp();
   }
+  void TearDown() override {
+    // A test that stopped half-way must not leave the driver absent for the ones after it.
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    if (driver == nullptr || std::string_view(driver) != "dummy") {
+      dev_.Close();
+      UseDriver("dummy");
+    }
+    HeadlessApp::TearDown();
+  }
+
+  // SDL reads the driver's name at each opening; one it does not have makes the opening
+  // fail, as a sound server that is away would. The environment changes only while nothing
+  // reads it: the device's thread idle and no output open (SDL's audio thread reads it as
+  // it starts).
+  void UseDriver(const char* name) {
+    Settle();
+    ASSERT_FALSE(dev_.IsOpen());
+    setenv("SDL_AUDIODRIVER", name, 1);
+  }
+  // Real time, for real work of the device's thread, not a timing.
+  void Settle() { ASSERT_TRUE(dev_.WaitForOutput(10000)) << "the output thread is stuck"; }
 
   // 44100 Hz stereo, as the output: 100 ms of clip are 100 ms of sound, nothing resampled.
   const std::vector<std::uint8_t> clip_ = MakeWav(44100, 2, 100);
@@ -299,14 +323,18 @@ class SoundOutputTest : public HeadlessApp {
 
 TEST_F(SoundOutputTest, ClosesAfterTheSilenceThatFollowsAClipAndReopensForTheNext) {
   ASSERT_TRUE(dev_.Play(clip_, kAsync));
+  Settle();
   EXPECT_TRUE(dev_.IsOpen());
   RunFor(100 + kAfter - 1);
+  Settle();
   EXPECT_TRUE(dev_.IsOpen()) << "closed before the clip and the silence after it had passed";
   RunFor(2);
+  Settle();
   EXPECT_FALSE(dev_.IsOpen());
   EXPECT_FALSE(dev_.Playing());
 
   ASSERT_TRUE(dev_.Play(clip_, kAsync));
+  Settle();
   EXPECT_TRUE(dev_.IsOpen());
   EXPECT_TRUE(dev_.Playing());
   EXPECT_EQ(dev_.Opens(), 2u);
@@ -318,21 +346,26 @@ TEST_F(SoundOutputTest, TheClipsOfOneSequenceShareOneOpening) {
     ASSERT_TRUE(dev_.Play(i % 2 ? clip_ : other_, kAsync));
     RunFor(kAfter - 10);
   }
+  Settle();
   EXPECT_EQ(dev_.Opens(), 1u);
   EXPECT_TRUE(dev_.IsOpen());
   RunFor(100 + 10);  // kAfter after the last clip ended
+  Settle();
   EXPECT_FALSE(dev_.IsOpen());
 }
 
 TEST_F(SoundOutputTest, ALoopKeepsItOpenUntilStoppedAndTheSilenceAfter) {
   ASSERT_TRUE(dev_.Play(clip_, kAsync | platform::SND_LOOP));
   RunFor(10 * kAfter);
+  Settle();
   EXPECT_TRUE(dev_.IsOpen());
   EXPECT_TRUE(dev_.Playing());
   dev_.Stop();
   RunFor(kAfter - 1);
+  Settle();
   EXPECT_TRUE(dev_.IsOpen());
   RunFor(2);
+  Settle();
   EXPECT_FALSE(dev_.IsOpen());
   EXPECT_EQ(dev_.Opens(), 1u);
 }
@@ -342,16 +375,102 @@ TEST_F(SoundOutputTest, ASynchronousPlayCountsTheSilenceFromItsReturn) {
   ASSERT_TRUE(dev_.Play(tick, 0));
   EXPECT_FALSE(dev_.Playing());
   RunFor(kAfter - 1);
+  Settle();
   EXPECT_TRUE(dev_.IsOpen());
   RunFor(2);
+  Settle();
   EXPECT_FALSE(dev_.IsOpen());
 }
 
 TEST_F(SoundOutputTest, AClipThatCannotPlayOpensNothing) {
   const std::vector<std::uint8_t> garbage = {'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v', 'e'};
   EXPECT_FALSE(dev_.Play(garbage, kAsync));
+  Settle();
   EXPECT_FALSE(dev_.IsOpen());
   EXPECT_EQ(dev_.Opens(), 0u);
+}
+
+TEST_F(SoundOutputTest, APlayRightAfterAClosingEndsWithTheOutputOpenAndPlaying) {
+  ASSERT_TRUE(dev_.Play(clip_, kAsync));
+  Settle();
+  dev_.Close();
+  EXPECT_FALSE(dev_.Playing()) << "closing silences at once";
+  // The device's thread may be closing the output, or not have begun: either way the play
+  // must not be lost between the closing and the next opening.
+  ASSERT_TRUE(dev_.Play(other_, kAsync));
+  EXPECT_TRUE(dev_.Playing());
+  Settle();
+  EXPECT_TRUE(dev_.IsOpen());
+  EXPECT_TRUE(dev_.Playing());
+}
+
+TEST_F(SoundOutputTest, AnOutputThatFailsToOpenOncePlaysAtTheNextClipASecondLater) {
+  UseDriver("absent");
+  EXPECT_TRUE(dev_.Play(clip_, kAsync)) << "the opening is not waited for";
+  Settle();
+  EXPECT_FALSE(dev_.IsOpen());
+  EXPECT_FALSE(dev_.Playing()) << "the clip of the failed opening is dropped, not kept";
+  UseDriver("dummy");
+
+  RunFor(kRetry);
+  ASSERT_TRUE(dev_.Play(clip_, kAsync));
+  Settle();
+  EXPECT_TRUE(dev_.IsOpen());
+  EXPECT_TRUE(dev_.Playing());
+  EXPECT_EQ(dev_.Opens(), 1u);
+
+  // From then on it is an output like any other: it closes after the silence.
+  RunFor(100 + kAfter + 1);
+  Settle();
+  EXPECT_FALSE(dev_.IsOpen());
+}
+
+TEST_F(SoundOutputTest, WithinASecondOfAFailedOpeningNoClipTriesAgain) {
+  UseDriver("absent");
+  ASSERT_TRUE(dev_.Play(clip_, kAsync));
+  Settle();
+  ASSERT_FALSE(dev_.IsOpen());
+  // The driver is back, so a try would open: refused plays prove that none was made. The
+  // refusals do not put the next try off: the second counts from the failed try.
+  UseDriver("dummy");
+  const struct {
+    std::uint32_t at;  // ms after the failed try
+    std::uint32_t flags;
+  } refused[] = {{0, kAsync}, {1, kAsync | platform::SND_LOOP}, {500, kAsync}, {kRetry - 1, 0}};
+  std::uint32_t now = 0;
+  for (const auto& r : refused) {
+    SCOPED_TRACE(testing::Message() << "at " << r.at << " ms, flags " << r.flags);
+    RunFor(r.at - now);
+    now = r.at;
+    EXPECT_FALSE(dev_.Play(other_, r.flags));
+    EXPECT_FALSE(dev_.Playing()) << "nothing is kept to burst out later";
+    Settle();
+    EXPECT_FALSE(dev_.IsOpen());
+    EXPECT_EQ(dev_.Opens(), 0u);
+  }
+  RunFor(kRetry - now);
+  EXPECT_TRUE(dev_.Play(other_, kAsync));
+  Settle();
+  EXPECT_TRUE(dev_.IsOpen());
+  EXPECT_EQ(dev_.Opens(), 1u);
+}
+
+TEST_F(SoundOutputTest, AFailedOpeningThatFailsAgainWaitsAnotherSecond) {
+  UseDriver("absent");
+  ASSERT_TRUE(dev_.Play(clip_, kAsync));
+  Settle();
+  RunFor(kRetry);
+  EXPECT_TRUE(dev_.Play(clip_, kAsync)) << "the second try";
+  Settle();
+  EXPECT_FALSE(dev_.IsOpen());
+  UseDriver("dummy");
+  RunFor(kRetry - 1);
+  EXPECT_FALSE(dev_.Play(clip_, kAsync)) << "a second after the second try, not the first";
+  RunFor(1);
+  EXPECT_TRUE(dev_.Play(clip_, kAsync));
+  Settle();
+  EXPECT_TRUE(dev_.IsOpen());
+  EXPECT_EQ(dev_.Opens(), 1u);
 }
 
 }  // namespace
