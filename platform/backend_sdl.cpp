@@ -182,8 +182,9 @@ class SdlBackend : public Backend {
     if (target && src) {
       // The window surface keeps what it showed: only the changed parts are copied and sent.
       std::vector<SDL_Rect> areas;
+      const Rect at = form.DeviceStage();
       for (const Rect& r : rects) {
-        SDL_Rect from{r.x, r.y, r.w, r.h}, to = from;
+        SDL_Rect from{r.x, r.y, r.w, r.h}, to{r.x + at.x, r.y + at.y, r.w, r.h};
         // to comes back clipped to the window surface.
         if (SDL_BlitSurface(src, &from, target, &to) == 0 && to.w > 0 && to.h > 0)
           areas.push_back(to);
@@ -268,11 +269,13 @@ class SdlBackend : public Backend {
         return out.form != nullptr;
       case SDL_WINDOWEVENT:
         out.form = FormOf(e.window.windowID);
-        // A new size brings a new window surface, blank until all of it is painted.
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
           out.kind = K::Expose;
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          out.kind = K::Resize;
+          out.x = e.window.data1;
+          out.y = e.window.data2;
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
           out.kind = K::FocusGained;
         else if (e.window.event == SDL_WINDOWEVENT_LEAVE)
           out.kind = K::MouseLeave;
