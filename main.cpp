@@ -1,5 +1,7 @@
 // Calvorin: opens the display, creates the two windows and runs the game until it ends.
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "media/pictures.h"
 #include "platform/application.h"
@@ -11,7 +13,12 @@
 
 using platform::Application;
 
-int main() {
+int main(int argc, char** argv) {
+  // The scale of the play area: --scale N, else CALVORIN_SCALE=N, else the largest that fits.
+  program.RequestedScale = ParseScale(std::getenv("CALVORIN_SCALE"));
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string_view(argv[i]) == "--scale") program.RequestedScale = ParseScale(argv[i + 1]);
+
   std::string error;
   auto backend = platform::CreateSdlBackend(error);
   if (!backend) {

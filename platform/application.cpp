@@ -138,6 +138,9 @@ void TApplication::Dispatch(const InputEvent& e) {
     case K::Expose:
       form->Exposed();
       break;
+    case K::Resize:
+      form->Resized(e.x, e.y);
+      break;
     case K::FocusGained:
       // A screen-sized window that gains the focus must not bury a stay-on-top one or its
       // own dialog, with or without a window manager.

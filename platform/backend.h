@@ -36,11 +36,12 @@ struct InputEvent {
     Quit,    // the program is asked to end
     Close,   // the window manager's close button of one window
     Expose,  // the window's contents were lost: repaint all of it
+    Resize,  // the window has a new size, x by y
     FocusGained,
   };
   Kind kind = Kind::Quit;
   TForm* form = nullptr;  // the window it happened in; none for Quit
-  int x = 0, y = 0;       // client coordinates, mouse events
+  int x = 0, y = 0;       // client coordinates, mouse events; the new size, Resize
   MouseButton button = MouseButton::Left;
   ShiftState shift = 0;
   int key = 0;          // virtual-key code, KeyDown

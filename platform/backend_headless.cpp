@@ -8,8 +8,9 @@ void HeadlessBackend::ShowWindow(TForm& form) {
   Window& w = windows_[&form];
   w.shown = true;
   w.shown_at = {form.Left, form.Top, form.ClientWidth, form.ClientHeight};
+  // What the window system paints before any frame arrives: the window's background.
   if (w.screen.Width() != form.ClientWidth || w.screen.Height() != form.ClientHeight)
-    w.screen = Bitmap(form.ClientWidth, form.ClientHeight);
+    w.screen = Bitmap(form.ClientWidth, form.ClientHeight, form.Color);
   focus_ = &form;  // a window that appears takes the keyboard, as under a window manager
 }
 
@@ -21,10 +22,13 @@ void HeadlessBackend::HideWindow(TForm& form) {
 void HeadlessBackend::Present(TForm& form, const Bitmap& frame, std::span<const Rect> rects) {
   Window& w = windows_[&form];
   ++w.presents;
-  w.last_rects.assign(rects.begin(), rects.end());
-  if (w.screen.Width() != frame.Width() || w.screen.Height() != frame.Height())
-    w.screen = Bitmap(frame.Width(), frame.Height());
-  for (const Rect& r : rects) w.screen.Draw(0, 0, frame, r);  // a frame is never keyed
+  // The frame holds the stage, which lies at its own place in the window.
+  const Rect at = form.DeviceStage();
+  w.last_rects.clear();
+  for (const Rect& r : rects) w.last_rects.push_back(Offset(r, at.x, at.y));
+  if (w.screen.Width() != form.ClientWidth || w.screen.Height() != form.ClientHeight)
+    w.screen = Bitmap(form.ClientWidth, form.ClientHeight, form.Color);
+  for (const Rect& r : w.last_rects) w.screen.Draw(at.x, at.y, frame, r);  // never keyed
 }
 
 bool HeadlessBackend::PollEvent(InputEvent& event) {
@@ -99,6 +103,15 @@ void HeadlessBackend::Type(TForm& form, const std::string& utf8) {
   e.form = &form;
   e.text = utf8;
   Post(std::move(e));
+}
+
+void HeadlessBackend::ResizeWindow(TForm& form, int width, int height) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Resize;
+  e.form = &form;
+  e.x = width;
+  e.y = height;
+  queue_.push_back(std::move(e));
 }
 
 void HeadlessBackend::Quit() {

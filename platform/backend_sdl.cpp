@@ -10,6 +10,7 @@
 #include "platform/keys.h"
 #include "platform/sdl.h"
 #include "platform/session.h"
+#include "platform/x11.h"
 
 namespace platform {
 
@@ -81,6 +82,7 @@ class SdlBackend : public Backend {
  public:
   ~SdlBackend() override {
     StopWatchingEndSignals();
+    presenters_.clear();
     for (auto& [form, window] : windows_) SDL_DestroyWindow(window);
     if (hand_) SDL_FreeCursor(hand_);
     if (icon_) SDL_FreeSurface(icon_);
@@ -157,6 +159,12 @@ class SdlBackend : public Backend {
       // Transient for its parent, as a dialog is.
       if (form.PopupParent)
         if (SDL_Window* parent = WindowOf(*form.PopupParent)) SDL_SetWindowModalFor(w, parent);
+      // Straight to the X window where we can: SDL's window surface would be a second copy
+      // of the whole screen, although only the play area is drawn.
+      if (auto presenter = X11Presenter::For(w)) {
+        presenter->SetBackground(form.Color);
+        presenters_[&form] = std::move(presenter);
+      }
     } else {
       SDL_SetWindowPosition(w, origin_x_ + form.Left, origin_y_ + form.Top);
       SDL_SetWindowSize(w, form.ClientWidth, form.ClientHeight);
@@ -177,13 +185,18 @@ class SdlBackend : public Backend {
   void Present(TForm& form, const Bitmap& frame, std::span<const Rect> rects) override {
     SDL_Window* w = WindowOf(form);
     if (!w || frame.Empty() || rects.empty()) return;
+    const Rect at = form.DeviceStage();
+    if (auto it = presenters_.find(&form); it != presenters_.end()) {
+      it->second->Present(frame, at.x, at.y, rects);
+      return;
+    }
     SDL_Surface* target = SDL_GetWindowSurface(w);  // none on an 8-bit screen
     SDL_Surface* src = SurfaceOf(frame);
     if (target && src) {
       // The window surface keeps what it showed: only the changed parts are copied and sent.
       std::vector<SDL_Rect> areas;
       for (const Rect& r : rects) {
-        SDL_Rect from{r.x, r.y, r.w, r.h}, to = from;
+        SDL_Rect from{r.x, r.y, r.w, r.h}, to{r.x + at.x, r.y + at.y, r.w, r.h};
         // to comes back clipped to the window surface.
         if (SDL_BlitSurface(src, &from, target, &to) == 0 && to.w > 0 && to.h > 0)
           areas.push_back(to);
@@ -268,11 +281,13 @@ class SdlBackend : public Backend {
         return out.form != nullptr;
       case SDL_WINDOWEVENT:
         out.form = FormOf(e.window.windowID);
-        // A new size brings a new window surface, blank until all of it is painted.
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
           out.kind = K::Expose;
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          out.kind = K::Resize;
+          out.x = e.window.data1;
+          out.y = e.window.data2;
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
           out.kind = K::FocusGained;
         else if (e.window.event == SDL_WINDOWEVENT_LEAVE)
           out.kind = K::MouseLeave;
@@ -289,6 +304,7 @@ class SdlBackend : public Backend {
   ScreenInfo screen_;
   int origin_x_ = 0, origin_y_ = 0;
   std::map<TForm*, SDL_Window*> windows_;
+  std::map<TForm*, std::unique_ptr<X11Presenter>> presenters_;
   SDL_Cursor* hand_ = nullptr;
   Bitmap icon_bitmap_;
   SDL_Surface* icon_ = nullptr;

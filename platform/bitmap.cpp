@@ -146,6 +146,32 @@ void Bitmap::Draw(int x, int y, const Bitmap& src, Rect clip) {
   }
 }
 
+void Bitmap::DrawScaled(int x, int y, const Bitmap& src, int scale, Rect clip) {
+  if (scale <= 1) {
+    Draw(x, y, src, clip);
+    return;
+  }
+  if (src.Empty() || Empty()) return;
+  const Rect target =
+      Intersect(Intersect({x, y, src.width_ * scale, src.height_ * scale}, Whole()), clip);
+  if (target.Empty()) return;
+  MarkChanged(target);
+  const std::uint8_t* key = src.ScanLine(src.height_ - 1);
+  const std::uint8_t kb = key[0], kg = key[1], kr = key[2];
+  const bool keyed = src.Transparent;
+  for (int ty = target.y; ty < target.y + target.h; ++ty) {
+    const std::uint8_t* row = src.ScanLine((ty - y) / scale);
+    std::uint8_t* d = pixels_.data() + (std::size_t(ty) * width_ + target.x) * 3;
+    for (int tx = target.x; tx < target.x + target.w; ++tx, d += 3) {
+      const std::uint8_t* p = row + std::size_t((tx - x) / scale) * 3;
+      if (keyed && p[0] == kb && p[1] == kg && p[2] == kr) continue;
+      d[0] = p[0];
+      d[1] = p[1];
+      d[2] = p[2];
+    }
+  }
+}
+
 namespace {
 
 std::uint32_t Le32(const std::uint8_t* p) {

@@ -65,17 +65,34 @@ std::vector<Rect> MergeAreas(const std::vector<Rect>& in, Rect bounds) {
 
 }  // namespace
 
-void TForm::PaintArea(Rect area) {
-  frame_.FillRect(area, Color);
+void TForm::PaintArea(Surface& surface, Rect area) {
+  surface.FillRect(area, Color, area);
   for (const bool edits : {false, true})
     for (TControl* c : controls_)
       if (c->Visible() && c->IsEdit() == edits && !Intersect(c->Extent(), area).Empty())
-        c->Paint(frame_, area);
+        c->Paint(surface, area);
+}
+
+void TForm::SetStage(Rect stage, int scale) {
+  if (stage_ == stage && scale_ == scale) return;
+  stage_ = stage;
+  scale_ = std::max(1, scale);
+  full_ = true;
+}
+
+Rect TForm::Stage() const {
+  return stage_ ? *stage_ : Rect{0, 0, ClientWidth, ClientHeight};
+}
+
+Rect TForm::DeviceStage() const {
+  const Rect s = Stage();
+  return {s.x, s.y, s.w * scale_, s.h * scale_};
 }
 
 bool TForm::Compose() {
-  if (frame_.Width() != ClientWidth || frame_.Height() != ClientHeight) {
-    frame_ = Bitmap(ClientWidth, ClientHeight);
+  const Rect stage = Stage();
+  if (frame_.Width() != stage.w * scale_ || frame_.Height() != stage.h * scale_) {
+    frame_ = Bitmap(stage.w * scale_, stage.h * scale_);
     full_ = true;
   }
   if (Color != composed_color_) {
@@ -85,13 +102,18 @@ bool TForm::Compose() {
   std::vector<Rect> dirty = std::move(uncovered_);
   uncovered_.clear();
   CollectChanges(dirty);  // always: it also resets what the controls track
-  const Rect whole{0, 0, ClientWidth, ClientHeight};
-  if (full_) dirty = {whole};
+  if (full_) dirty = {stage};
   full_ = false;
-  updated_ = MergeAreas(dirty, whole);
-  for (const Rect& area : updated_) PaintArea(area);
+  const std::vector<Rect> areas = MergeAreas(dirty, stage);
+  Surface surface{frame_, stage, scale_};
+  updated_.clear();
+  for (const Rect& area : areas) {
+    PaintArea(surface, area);
+    updated_.push_back(surface.ToFrame(area));
+  }
   // The frame itself is still good: only the window needs all of it again.
-  if (std::exchange(resend_, false) && !whole.Empty()) updated_ = {whole};
+  if (std::exchange(resend_, false) && !stage.Empty())
+    updated_ = {{0, 0, frame_.Width(), frame_.Height()}};
   return !updated_.empty();
 }
 

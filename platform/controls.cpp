@@ -75,9 +75,9 @@ Rect TImage::Extent() const {
   return {Left(), Top(), picture_->Width(), picture_->Height()};
 }
 
-void TImage::Paint(Bitmap& frame, Rect clip) {
+void TImage::Paint(Surface& surface, Rect clip) {
   // The bitmap's own flag decides, as it does for copies the game draws of it.
-  if (picture_) frame.Draw(Left(), Top(), *picture_, clip);
+  if (picture_) surface.Draw(Left(), Top(), *picture_, clip);
 }
 
 bool TImage::TakeLookChange() {
@@ -119,14 +119,17 @@ bool TLabel::TakeLookChange() {
   return true;
 }
 
-void TLabel::Paint(Bitmap& frame, Rect clip) {
+void TLabel::Paint(Surface& surface, Rect clip) {
   const Rect box{Left(), Top(), Width(), Height()};
-  if (!Transparent) frame.FillRect(Intersect(box, clip), Color);
-  if (!text_ready_) {
-    text_ = RenderText(caption_, font_);
+  if (!Transparent) surface.FillRect(box, Color, clip);
+  // Text is rendered at the scale, not enlarged, so that it stays crisp.
+  if (!text_ready_ || text_scale_ != surface.scale) {
+    text_ = RenderText(caption_, Scaled(font_, surface.scale));
     text_ready_ = true;
+    text_scale_ = surface.scale;
   }
-  DrawText(frame, box, text_, font_.color, Alignment, clip);
+  DrawText(surface.frame, surface.ToFrame(box), text_, font_.color, Alignment,
+           surface.ToFrame(clip));
 }
 
 // ---- TEdit ----
@@ -225,10 +228,10 @@ void TEdit::PlaceCaret(int x) {
   MoveCaret(best);
 }
 
-int TEdit::TextShift() const {
+int TEdit::TextShift(int scale) const {
   // A text longer than the field slides left so the caret stays in view.
-  const int room = Width() - 2 * kTextIndent;
-  return std::max(0, TextWidth(text_.substr(0, caret_), Font) - (room - 1));
+  const int room = (Width() - 2 * kTextIndent) * scale;
+  return std::max(0, TextWidth(text_.substr(0, caret_), Scaled(Font, scale)) - (room - scale));
 }
 
 bool TEdit::TakeLookChange() {
@@ -238,17 +241,22 @@ bool TEdit::TakeLookChange() {
   return true;
 }
 
-void TEdit::Paint(Bitmap& frame, Rect clip) {
-  const Rect box{Left(), Top(), Width(), Height()};
-  frame.FillRect(Intersect(box, clip), Color);
-  const Rect inner{box.x + kTextIndent, box.y, box.w - 2 * kTextIndent, box.h};
-  const int caret_x = TextWidth(text_.substr(0, caret_), Font);
-  const int shift = TextShift();
+void TEdit::Paint(Surface& surface, Rect clip) {
+  // Drawn in the frame's pixels, with the text rendered at the scale.
+  const int k = surface.scale;
+  const TFont font = Scaled(Font, k);
+  const Rect box = surface.ToFrame({Left(), Top(), Width(), Height()});
+  const Rect area = surface.ToFrame(clip);
+  Bitmap& frame = surface.frame;
+  frame.FillRect(Intersect(box, area), Color);
+  const Rect inner{box.x + kTextIndent * k, box.y, box.w - 2 * kTextIndent * k, box.h};
+  const int caret_x = TextWidth(text_.substr(0, caret_), font);
+  const int shift = TextShift(k);
   const Rect line{inner.x - shift, inner.y, inner.w + shift, inner.h};
-  DrawText(frame, line, RenderText(text_, Font), Font.color, TAlignment::Left,
-           Intersect(inner, clip));
+  DrawText(frame, line, RenderText(text_, font), Font.color, TAlignment::Left,
+           Intersect(inner, area));
   if (Focused())
-    frame.FillRect(Intersect({inner.x + caret_x - shift, box.y + 1, 1, box.h - 2}, clip),
+    frame.FillRect(Intersect({inner.x + caret_x - shift, box.y + k, k, box.h - 2 * k}, area),
                    Font.color);
 }
 

@@ -20,6 +20,26 @@ namespace platform {
 class TForm;
 class TEdit;
 
+// Where controls paint: a form's frame, which holds the form's stage (a rectangle of client
+// coordinates, in logical pixels) at an integer scale. A logical rectangle r lies on the
+// frame at (r - the stage's corner) * scale.
+struct Surface {
+  Bitmap& frame;
+  Rect stage;
+  int scale = 1;
+
+  Rect ToFrame(Rect r) const {
+    return {(r.x - stage.x) * scale, (r.y - stage.y) * scale, r.w * scale, r.h * scale};
+  }
+  // A logical rectangle filled, clipped to clip.
+  void FillRect(Rect r, Color c, Rect clip) { frame.FillRect(ToFrame(Intersect(r, clip)), c); }
+  // A picture with its top-left corner at logical (x, y), each pixel scale x scale.
+  void Draw(int x, int y, const Bitmap& picture, Rect clip) {
+    const Rect at = ToFrame({x, y, 0, 0});
+    frame.DrawScaled(at.x, at.y, picture, scale, ToFrame(clip));
+  }
+};
+
 using TNotifyEvent = std::function<void()>;
 using TMouseEvent = std::function<void(MouseButton button, ShiftState shift, int X, int Y)>;
 // Key handlers may set key to 0 to swallow it, as the classic handlers do.
@@ -56,8 +76,9 @@ class TControl {
   TMouseEvent OnMouseDown, OnMouseUp;
   TNotifyEvent OnClick, OnMouseEnter, OnMouseLeave;
 
-  // Paints the part of the control inside clip onto its form's frame, at its own place.
-  virtual void Paint(Bitmap& frame, Rect clip) = 0;
+  // Paints the part of the control inside clip (logical client coordinates) onto its form's
+  // frame, at its own place.
+  virtual void Paint(Surface& surface, Rect clip) = 0;
   // The area of the form it paints, in client coordinates.
   virtual Rect Extent() const { return {left_, top_, width_, height_}; }
   virtual bool IsEdit() const { return false; }
@@ -98,7 +119,7 @@ class TImage : public TControl {
   // The bitmap to draw on. A control without a picture gets a blank bitmap of its own size.
   Bitmap& Canvas();
 
-  void Paint(Bitmap& frame, Rect clip) override;
+  void Paint(Surface& surface, Rect clip) override;
   Rect Extent() const override;
 
  protected:
@@ -126,7 +147,7 @@ class TLabel : public TControl {
   bool Transparent = true;
   platform::Color Color{};
 
-  void Paint(Bitmap& frame, Rect clip) override;
+  void Paint(Surface& surface, Rect clip) override;
 
  protected:
   bool TakeLookChange() override;
@@ -141,9 +162,10 @@ class TLabel : public TControl {
   std::optional<Look> composed_look_;
   std::string caption_;
   TFont font_;
-  // The caption rendered once per caption and face: a window composes far more often.
+  // The caption rendered once per caption, face and scale: a window composes far more often.
   TextImage text_;
   bool text_ready_ = false;
+  int text_scale_ = 1;
 };
 
 // A one-line text field. It takes the keys while it has the focus: Backspace, Delete,
@@ -178,7 +200,7 @@ class TEdit : public TControl {
   // A press at x (client coordinates of the field) puts the caret at the nearest gap.
   void PlaceCaret(int x);
 
-  void Paint(Bitmap& frame, Rect clip) override;
+  void Paint(Surface& surface, Rect clip) override;
   bool IsEdit() const override { return true; }
 
  protected:
@@ -187,7 +209,9 @@ class TEdit : public TControl {
  private:
   static constexpr int kTextIndent = 2;  // pixels between the border and the text
   void MoveCaret(std::size_t byte);
-  int TextShift() const;
+  // How far the text slides left to keep the caret in view, in the pixels of a font of this
+  // scale.
+  int TextShift(int scale = 1) const;
 
   std::string text_;
   std::size_t caret_ = 0;  // a byte offset at a character boundary

@@ -40,6 +40,15 @@ void TForm::Show() {
   if (Application.HasBackend()) Application.ShowForm(*this);
 }
 
+void TForm::Resized(int width, int height) {
+  if (width == ClientWidth && height == ClientHeight) return;
+  ClientWidth = width;
+  ClientHeight = height;
+  full_ = true;
+  resend_ = true;
+  if (OnResize) OnResize();
+}
+
 void TForm::Hide() {
   if (!visible_) return;
   visible_ = false;

@@ -7,6 +7,7 @@
 // that took a press until its release, and the focused edit field (platform/input.cpp).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,19 @@ class TForm {
   bool DoubleBuffered = false;  // we always compose off screen; kept for the creation order
   TWindowState WindowState = TWindowState::Normal;
 
+  // The window's place on the screen and its size, in the screen's pixels.
   int Left = 0, Top = 0, ClientWidth = 0, ClientHeight = 0;
+
+  // What the form draws: its stage, a rectangle of client coordinates in logical pixels,
+  // shown at an integer scale with its top-left corner fixed. A logical point p lies in the
+  // window at corner + scale * (p - corner); controls are placed and input arrives in
+  // logical pixels. Outside the stage the window shows Color, painted by the window system:
+  // no frame of ours covers it. Until set: the whole client area at scale 1.
+  void SetStage(Rect stage, int scale);
+  Rect Stage() const;
+  int Scale() const { return scale_; }
+  // The stage's place in the window, in the screen's pixels.
+  Rect DeviceStage() const;
 
   // Runs once when Application.CreateForm has made the form and set the program's pointer
   // to it, so the handler may reach the form through that pointer.
@@ -46,6 +59,8 @@ class TForm {
   TNotifyEvent OnClose;
   // Commands: a held key reaches it once, its repeats do not.
   TKeyEvent OnKeyDown;
+  // Runs when the window has taken a new size (ClientWidth and ClientHeight hold it).
+  TNotifyEvent OnResize;
 
   bool Visible() const { return visible_; }
   void Show();
@@ -57,6 +72,8 @@ class TForm {
   void Invalidate() { full_ = true; }
   // The window lost what it showed: the next frame presents all of it again.
   void Exposed() { resend_ = true; }
+  // The window system gave the window a new size: the form takes it and repaints.
+  void Resized(int width, int height);
 
   // Composes what changed; true when anything did. Updated() then lists the parts of the
   // frame repainted, to be presented.
@@ -64,7 +81,7 @@ class TForm {
   const Bitmap& Frame() const { return frame_; }
   const std::vector<Rect>& Updated() const { return updated_; }
 
-  // Input, in client coordinates.
+  // Input, in the window's own pixels; the form hands it on in logical pixels.
   void MouseDown(MouseButton button, ShiftState shift, int x, int y);
   void MouseUp(MouseButton button, ShiftState shift, int x, int y);
   void MouseMove(int x, int y);
@@ -81,10 +98,15 @@ class TForm {
   void SetHovered(TControl* control);
   TControl* ControlAt(int x, int y) const;
   void CollectChanges(std::vector<Rect>& dirty);
-  void PaintArea(Rect area);
+  void PaintArea(Surface& surface, Rect area);
+  // A point of the window in logical pixels.
+  int LogicalX(int x) const;
+  int LogicalY(int y) const;
 
   std::vector<TControl*> controls_;
   Bitmap frame_;
+  std::optional<Rect> stage_;
+  int scale_ = 1;
   std::vector<Rect> uncovered_;  // areas left by controls that are gone
   std::vector<Rect> updated_;
   bool visible_ = false;

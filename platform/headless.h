@@ -39,6 +39,8 @@ class HeadlessBackend : public Backend {
   void Type(TForm& form, const std::string& utf8);
   void MouseLeave(TForm& form);
   void CloseWindow(TForm& form);
+  // The window manager gives the window a new size.
+  void ResizeWindow(TForm& form, int width, int height);
   void Quit();
 
   bool WindowShown(TForm& form) { return windows_[&form].shown; }

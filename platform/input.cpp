@@ -17,6 +17,25 @@ void TForm::SetFocus(TEdit* edit) {
   if (Application.HasBackend()) Application.backend().SetTextInput(edit != nullptr);
 }
 
+namespace {
+
+// Division that rounds down, for points left of or above the stage too.
+int FloorDiv(int a, int b) {
+  return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+}  // namespace
+
+int TForm::LogicalX(int x) const {
+  const int corner = Stage().x;
+  return corner + FloorDiv(x - corner, scale_);
+}
+
+int TForm::LogicalY(int y) const {
+  const int corner = Stage().y;
+  return corner + FloorDiv(y - corner, scale_);
+}
+
 TControl* TForm::ControlAt(int x, int y) const {
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
     if ((*it)->IsEdit() && (*it)->Visible() && (*it)->Contains(x, y)) return *it;
@@ -26,6 +45,8 @@ TControl* TForm::ControlAt(int x, int y) const {
 }
 
 void TForm::MouseDown(MouseButton button, ShiftState shift, int x, int y) {
+  x = LogicalX(x);
+  y = LogicalY(y);
   TControl* target = ControlAt(x, y);
   captured_ = target;
   if (!target) return;
@@ -39,6 +60,8 @@ void TForm::MouseDown(MouseButton button, ShiftState shift, int x, int y) {
 }
 
 void TForm::MouseUp(MouseButton button, ShiftState shift, int x, int y) {
+  x = LogicalX(x);
+  y = LogicalY(y);
   // The release goes to the control that took the press, wherever the pointer is now.
   TControl* target = captured_;
   captured_ = nullptr;
@@ -60,6 +83,8 @@ void TForm::SetHovered(TControl* now) {
 }
 
 void TForm::MouseMove(int x, int y) {
+  x = LogicalX(x);
+  y = LogicalY(y);
   TControl* now = captured_ ? captured_ : ControlAt(x, y);
   if (captured_ && !captured_->Contains(x, y)) now = nullptr;
   SetHovered(now);

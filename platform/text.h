@@ -17,6 +17,12 @@ struct TFont {
   friend bool operator==(const TFont&, const TFont&) = default;
 };
 
+// The same face at scale times its size.
+inline TFont Scaled(TFont font, int scale) {
+  font.height *= scale;
+  return font;
+}
+
 enum class TAlignment { Left, Center, Right };
 
 // One line of text rendered once: its anti-aliased coverage, 0 to 255 a pixel, rows top

@@ -9,6 +9,7 @@
 #include "media/assets.h"
 #include "media/pictures.h"
 #include "platform/utf8.h"
+#include "screen/settings_window.h"
 
 using platform::Application;
 using platform::Rgb;
@@ -44,6 +45,7 @@ TForm1::TForm1() : TForm("Calvorin") {
   LoadComponents();
   BindCommands();
   OnCreate = [this] { FormCreate(); };
+  OnResize = [this] { FormResize(); };
 }
 
 TForm1::~TForm1() {
@@ -118,6 +120,24 @@ void TForm1::LoadComponents() {
   Timer3.OnTimer = [this] { Timer3Timer(); };
 }
 
+void TForm1::LayOut(int width, int height) {
+  program.Scale = ChooseScale(program.RequestedScale, width, height);
+  // Division truncates toward zero: a screen one pixel too narrow still gives 0.
+  program.OriginX = (width - kPlayWidth * program.Scale) / 2;
+  program.OriginY = (height - kPlayHeight * program.Scale) / 2;
+  SetStage({program.OriginX, program.OriginY, kPlayWidth, kPlayHeight}, program.Scale);
+  PlaceControls();
+}
+
+void TForm1::FormResize() {
+  LayOut(ClientWidth, ClientHeight);
+  // The settings screen lies over the play area: it follows it.
+  if (Form2 && Form2->Visible()) {
+    Form2->Hide();
+    Form2->Show();
+  }
+}
+
 void TForm1::PlaceControls() {
   // Offsets from the play area's top-left corner; sizes never change.
   const Placement layout[] = {
@@ -148,12 +168,8 @@ void TForm1::FormCreate() {
 
   program.options = records::LoadOptions(program.ProgramDir);
 
-  // Division truncates toward zero: a screen one pixel too narrow still gives 0.
   const platform::ScreenInfo s = Application.Screen();
-  program.OriginX = (s.width - kPlayWidth) / 2;
-  program.OriginY = (s.height - kPlayHeight) / 2;
-
-  PlaceControls();
+  LayOut(s.width, s.height);
 
   PrepareDigits();
 

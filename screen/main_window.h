@@ -87,6 +87,8 @@ class TForm1 : public platform::TForm, public game::View {
   std::int32_t ScrollOffset = 0;  // vertical shift of the preview strip's scroll, 1..85
 
   void FormCreate();
+  // The window has a new size: scale, origin and places follow it; a move goes on.
+  void FormResize();
   void Timer1Timer();
   void Timer2Timer();  // one frame of the preview scroll
   void Timer3Timer();  // hides the praise labels
@@ -196,6 +198,9 @@ class TForm1 : public platform::TForm, public game::View {
   void ExitCommand();  // Exit's action, also the keys Esc and X
   void EnterHighScore();
   void LoadComponents();
+  // The scale and the play area's origin for a window of this size, and every control's
+  // place.
+  void LayOut(int width, int height);
   void PlaceControls();
   void PrepareDigits();
   void PutGlyph(int digit, int slot);

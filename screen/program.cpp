@@ -1,6 +1,7 @@
 // The program-wide state of both windows and the records beside the program.
 #include "screen/program.h"
 
+#include <algorithm>
 #include <cstdio>
 
 ProgramState program;
@@ -27,6 +28,26 @@ void SaveUnsavedScores() {
 }
 
 }  // namespace
+
+int ChooseScale(int requested, int width, int height) {
+  const int fits = std::max(1, std::min(width / kPlayWidth, height / kPlayHeight));
+  if (requested <= 0 || requested == fits) return fits;
+  if (requested < fits) return requested;
+  std::fprintf(stderr, "calvorin: a scale of %d does not fit a %d x %d window; using %d\n",
+               requested, width, height, fits);
+  return fits;
+}
+
+int ParseScale(const char* text) {
+  if (!text || !*text) return 0;
+  long value = 0;
+  for (const char* p = text; *p; ++p) {
+    if (*p < '0' || *p > '9') return 0;
+    value = value * 10 + (*p - '0');
+    if (value > 1000) return 0;
+  }
+  return int(value);
+}
 
 void SaveOptions() {
   std::string error;

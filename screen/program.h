@@ -11,8 +11,12 @@
 #include "records/options.h"
 
 struct ProgramState {
-  std::string ProgramDir;                    // the executable's folder, with a trailing separator
-  std::int32_t OriginX = 0, OriginY = 0;     // window position of the play area's top-left
+  std::string ProgramDir;                 // the executable's folder, with a trailing separator
+  std::int32_t OriginX = 0, OriginY = 0;  // window position of the play area's top-left
+  // The play area is drawn Scale times its size; RequestedScale (0: none) is the player's
+  // choice, --scale N or CALVORIN_SCALE=N.
+  int Scale = 1;
+  int RequestedScale = 0;
   records::OptionFlags options;              // all off until the main window reads the file
   records::HighScoreTable highscores;        // as shown: the file's, with UnsavedScores
   records::HighScoreTable StoredHighScores;  // as last read from the file or saved to it
@@ -25,6 +29,13 @@ struct ProgramState {
 extern ProgramState program;
 
 inline constexpr int kPlayWidth = 800, kPlayHeight = 600;
+
+// The scale for a window of width x height: the player's choice when the play area fits at
+// it, else the largest whole number at which it fits, and never below 1. A choice that does
+// not fit is said in one line on stderr.
+int ChooseScale(int requested, int width, int height);
+// The player's choice of scale from text ("3"): 0 when the text is no whole number from 1.
+int ParseScale(const char* text);
 
 // The options as the game reads them: any byte other than 0 is on.
 inline bool SoundOn() {

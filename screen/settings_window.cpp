@@ -125,6 +125,9 @@ void TForm2::FormShow() {
   // Over the play area exactly.
   Left = program.OriginX;
   Top = program.OriginY;
+  ClientWidth = kPlayWidth * program.Scale;
+  ClientHeight = kPlayHeight * program.Scale;
+  SetStage({0, 0, kPlayWidth, kPlayHeight}, program.Scale);
   ShowMark(Image4, program.options.SoundOn);
   ShowMark(Image5, program.options.ShowNext);
   ShowMark(Image6, program.options.Animate);

@@ -158,7 +158,7 @@ TEST_F(Host, PanelIsOnScreenWhenShowMessagePanelReturns) {
   const int presents = backend->Presents(*Form1);
   view().ShowMessagePanel(1, "Game Over. Press Play to start a new one.", false);
   EXPECT_GT(backend->Presents(*Form1), presents);
-  const platform::Bitmap& frame = Form1->Frame();
+  const platform::Bitmap& frame = backend->WindowImage(*Form1);
   const platform::Bitmap& panel = Form1->mesaj.Picture();
   // A pixel in the panel's middle that neither the text nor the button covers.
   const int x = 20, y = 20;

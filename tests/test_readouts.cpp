@@ -118,7 +118,7 @@ TEST_F(Readouts, OnlyTheStrokesShowOverTheBoard) {
   RunFor(4000);  // the board picture shows from the eighth tick
   Form1->nr(8, Form1->scorul, 10);
   platform::Application.ProcessMessages();
-  const Bitmap& frame = Form1->Frame();
+  const Bitmap& frame = backend->WindowImage(*Form1);
   const Bitmap& board = Form1->Image1.Picture();
   const Bitmap& strip = Form1->zece.Picture();
   int strokes = 0, background = 0;

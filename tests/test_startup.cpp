@@ -131,10 +131,10 @@ TEST_F(Startup, EmptyFieldIsOnScreenAfterTheNinthTick) {
   ASSERT_EQ(empty.Height(), 51);
   RunFor(4000);
   Application.ProcessMessages();
-  const platform::Bitmap before = Form1->Frame();
+  const platform::Bitmap before = backend->WindowImage(*Form1);
   RunFor(500);
   Application.ProcessMessages();
-  const platform::Bitmap& after = Form1->Frame();
+  const platform::Bitmap& after = backend->WindowImage(*Form1);
   int cells = 0;
   for (int c = 1; c <= game::kColumns; ++c)
     for (int r = 1; r <= game::kRows; ++r) {
