@@ -1,16 +1,29 @@
 // Calvorin: opens the display, creates the two windows and runs the game until it ends.
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 #include "media/pictures.h"
 #include "platform/application.h"
 #include "platform/sdl.h"
 #include "platform/sound.h"
+#include "platform/text.h"
+#include "screen/command_line.h"
 #include "screen/main_window.h"
 #include "screen/settings_window.h"
 
 using platform::Application;
 
-int main() {
+int main(int argc, char** argv) {
+  // The command line is read before anything touches the display.
+  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const screen::CommandLine command = screen::ParseCommandLine(args);
+  if (!command.startGame) {
+    std::fputs(command.out.c_str(), stdout);
+    std::fputs(command.err.c_str(), stderr);
+    return std::fflush(stdout) == 0 ? command.exitCode : 1;
+  }
+
   std::string error;
   auto backend = platform::CreateSdlBackend(error);
   if (!backend) {
@@ -28,6 +41,7 @@ int main() {
   Application.CreateForm(Form2);  // reads the high scores, which need the program's folder
   Application.Run();
   Application.Shutdown();
+  platform::CloseFaces();
   platform::SetSoundDevice(nullptr);
   return 0;
 }

@@ -149,7 +149,7 @@ void TForm1::ExitCommand() {
 void TForm1::EnterHighScore() {
   // The field accepts only Latin-1 characters, so the conversion always succeeds.
   const std::string name = platform::Utf8ToLatin1(Edit1.Text()).value_or(std::string());
-  records::InsertHighScore(program.highscores, Game.state.Score, name, program.ProgramDir);
+  ::EnterHighScore(Game.state.Score, name);
 }
 
 void TForm1::bplayMouseDown(MouseButton, ShiftState, int, int) {
@@ -247,7 +247,7 @@ void TForm1::saveini() {
 
 void TForm1::OpenHelp() {
   // A missing page is not looked for: the browser says so itself.
-  platform::OpenDocument(program.ProgramDir + screen::kHelpFile, program.Spawn);
+  platform::OpenDocument(program.HelpPage, program.Spawn);
 }
 
 std::string TForm1::ame(const std::string& source) {

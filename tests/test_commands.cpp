@@ -354,7 +354,7 @@ TEST_F(Commands, HelpOpensThePageBesideTheProgramWithTheBrowserThenTheFallback) 
     SCOPED_TRACE(browser ? "browser starts" : "no browser");
     Fresh();
     // A folder with spaces and shell characters reaches the browser as it is.
-    program.ProgramDir = "/tmp/Calvorin game's $HOME; `x` & co/";
+    UseFolder("/tmp/Calvorin game's $HOME; `x` & co/");
     browser_starts = browser;
     Key('H');
     Settle();
