@@ -34,11 +34,13 @@ run: game
 install: game
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# Removes what the last `make install` laid out (its list is $(BUILD)/install_manifest.txt).
+# Removes what the last `make install` laid out, given the same DESTDIR (the list, without
+# DESTDIR, is $(BUILD)/install_manifest.txt), and then the game's own data folder if empty.
 uninstall:
 	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
-	xargs -d '\n' rm -f -- <$(BUILD)/install_manifest.txt
-	-rmdir "$(DESTDIR)$(PREFIX)/share/calvorin" 2>/dev/null
+	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt | xargs -d '\n' -r rm -fv --
+	sed -n 's|^\(.*/calvorin\)/help\.htm$$|$(DESTDIR)\1|p' $(BUILD)/install_manifest.txt | \
+	  xargs -d '\n' -r rmdir --ignore-fail-on-non-empty --
 
 # A Debian package of the same files under /usr, in $(BUILD)/package/.
 package: game

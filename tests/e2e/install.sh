@@ -2,9 +2,9 @@
 # `make install` into a scratch DESTDIR: every file in place and accepted by the validators;
 # the installed program, started by its menu entry's Exec line with a scratch HOME, keeps its
 # records under that HOME, writes nothing beside itself, and opens the installed help page.
-# Usage: install.sh CMAKE BUILD_DIR PATH/TO/calvorin-xwait ASSETS_DIR HELP_PAGE VERSION APP_ID
+# Usage: install.sh SOURCE_DIR BUILD_DIR PATH/TO/calvorin-xwait ASSETS_DIR HELP_PAGE VERSION APP_ID
 source "$(dirname "$0")/lib.sh"
-cmake=$1
+source_dir=$1
 build=$2
 xwait=$3
 assets=$4
@@ -16,8 +16,13 @@ source "$(dirname "$0")/installed_files.sh"
 
 root="$work/root"
 prefix=/usr
-DESTDIR="$root" "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" ||
-  fail "the install failed: $(cat "$work/install.log")"
+# The tree is built already, so `make install` only checks that and lays the files out.
+make -C "$source_dir" --no-print-directory install BUILD="$build" DESTDIR="$root" PREFIX="$prefix" \
+  >"$work/install.log" 2>&1 || fail "make install failed: $(cat "$work/install.log")"
+grep -q "^-- Installing: $root$prefix/bin/calvorin$" "$work/install.log" ||
+  fail "make install did not lay out the program: $(cat "$work/install.log")"
+grep '^-- [A-Z][a-z-]*: /' "$work/install.log" | grep -v "^-- [A-Z][a-z-]*: $root/" &&
+  fail "make install wrote outside DESTDIR"
 check_installed "$root" "$prefix" "$app_id" "$version" "$help_page"
 echo "installed files: ok"
 
