@@ -30,9 +30,14 @@ await_field() {
     "$(cell_x 1 5),$(cell_y 1 5)=$empty" "$(cell_x 9 13),$(cell_y 9 13)=$empty"
 }
 
-# place CELL: clicks a free cell until it takes a tile (clicks during a move are ignored).
+# place CELL: clicks a free cell until it takes a tile (the game ignores a click while the
+# previous move still plays out). The clicks come in bursts, 100 ms apart, so the next move
+# starts soon after the last one ends without a process started for each look. False when
+# the cell never takes a tile: a full field ends the game, and the name panel may cover the
+# cell. Counts the moves in `moves`.
 place() {
   local deadline=$(($(date +%s%N) + 2000000000))
+  moves=$((${moves:-0} + 1))
   while free "$1"; do
     xdotool mousemove "$(cell_x "${1%,*}" "${1#*,}")" "$(cell_y "${1%,*}" "${1#*,}")" \
       click --repeat 3 --delay 100 1
