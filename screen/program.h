@@ -30,11 +30,11 @@ inline bool SoundOn() {
 }
 
 // Finds the program's files for the executable at exe. A copy that `make install` or the
-// package laid out has the marker file kInstalledMarker in its data folder (the folder
-// kDataFromProgram, relative to the executable's); it reads its help page there and keeps its
-// records in the player's XDG folders, as does a copy whose folder cannot be written, which
-// first takes over any records it left beside itself. Any other copy keeps everything beside
-// itself.
+// package laid out has the marker file kInstalledMarker in its data folder (the build's
+// CALVORIN_DATA_FROM_PROGRAM, e.g. "../share/calvorin", relative to the executable's folder);
+// it opens the help page there and keeps its records in the player's XDG folders. So does a
+// copy whose folder cannot be written, which first takes over any records it left beside
+// itself. Any other copy keeps everything beside itself.
 void LocateFiles(const std::string& exe);
 // Everything in one folder (ending with '/'): what a copy run from its own folder uses.
 void UseFolder(const std::string& dir);
