@@ -36,13 +36,14 @@ std::span<const std::uint8_t> LinkedFace(std::string_view name) {
 }
 
 // Faces stay open for the whole run: labels are redrawn often and opening is slow. The
-// program closes them on its way out (CloseFaces), never a destructor during exit(), when
-// SDL may already be shut down.
+// program closes them on its way out (CloseFaces). The cache is never destroyed, so no
+// destructor runs during exit(), when SDL may already be shut down, and a process that ends
+// without CloseFaces (a test) still holds its faces rather than leaking them.
 struct Faces {
   bool ready = false;
   std::map<std::pair<bool, int>, TTF_Font*> open;
 };
-Faces faces;
+Faces& faces = *new Faces;
 
 TTF_Font* Face(const TFont& font) {
   if (!faces.ready) faces.ready = TTF_Init() == 0;
