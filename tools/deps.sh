@@ -15,7 +15,7 @@ test_packages=(
   valgrind libxdamage-dev
   xvfb xdotool imagemagick x11-utils x11-xkb-utils openbox
   clang libclang-rt-dev
-  desktop-file-utils appstream # validators of the installed menu entry and metadata
+  desktop-file-utils appstream man-db # check the installed entry, metadata and manual page
 )
 
 case "${1:-test}" in

@@ -24,7 +24,9 @@ dpkg-deb -f "${deb[0]}" Depends | grep -q libsdl2-ttf || fail "the package does 
 root="$work/root"
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 : >"$root/var/lib/dpkg/status"
-dpkg --root="$root" --force-depends --force-not-root -i "${deb[0]}" >"$work/dpkg.log" 2>&1 ||
+# Every file, even where this system's dpkg leaves some out (minimal images skip manual pages).
+dpkg --root="$root" --force-depends --force-not-root --path-include='*' -i "${deb[0]}" \
+  >"$work/dpkg.log" 2>&1 ||
   fail "dpkg could not install the package: $(cat "$work/dpkg.log")"
 dpkg --root="$root" -s calvorin 2>/dev/null | grep -q '^Status: install ok installed' ||
   fail "dpkg does not list the package as installed"
