@@ -2,20 +2,49 @@
 BUILD      := build
 ASAN_BUILD := build-asan
 JOBS       ?= $(shell nproc)
+PREFIX     ?= /usr/local
 
-.PHONY: all build deps run test test-release test-asan assets bench peers memcheck fuzz soak format clean
+.PHONY: all build game deps deps-run run install uninstall package test test-release test-asan \
+        assets bench peers memcheck fuzz soak format clean
 
 all: build
 
+# What building and running the game needs; `deps` adds what the tests and tools need.
+deps-run:
+	@bash tools/deps.sh run
 deps:
-	@bash tools/deps.sh
+	@bash tools/deps.sh test
 
+# The game alone. A fresh tree is configured without the tests, so that they and their
+# packages wait for `make test`; a tree configured with them keeps them.
+game: deps-run
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target calvorin
+
+# Everything: the game, the tests, the benchmarks, the fuzzers and the asset generator.
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: game
 	./$(BUILD)/calvorin
+
+# Lays the game out under $(DESTDIR)$(PREFIX); writes nothing else outside this folder.
+install: game
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# Removes what the last `make install` laid out, given the same DESTDIR (the list, without
+# DESTDIR, is $(BUILD)/install_manifest.txt), and then the game's own data folder if empty.
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
+	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt | xargs -d '\n' -r rm -fv --
+	sed -n 's|^\(.*/calvorin\)/help\.htm$$|$(DESTDIR)\1|p' $(BUILD)/install_manifest.txt | \
+	  xargs -d '\n' -r rmdir --ignore-fail-on-non-empty --
+
+# A Debian package of the same files under /usr, in $(BUILD)/package/.
+package: game
+	cpack -G DEB --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
 
 $(ASAN_BUILD)/CMakeCache.txt:
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCALVORIN_SANITIZE=ON >/dev/null

@@ -2,22 +2,32 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "media/pictures.h"
 #include "platform/application.h"
 #include "platform/sdl.h"
 #include "platform/session.h"
 #include "platform/sound.h"
+#include "platform/text.h"
+#include "screen/command_line.h"
 #include "screen/main_window.h"
 #include "screen/settings_window.h"
 
 using platform::Application;
 
 int main(int argc, char** argv) {
+  // The command line is read before anything touches the display.
+  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const screen::CommandLine command = screen::ParseCommandLine(args);
+  if (!command.startGame) {
+    std::fputs(command.out.c_str(), stdout);
+    std::fputs(command.err.c_str(), stderr);
+    return std::fflush(stdout) == 0 ? command.exitCode : 1;
+  }
   // The scale of the play area: --scale N, else CALVORIN_SCALE=N, else the largest that fits.
-  program.RequestedScale = ParseScale(std::getenv("CALVORIN_SCALE"));
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string_view(argv[i]) == "--scale") program.RequestedScale = ParseScale(argv[i + 1]);
+  program.RequestedScale =
+      command.scale ? command.scale : ParseScale(std::getenv("CALVORIN_SCALE"));
 
   std::string error;
   auto backend = platform::CreateSdlBackend(error);
@@ -39,6 +49,7 @@ int main(int argc, char** argv) {
   platform::SetLastWords(nullptr);
   Form1->SaveWaitingScore();
   Application.Shutdown();
+  platform::CloseFaces();
   platform::SetSoundDevice(nullptr);
   return 0;
 }

@@ -5,43 +5,68 @@
 #include <SDL_ttf.h>
 
 #include <map>
+#include <span>
+#include <string_view>
 #include <utility>
 
 namespace platform {
 
 namespace {
 
-constexpr const char* kBoldFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr const char* kRegularFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr std::string_view kBoldFace = "DejaVuSans-Bold.ttf";
+constexpr std::string_view kRegularFace = "DejaVuSans.ttf";
 
-// Faces stay open for the whole run: labels are redrawn often and opening is slow.
-class Faces {
- public:
-  ~Faces() {
-    for (auto& [key, face] : faces_)
-      if (face) TTF_CloseFont(face);
-    if (ready_) TTF_Quit();
-  }
-  TTF_Font* Get(const TFont& font) {
-    if (!ready_) ready_ = TTF_Init() == 0;
-    if (!ready_ || font.height <= 0) return nullptr;
-    auto [it, added] = faces_.try_emplace({font.bold, font.height}, nullptr);
-    if (added) it->second = TTF_OpenFont(font.bold ? kBoldFace : kRegularFace, font.height);
-    if (it->second) TTF_SetFontStyle(it->second, font.underline ? TTF_STYLE_UNDERLINE : 0);
-    return it->second;
-  }
-
- private:
-  bool ready_ = false;
-  std::map<std::pair<bool, int>, TTF_Font*> faces_;
+struct FontEntry {
+  const std::uint8_t* begin;
+  const std::uint8_t* end;
+  const char* name;
 };
 
+}  // namespace
+
+// The faces linked in by cmake/embed_fonts.cmake.
+extern "C" const FontEntry calvorin_font_table[];
+
+namespace {
+
+std::span<const std::uint8_t> LinkedFace(std::string_view name) {
+  for (const FontEntry* e = calvorin_font_table; e->name != nullptr; ++e)
+    if (name == e->name) return {e->begin, std::size_t(e->end - e->begin)};
+  return {};
+}
+
+// Faces stay open for the whole run: labels are redrawn often and opening is slow. The
+// program closes them on its way out (CloseFaces). The cache is never destroyed, so no
+// destructor runs during exit(), when SDL may already be shut down, and a process that ends
+// without CloseFaces (a test) still holds its faces rather than leaking them.
+struct Faces {
+  bool ready = false;
+  std::map<std::pair<bool, int>, TTF_Font*> open;
+};
+Faces& faces = *new Faces;
+
 TTF_Font* Face(const TFont& font) {
-  static Faces faces;
-  return faces.Get(font);
+  if (!faces.ready) faces.ready = TTF_Init() == 0;
+  if (!faces.ready || font.height <= 0) return nullptr;
+  auto [it, added] = faces.open.try_emplace({font.bold, font.height}, nullptr);
+  if (added) {
+    const auto bytes = LinkedFace(font.bold ? kBoldFace : kRegularFace);
+    SDL_RWops* rw = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (rw) it->second = TTF_OpenFontRW(rw, 1, font.height);  // closes rw when the face closes
+  }
+  if (it->second) TTF_SetFontStyle(it->second, font.underline ? TTF_STYLE_UNDERLINE : 0);
+  return it->second;
 }
 
 }  // namespace
+
+void CloseFaces() {
+  for (auto& [key, face] : faces.open)
+    if (face) TTF_CloseFont(face);
+  faces.open.clear();
+  if (faces.ready) TTF_Quit();
+  faces.ready = false;
+}
 
 int TextWidth(const std::string& utf8, const TFont& font) {
   TTF_Font* face = Face(font);

@@ -41,6 +41,10 @@ void DrawText(Bitmap& target, Rect box, const TextImage& text, Color color, TAli
 // Renders and draws in one go, for text that changes as often as it is drawn.
 void DrawText(Bitmap& target, Rect box, const std::string& utf8, const TFont& font,
               TAlignment alignment);
+// Closes every face and shuts SDL_ttf down; the program calls it once on its way out. Text
+// drawn afterwards opens the faces again.
+void CloseFaces();
+
 // Width in pixels of the text in that font; 0 without a font.
 int TextWidth(const std::string& utf8, const TFont& font);
 

@@ -270,7 +270,7 @@ void TForm1::saveini() {
 
 void TForm1::OpenHelp() {
   // A missing page is not looked for: the browser says so itself.
-  platform::OpenDocument(program.ProgramDir + screen::kHelpFile, program.Spawn);
+  platform::OpenDocument(program.HelpPage, program.Spawn);
 }
 
 std::string TForm1::ame(const std::string& source) {

@@ -163,10 +163,9 @@ void TForm1::FormCreate() {
 
   DoubleBuffered = true;
 
-  const std::string exe = Application.ExeName();
-  program.ProgramDir = exe.substr(0, exe.find_last_of('/') + 1);
+  LocateFiles(Application.ExeName());
 
-  program.options = records::LoadOptions(program.ProgramDir);
+  program.options = records::LoadOptions(program.OptionsDir);
 
   const platform::ScreenInfo s = Application.Screen();
   LayOut(s.width, s.height);

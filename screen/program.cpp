@@ -1,8 +1,12 @@
-// The program-wide state of both windows and the records beside the program.
+// The program-wide state of both windows, and where the program's files lie.
 #include "screen/program.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+
+#include "records/location.h"
+#include "screen/links.h"
 
 ProgramState program;
 
@@ -16,8 +20,9 @@ void Report(const std::string& error) {
 void SaveUnsavedScores() {
   std::string error;
   records::HighScoreTable table = program.StoredHighScores;
+  records::MakeFolders(program.ScoresDir);
   const bool saved =
-      records::InsertHighScores(table, program.UnsavedScores, program.ProgramDir, &error);
+      records::InsertHighScores(table, program.UnsavedScores, program.ScoresDir, &error);
   program.highscores = table;
   if (saved) {
     program.StoredHighScores = table;
@@ -28,6 +33,26 @@ void SaveUnsavedScores() {
 }
 
 }  // namespace
+
+void UseFolder(const std::string& dir) {
+  program.ProgramDir = program.OptionsDir = program.ScoresDir = dir;
+  program.HelpPage = dir + screen::kHelpFile;
+}
+
+void LocateFiles(const std::string& exe) {
+  UseFolder(exe.substr(0, exe.find_last_of('/') + 1));
+  const std::string data =
+      std::filesystem::path(program.ProgramDir + CALVORIN_DATA_FROM_PROGRAM "/").lexically_normal();
+  std::error_code error;
+  const bool installed = std::filesystem::is_regular_file(data + kInstalledMarker, error);
+  if (installed) program.HelpPage = data + screen::kHelpFile;
+  const records::RecordFolders folders = records::ChooseRecordFolders(
+      program.ProgramDir, installed, records::FolderWritable(program.ProgramDir),
+      records::HomeFoldersFromEnvironment());
+  records::CopyRecordsOver(program.ProgramDir, folders);
+  program.OptionsDir = folders.options;
+  program.ScoresDir = folders.scores;
+}
 
 int ChooseScale(int requested, int width, int height) {
   const int fits = std::max(1, std::min(width / kPlayWidth, height / kPlayHeight));
@@ -51,12 +76,13 @@ int ParseScale(const char* text) {
 
 void SaveOptions() {
   std::string error;
-  if (!records::SaveOptions(program.options, program.ProgramDir, &error)) Report(error);
+  records::MakeFolders(program.OptionsDir);
+  if (!records::SaveOptions(program.options, program.OptionsDir, &error)) Report(error);
 }
 
 void LoadHighScores() {
   if (program.UnsavedScores.empty())
-    program.highscores = program.StoredHighScores = records::LoadHighScores(program.ProgramDir);
+    program.highscores = program.StoredHighScores = records::LoadHighScores(program.ScoresDir);
   else
     SaveUnsavedScores();  // reads the file again too
 }

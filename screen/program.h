@@ -12,6 +12,9 @@
 
 struct ProgramState {
   std::string ProgramDir;                 // the executable's folder, with a trailing separator
+  std::string OptionsDir;                 // where calvorin.ini lives, with a trailing separator
+  std::string ScoresDir;                  // where caltop.txt lives, with a trailing separator
+  std::string HelpPage;                   // the help page's path
   std::int32_t OriginX = 0, OriginY = 0;  // window position of the play area's top-left
   // The play area is drawn Scale times its size; RequestedScale (0: none) is the player's
   // choice, --scale N or CALVORIN_SCALE=N.
@@ -42,11 +45,23 @@ inline bool SoundOn() {
   return program.options.SoundOn != 0;
 }
 
-// Writes the options file beside the program. A failed write says so in one line on stderr;
-// the options stay in force for this run.
+// Finds the program's files for the executable at exe. A copy that `make install` or the
+// package laid out has the marker file kInstalledMarker in its data folder (the build's
+// CALVORIN_DATA_FROM_PROGRAM, e.g. "../share/calvorin", relative to the executable's folder);
+// it opens the help page there and keeps its records in the player's XDG folders. So does a
+// copy whose folder cannot be written, which first takes over any records it left beside
+// itself. Any other copy keeps everything beside itself.
+void LocateFiles(const std::string& exe);
+// Everything in one folder (ending with '/'): what a copy run from its own folder uses.
+void UseFolder(const std::string& dir);
+
+inline constexpr const char* kInstalledMarker = "installed";
+
+// Writes the options file, making its folder first. A failed write says so in one line on
+// stderr; the options stay in force for this run.
 void SaveOptions();
-// Reads the high-score file beside the program into the shared table, with the entries whose
-// save failed entered again.
+// Reads the high-score file into the shared table, with the entries whose save failed
+// entered again.
 void LoadHighScores();
 // Enters a finished game into the table beside the program and saves it, keeping what other
 // copies of the game saved meanwhile. A failed save says so in one line on stderr and keeps

@@ -30,7 +30,7 @@ class CommandsApp : public MainWindowApp {
     program.highscores = {};
     StartReady(flags);
     // Everything the program writes goes to the private folder, never beside the tests.
-    program.ProgramDir = dir.Dir();
+    UseFolder(dir.Dir());
     platform::Application.CreateForm(Form2);
     program.Spawn = [this](const std::vector<std::string>& argv) {
       spawned.push_back(argv);

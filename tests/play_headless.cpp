@@ -83,7 +83,7 @@ int Play(platform::HeadlessBackend& backend) {
   backend.Type(*Form1, kName);
   backend.KeyDown(*Form1, platform::VK_RETURN);
   Application.Wait(1000);
-  records::LoadHighScores(program.ProgramDir);
+  program.highscores = records::LoadHighScores(program.ScoresDir);
   if (program.highscores.HighNames[0] != kName ||
       program.highscores.HighScores[0] != Form1->Game.state.Score)
     return Fail("the name and score are not the first entry of the saved table");
@@ -112,7 +112,7 @@ int main() {
   platform::HeadlessBackend& backend = *owned;
   Application.Initialize(std::move(owned));
   Application.CreateForm(Form1);
-  program.ProgramDir = dir;
+  UseFolder(dir);
   program.options = {1, 1, 1};
   Application.CreateForm(Form2);
   Form1->Show();

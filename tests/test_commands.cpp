@@ -354,7 +354,7 @@ TEST_F(Commands, HelpOpensThePageBesideTheProgramWithTheBrowserThenTheFallback) 
     SCOPED_TRACE(browser ? "browser starts" : "no browser");
     Fresh();
     // A folder with spaces and shell characters reaches the browser as it is.
-    program.ProgramDir = "/tmp/Calvorin game's $HOME; `x` & co/";
+    UseFolder("/tmp/Calvorin game's $HOME; `x` & co/");
     browser_starts = browser;
     Key('H');
     Settle();
@@ -700,20 +700,25 @@ TEST_F(Commands, AFailedSaveSaysSoAndKeepsTheEntryThroughAReread) {
   Form1->Game.state.Score = 120;
   ClickCell(kFreeCell.col, kFreeCell.row);
   Settle();
-  program.ProgramDir = dir.Dir() + "gone/";  // a folder that is not there: every save fails
+  // A file where the records' folder should be: every save fails, and no folder can be made.
+  records_test::WriteAll(dir.Path("gone"), "");
+  UseFolder(dir.Dir() + "gone/");
   backend->Type(*Form1, "Ana");
   testing::internal::CaptureStderr();
   Key(platform::VK_RETURN);
   Settle();
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(said, "calvorin: could not save " + dir.Dir() +
-                      "gone/caltop.txt: " + "No such file or directory\n");
+                      "gone/caltop.txt: " + "Not a directory\n");
   EXPECT_EQ(program.highscores.HighNames[0], "Ana");
 
   // The settings screen reads the file again as it opens, and tries the save again.
   for (bool folder_back : {false, true}) {
     SCOPED_TRACE(folder_back ? "the folder is back" : "the folder is still gone");
-    if (folder_back) std::filesystem::create_directory(dir.Path("gone"));
+    if (folder_back) {
+      std::filesystem::remove(dir.Path("gone"));
+      std::filesystem::create_directory(dir.Path("gone"));
+    }
     testing::internal::CaptureStderr();  // the saves of this round fail while it is gone
     Key('T');
     Settle();

@@ -1,15 +1,31 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Calvorin needs to build, run and test; does nothing when all are present.
+# Installs the Debian packages Calvorin needs; does nothing when all are present.
+# Usage: deps.sh run   what building and running the game needs (make run, make install)
+#        deps.sh test  that and what the tests, benchmarks, fuzzers and generator need (make test)
 set -euo pipefail
 
-packages=(
+run_packages=(
   g++ cmake make pkg-config
-  libsdl2-dev libsdl2-ttf-dev libx11-dev fonts-dejavu-core fonts-dejavu-extra
+  libsdl2-dev libsdl2-ttf-dev libx11-dev
+  fonts-dejavu-core # the two faces linked into the program; not needed at run time
+)
+test_packages=(
+  fonts-dejavu-extra # the asset generator letters some pictures with these
   libgtest-dev libgmock-dev libbenchmark-dev
   valgrind libxdamage-dev
   xvfb xdotool imagemagick x11-utils x11-xkb-utils openbox
   clang libclang-rt-dev
+  desktop-file-utils appstream man-db # check the installed entry, metadata and manual page
 )
+
+case "${1:-test}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -13,6 +13,7 @@ xwait=$2
 assets=$3
 help_page=$4
 wm=$5
+source "$(dirname "$0")/board.sh"
 t0=$(date +%s%N)
 moves=0
 
@@ -21,14 +22,7 @@ prog="$work/Calvorin's game \$HOME; \`id\` & (x)"
 mkdir -p "$prog" "$work/bin"
 cp "$game" "$prog/calvorin"
 cp "$help_page" "$prog/help.htm"
-for browser in x-www-browser xdg-open; do
-  cat >"$work/bin/$browser" <<EOF
-#!/bin/sh
-printf '%s\n' "\$#" "\$@" >"$work/$browser.args.tmp"
-mv "$work/$browser.args.tmp" "$work/$browser.args"
-EOF
-  chmod +x "$work/bin/$browser"
-done
+stand_in_browsers "$work"
 
 # ---- the screen: 1024 x 768, so the play area's origin is (112, 84) ----
 start_x 1024x768x24
@@ -42,57 +36,15 @@ fi
 stop_wm() { [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true; }
 trap 'stop_wm; cleanup' EXIT
 
-ox=112 oy=84
-hex() { convert "$assets/$1" -format "%[hex:p{$2}]" info: | cut -c1-6; }
-empty=$(hex empty.bmp 30,25)
-cell_x() { echo $((ox + 51 * $1 + 234 + 30)); }
-cell_y() { echo $((oy + 29 * $2 + 15 + 25)); }
-# Points that tell what the screen shows, as X,Y=RRGGBB for calvorin-xwait.
-panel="$((ox + 250 + 20)),$((oy + 210 + 100))=$(hex mesaj.bmp 20,100)"
-yes_button="$((ox + 333 + 10)),$((oy + 326 + 22))=$(hex yes.bmp 10,22)"
-name_field="$((ox + 290 + 220)),$((oy + 299 + 8))=5e0000"
 settings_shown="$((ox + 400)),$((oy + 20))=$(hex settings.bmp 400,20)"
 settings_gone="$((ox + 400)),$((oy + 20))=$(hex board.bmp 400,20)"
 sound_mark="$((ox + 82 + 7)),$((oy + 165 + 8))=$(hex mark.bmp 7,8)"
 next_mark="$((ox + 82 + 7)),$((oy + 225 + 8))=$(hex mark.bmp 7,8)"
 next_socket="$((ox + 82 + 7)),$((oy + 225 + 8))=$(hex settings.bmp 89,233)"
 
-# The 61 cells, column by column.
-cells=()
-for c in 1 2 3 4 5 6 7 8 9; do
-  d=$((c < 5 ? 5 - c : c - 5))
-  for r in $(seq $((d + 1)) 2 $((17 - d))); do cells+=("$c,$r"); done
-done
-[ ${#cells[@]} -eq 61 ] || fail "expected 61 cells, listed ${#cells[@]}"
-
-seen() { "$xwait" 0 pixel "$@" 2>/dev/null; }
 # With CALVORIN_E2E_SHOTS set to a folder, the screens along the way are kept there.
 shot() { [ -z "${CALVORIN_E2E_SHOTS:-}" ] || screenshot "$CALVORIN_E2E_SHOTS/$1-$wm.png"; }
-await() { "$xwait" "$1" pixel "${@:2}" || fail "${what:-waiting}: not seen"; }
-free() { seen "$(cell_x "${1%,*}" "${1#*,}"),$(cell_y "${1%,*}" "${1#*,}")=$empty"; }
 click() { xdotool mousemove "$1" "$2" click 1; }
-key() { xdotool key "$@"; }
-bytes() { od -An -v -tu1 "$1" | tr -s ' \n' '  ' | sed 's/^ //; s/ $//'; }
-await_bytes() { # FILE "B B B": the file holds these bytes
-  wait_for 5 sh -c '[ "$(od -An -v -tu1 "$1" 2>/dev/null | tr -s " \n" "  " | sed "s/^ //; s/ $//")" = "$2" ]' \
-    _ "$1" "$2" ||
-    fail "$(basename "$1") holds '$(bytes "$1" 2>/dev/null)', expected '$2'"
-}
-
-# Places a piece on a free cell: clicks until the cell takes a tile (the game ignores a
-# click while the previous move still plays out). The clicks come in bursts, 100 ms apart,
-# so the next move starts soon after the last one ends without a process started for each
-# look. False when the cell never takes a tile: a full field ends the game, and the name
-# panel may cover the cell.
-place() {
-  local deadline=$(($(date +%s%N) + 2000000000))
-  moves=$((moves + 1))
-  while free "$1"; do
-    xdotool mousemove "$(cell_x "${1%,*}" "${1#*,}")" "$(cell_y "${1%,*}" "${1#*,}")" \
-      click --repeat 3 --delay 100 1
-    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
-  done
-}
 
 # ---- start ----
 cd "$prog"

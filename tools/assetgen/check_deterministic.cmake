@@ -1,6 +1,7 @@
 # Same source, same bytes. Three steps, chosen by STEP:
 #   runs      runs the generator twice into WORK/a and WORK/b; every file must agree.
 #   clips     the clips of run a must equal the committed ones in ASSETS, byte for byte.
+#   icons     likewise the desktop icons (PNG).
 #   pictures  the pictures of run a must equal the committed ones, but only when this machine's
 #             font stack (SDL_ttf, FreeType, HarfBuzz, the DejaVu faces: WORK/a/FONTSTACK) is
 #             the one that made ASSETS (ASSETS/FONTSTACK). Another FreeType may hint a glyph a
@@ -59,6 +60,9 @@ if(STEP STREQUAL "runs")
   message("two runs agree on all ${count} files")
 elseif(STEP STREQUAL "clips")
   compare_kind(*.wav)
+elseif(STEP STREQUAL "icons")
+  # The desktop icons have no lettering, so they must match on any font stack.
+  compare_kind(*.png)
 elseif(STEP STREQUAL "pictures")
   file(READ ${WORK}/a/FONTSTACK here)
   set(there "(none)")

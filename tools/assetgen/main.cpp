@@ -133,6 +133,10 @@ int main(int argc, char** argv) {
   for (const auto& [name, bmp] : AllPictures())
     ok = WriteFile(dir / name, platform::SaveBmp(bmp)) && ok;
   for (const auto& [name, wav] : assetgen::AllClips()) ok = WriteFile(dir / name, wav) && ok;
+  // The desktop icons, installed into the hicolor theme; not linked into the program.
+  for (int size : assetgen::kIconSizes)
+    ok =
+        WriteFile(dir / ("icon" + std::to_string(size) + ".png"), assetgen::AppIconPng(size)) && ok;
   // Beside the pictures, the font stack that lettered them: the determinism check compares
   // pictures with the committed ones only on the same stack.
   const std::string stack =

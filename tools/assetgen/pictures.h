@@ -1,6 +1,9 @@
 // The pictures of the game, one function each; all return finished 24-bit bitmaps.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/bitmap.h"
 #include "tools/assetgen/raster.h"
 
@@ -27,6 +30,9 @@ platform::Bitmap RoundButton(Symbol symbol);
 platform::Bitmap CloseButton();
 platform::Bitmap Mark();
 platform::Bitmap Icon();
+// The desktop icon, size x size pixels with an alpha channel, as a PNG file.
+std::vector<std::uint8_t> AppIconPng(int size);
+inline constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
 platform::Bitmap Board();
 platform::Bitmap SettingsBackground();

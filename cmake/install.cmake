@@ -1,0 +1,37 @@
+# What `make install` and the Debian package lay out: the program, its help page and the
+# marker that tells it it was installed, the menu entry, the icons, the software-centre
+# metadata and the manual page. Paths follow GNUInstallDirs, so PREFIX and DESTDIR apply.
+set(CALVORIN_APP_ID "example.calvorin.Calvorin")  # under the reserved .example domain
+set(_data ${CMAKE_SOURCE_DIR}/data)
+set(_made ${CMAKE_BINARY_DIR}/data)
+configure_file(${_data}/calvorin.desktop.in ${_made}/${CALVORIN_APP_ID}.desktop @ONLY)
+configure_file(${_data}/calvorin.metainfo.xml.in ${_made}/${CALVORIN_APP_ID}.metainfo.xml @ONLY)
+configure_file(${_data}/calvorin.6.in ${_made}/calvorin.6 @ONLY)
+
+install(TARGETS calvorin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/help.htm ${_data}/installed
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/calvorin)
+install(FILES ${_made}/${CALVORIN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${_made}/${CALVORIN_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${_made}/calvorin.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+foreach(size 16 32 48 64 128 256)
+  install(FILES ${CMAKE_SOURCE_DIR}/assets/icon${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME ${CALVORIN_APP_ID}.png)
+endforeach()
+
+# `make package`: a Debian package of the same files under /usr.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME calvorin)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Calvorin developers <calvorin@calvorin.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "hexagonal puzzle game: three or more in a row vanish")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Place coloured tiles on a hexagonal field of 61 cells, one piece at a time. A straight run of three or more tiles of one colour vanishes and scores; the game ends when the field is full.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, libsdl2-ttf-2.0-0, libx11-6")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "x-www-browser | xdg-utils")
+set(CPACK_STRIP_FILES ON)
+include(CPack)

@@ -1,0 +1,96 @@
+// Choosing the records' folders, making them, and the one-time copy from beside the program.
+#include "records/location.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "records/highscores.h"
+#include "records/options.h"
+#include "records/record_file.h"
+
+namespace records {
+
+namespace {
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+bool Absolute(const std::string& path) {
+  return !path.empty() && path.front() == '/';
+}
+
+std::string WithSlash(std::string dir) {
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return dir;
+}
+
+// The largest file of each kind that is worth copying: anything larger loads as damaged.
+constexpr std::size_t kMaxOptionsBytes = 4096;
+
+}  // namespace
+
+HomeFolders HomeFoldersFromEnvironment() {
+  HomeFolders homes{Env("HOME"), Env("XDG_CONFIG_HOME"), Env("XDG_DATA_HOME")};
+  if (!Absolute(homes.home)) {
+    const passwd* pw = getpwuid(getuid());
+    homes.home = pw && pw->pw_dir ? pw->pw_dir : "";
+  }
+  return homes;
+}
+
+RecordFolders ChooseRecordFolders(const std::string& programDir, bool installed, bool writable,
+                                  const HomeFolders& homes) {
+  if (!installed && writable) return {programDir, programDir};
+  const bool home = Absolute(homes.home);
+  auto base = [&](const std::string& xdg, const char* fallback) -> std::string {
+    if (Absolute(xdg)) return WithSlash(xdg);
+    return home ? WithSlash(homes.home) + fallback : "";
+  };
+  const std::string config = base(homes.configHome, ".config/");
+  const std::string data = base(homes.dataHome, ".local/share/");
+  return {config.empty() ? programDir : config + "calvorin/",
+          data.empty() ? programDir : data + "calvorin/"};
+}
+
+bool FolderWritable(const std::string& dir) {
+  return access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+bool MakeFolders(const std::string& dir) {
+  std::string path;
+  for (std::size_t at = 0; at != std::string::npos;) {
+    const std::size_t slash = dir.find('/', at + 1);
+    path = dir.substr(0, slash);
+    at = slash;
+    if (path.empty() || path == "/") continue;
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  struct stat st {};
+  return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void CopyRecordsOver(const std::string& programDir, const RecordFolders& to) {
+  const struct {
+    const char* file;
+    const std::string& folder;
+    std::size_t limit;
+  } files[] = {{kOptionsFile, to.options, kMaxOptionsBytes},
+               {kHighScoreFile, to.scores, kMaxHighScoreFileBytes}};
+  for (const auto& f : files) {
+    if (f.folder == programDir) continue;
+    const std::string target = f.folder + f.file;
+    struct stat st {};
+    if (lstat(target.c_str(), &st) == 0 || errno != ENOENT) continue;  // there, or cannot tell
+    const FileHead source = ReadFileHead(programDir + f.file, f.limit + 1);
+    if (source.status != FileHead::Status::Ok || source.bytes.size() > f.limit) continue;
+    if (MakeFolders(f.folder)) WriteFileAtomically(target, source.bytes);
+  }
+}
+
+}  // namespace records

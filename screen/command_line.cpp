@@ -1,0 +1,66 @@
+// Reads the command line before any window exists, so --help works without a display.
+#include "screen/command_line.h"
+
+#include "screen/program.h"
+
+namespace screen {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: calvorin [OPTION]\n"
+    "A hexagonal puzzle game: place coloured tiles on a field of 61 cells; three or more of one\n"
+    "colour in a straight line vanish and score.\n"
+    "\n"
+    "  -h, --help     show this help and exit\n"
+    "  -V, --version  show the version and exit\n"
+    "  --scale N      draw the play area N times its size (also CALVORIN_SCALE=N); by\n"
+    "                 default the largest that fits the screen\n"
+    "\n"
+    "With no option the game starts on the whole screen. An installed copy keeps its options in\n"
+    "$XDG_CONFIG_HOME/calvorin/calvorin.ini (~/.config by default) and its high scores in\n"
+    "$XDG_DATA_HOME/calvorin/caltop.txt (~/.local/share); a copy run from its own folder keeps\n"
+    "both beside itself when it may write there.\n";
+
+}  // namespace
+
+std::string_view Version() {
+  return CALVORIN_VERSION;
+}
+
+CommandLine ParseCommandLine(std::span<const std::string_view> args) {
+  CommandLine result;
+  bool help = false, version = false;
+  const auto refuse = [&](const std::string& line) {
+    result.startGame = false;
+    result.err = "calvorin: " + line + "\nTry 'calvorin --help' for more information.\n";
+    result.exitCode = 2;
+    return result;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      help = true;
+    } else if (arg == "--version" || arg == "-V") {
+      version = true;
+    } else if (arg == "--scale" || arg.starts_with("--scale=")) {
+      const std::string value(arg == "--scale" ? (i + 1 < args.size() ? args[++i] : "")
+                                               : arg.substr(std::string_view("--scale=").size()));
+      result.scale = ParseScale(value.c_str());
+      if (result.scale == 0)
+        return refuse("--scale takes a whole number from 1, not '" + value + "'");
+    } else {
+      // The first argument we do not know ends it: one line, then the hint.
+      const bool option = arg.size() > 1 && arg.front() == '-';
+      return refuse(std::string(option ? "unknown option '" : "unexpected argument '") +
+                    std::string(arg) + "'");
+    }
+  }
+  if (help || version) {
+    result.startGame = false;
+    result.out = help ? std::string(kUsage) : "calvorin " + std::string(Version()) + "\n";
+  }
+  return result;
+}
+
+}  // namespace screen

@@ -1,0 +1,29 @@
+// The program's command line: --help and --version answer without a window; anything else
+// that is not the game itself is refused.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace screen {
+
+// What the arguments ask for: start the game, or print and end with exitCode.
+struct CommandLine {
+  bool startGame = true;
+  int exitCode = 0;
+  int scale = 0;    // --scale N; 0 when not given
+  std::string out;  // for stdout
+  std::string err;  // for stderr
+};
+
+// args are the arguments after the program's name. None, or only --scale N (--scale=N),
+// starts the game; --help (-h) prints the usage, else --version (-V) the name and version,
+// both ending with 0. Any other argument, or a scale that is no whole number from 1, gives one
+// line naming it and a hint at --help on stderr, and exit code 2, whatever else was asked for.
+CommandLine ParseCommandLine(std::span<const std::string_view> args);
+
+// The program's version, as the build set it.
+std::string_view Version();
+
+}  // namespace screen

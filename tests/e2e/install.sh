@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# `make install` into a scratch DESTDIR: every file in place and accepted by the validators;
+# the installed program, started by its menu entry's Exec line with a scratch HOME, keeps its
+# records under that HOME, writes nothing beside itself, and opens the installed help page.
+# Usage: install.sh SOURCE_DIR BUILD_DIR PATH/TO/calvorin-xwait ASSETS_DIR HELP_PAGE VERSION APP_ID
+source "$(dirname "$0")/lib.sh"
+source_dir=$1
+build=$2
+xwait=$3
+assets=$4
+help_page=$5
+version=$6
+app_id=$7
+source "$(dirname "$0")/board.sh"
+source "$(dirname "$0")/installed_files.sh"
+
+root="$work/root"
+prefix=/usr
+# The tree is built already, so `make install` only checks that and lays the files out.
+make -C "$source_dir" --no-print-directory install BUILD="$build" DESTDIR="$root" PREFIX="$prefix" \
+  >"$work/install.log" 2>&1 || fail "make install failed: $(cat "$work/install.log")"
+grep -q "^-- Installing: $root$prefix/bin/calvorin$" "$work/install.log" ||
+  fail "make install did not lay out the program: $(cat "$work/install.log")"
+grep '^-- [A-Z][a-z-]*: /' "$work/install.log" | grep -v "^-- [A-Z][a-z-]*: $root/" &&
+  fail "make install wrote outside DESTDIR"
+check_installed "$root" "$prefix" "$app_id" "$version" "$help_page"
+echo "installed files: ok"
+
+# ---- the installed program, as its menu entry starts it ----
+home="$work/home"
+mkdir -p "$home"
+stand_in_browsers "$work"
+find "$root" -printf '%p %s %T@\n' | sort >"$work/before"
+exec_line=$(sed -n 's/^Exec=//p' "$root$prefix/share/applications/$app_id.desktop")
+start_x 1024x768x24
+(cd / && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" SDL_AUDIODRIVER=dummy \
+  PATH="$root$prefix/bin:$work/bin:$PATH" $exec_line 2>"$work/stderr") &
+game_pid=$!
+await_field
+# Sound off (S), preview off (N): the options go to the player's config folder.
+key s n
+await_bytes "$home/.config/calvorin/calvorin.ini" "0 0 1"
+abort_with_name Ins "$home/.local/share/calvorin/caltop.txt"
+key h
+wait_for 5 test -s "$work/x-www-browser.args" || fail "the browser was not started"
+[ "$(cat "$work/x-www-browser.args")" = "$(printf '%s\n' 1 "$root$prefix/share/calvorin/help.htm")" ] ||
+  fail "the browser got: $(cat "$work/x-www-browser.args")"
+quit
+
+# The records, and nothing else, under HOME; nothing new or changed in the installation.
+diff <(printf '%s\n' .config/calvorin/calvorin.ini .local/share/calvorin/caltop.txt) \
+  <(cd "$home" && find . -type f | sed 's|^\./||' | sort) ||
+  fail "HOME holds other files than the two records"
+[ "$(stat -c %a "$home/.config/calvorin")" = 700 ] || fail "the config folder is not private"
+find "$root" -printf '%p %s %T@\n' | sort >"$work/after"
+diff "$work/before" "$work/after" || fail "the program changed its installation"
+echo "install: ok"

@@ -1,0 +1,46 @@
+# Sourced by the install and package tests: every file an installation lays out under a
+# prefix, and checks that they are what they should be.
+
+# expected_files PREFIX APP_ID: the installed files, one a line, sorted
+expected_files() {
+  local p=$1 id=$2 size
+  {
+    echo "$p/bin/calvorin"
+    echo "$p/share/calvorin/help.htm"
+    echo "$p/share/calvorin/installed"
+    echo "$p/share/applications/$id.desktop"
+    echo "$p/share/metainfo/$id.metainfo.xml"
+    echo "$p/share/man/man6/calvorin.6"
+    for size in 16 32 48 64 128 256; do echo "$p/share/icons/hicolor/${size}x$size/apps/$id.png"; done
+  } | sort
+}
+
+# check_installed ROOT PREFIX APP_ID VERSION HELP_PAGE: ROOT/PREFIX holds exactly those files,
+# the validators accept the entry and the metadata, and each icon has its size.
+check_installed() {
+  local root=$1 p=$2 id=$3 version=$4 help=$5 size
+  diff <(expected_files "$root$p" "$id") <(find "$root" -type f -o -type l | sort) >"$work/files.diff" ||
+    fail "installed files differ from those expected:$(printf '\n')$(cat "$work/files.diff")"
+  [ -x "$root$p/bin/calvorin" ] || fail "the program is not executable"
+  cmp -s "$help" "$root$p/share/calvorin/help.htm" || fail "the installed help page differs"
+  local desktop="$root$p/share/applications/$id.desktop"
+  desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
+  [ "$(sed -n 's/^Icon=//p' "$desktop")" = "$id" ] || fail "the entry's Icon is not $id"
+  [ "$(sed -n 's/^Exec=//p' "$desktop")" = "calvorin" ] || fail "the entry's Exec is not calvorin"
+  local meta="$root$p/share/metainfo/$id.metainfo.xml"
+  appstreamcli validate --no-net "$meta" || fail "appstreamcli rejects $meta"
+  grep -q "<release version=\"$version\"" "$meta" || fail "the metadata lacks release $version"
+  grep -q "<caption>." "$meta" || fail "the metadata's screenshot has no caption"
+  grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$meta" ||
+    fail "the metadata does not launch $id.desktop"
+  for size in 16 32 48 64 128 256; do
+    local icon="$root$p/share/icons/hicolor/${size}x$size/apps/$id.png"
+    [ "$(identify -format '%m %wx%h %[channels]' "$icon")" = "PNG ${size}x$size srgba" ] ||
+      fail "$icon: $(identify -format '%m %wx%h %[channels]' "$icon")"
+  done
+  local man="$root$p/share/man/man6/calvorin.6"
+  LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$man" >"$work/man.txt" 2>"$work/man.err" ||
+    fail "man cannot format calvorin.6: $(cat "$work/man.err")"
+  [ ! -s "$work/man.err" ] || fail "calvorin.6 has warnings: $(cat "$work/man.err")"
+  grep -q "calvorin $version" "$work/man.txt" || fail "calvorin.6 does not name version $version"
+}

@@ -1,0 +1,99 @@
+// The command line: what each argument list asks for, prints and ends with.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen/command_line.h"
+
+using screen::ParseCommandLine;
+
+TEST(CommandLine, EachArgumentListGetsItsAnswer) {
+  enum Answer { kGame, kUsage, kVersion, kUnknownOption, kUnexpectedArgument };
+  struct Case {
+    std::vector<std::string_view> args;
+    Answer answer;
+    std::string_view named;  // the argument an error names
+  };
+  const Case cases[] = {
+      {{}, kGame, ""},
+      {{"--help"}, kUsage, ""},
+      {{"-h"}, kUsage, ""},
+      {{"--version"}, kVersion, ""},
+      {{"-V"}, kVersion, ""},
+      {{"--version", "--help"}, kUsage, ""},
+      {{"--fullscreen"}, kUnknownOption, "--fullscreen"},
+      {{"-x"}, kUnknownOption, "-x"},
+      {{"--help", "--bogus"}, kUnknownOption, "--bogus"},
+      {{"--HELP"}, kUnknownOption, "--HELP"},
+      {{"--help="}, kUnknownOption, "--help="},
+      {{"save.txt"}, kUnexpectedArgument, "save.txt"},
+      {{"-"}, kUnexpectedArgument, "-"},
+      {{""}, kUnexpectedArgument, ""},
+  };
+  for (const Case& c : cases) {
+    std::string trace;
+    for (auto a : c.args) trace += "'" + std::string(a) + "' ";
+    SCOPED_TRACE(trace);
+    const screen::CommandLine got = ParseCommandLine(c.args);
+    EXPECT_EQ(got.startGame, c.answer == kGame);
+    switch (c.answer) {
+      case kGame:
+        EXPECT_TRUE(got.out.empty() && got.err.empty());
+        EXPECT_EQ(got.exitCode, 0);
+        break;
+      case kUsage:
+        EXPECT_EQ(got.out.rfind("Usage: calvorin [OPTION]\n", 0), 0u) << got.out;
+        for (const char* option : {"--help", "--version"})
+          EXPECT_NE(got.out.find(option), std::string::npos) << option;
+        EXPECT_TRUE(got.err.empty());
+        EXPECT_EQ(got.exitCode, 0);
+        break;
+      case kVersion:
+        EXPECT_EQ(got.out, "calvorin " + std::string(screen::Version()) + "\n");
+        EXPECT_TRUE(got.err.empty());
+        EXPECT_EQ(got.exitCode, 0);
+        break;
+      case kUnknownOption:
+      case kUnexpectedArgument: {
+        const std::string kind =
+            c.answer == kUnknownOption ? "unknown option '" : "unexpected argument '";
+        EXPECT_EQ(got.err, "calvorin: " + kind + std::string(c.named) +
+                               "'\nTry 'calvorin --help' for more information.\n");
+        EXPECT_TRUE(got.out.empty());
+        EXPECT_EQ(got.exitCode, 2);
+        break;
+      }
+    }
+  }
+}
+
+TEST(CommandLine, ScaleTakesAWholeNumberFromOne) {
+  struct Case {
+    std::vector<std::string_view> args;
+    int scale;  // 0: refused
+    std::string_view named;
+  };
+  const Case cases[] = {
+      {{"--scale", "2"}, 2, ""},  {{"--scale=3"}, 3, ""},     {{"--scale", "1"}, 1, ""},
+      {{"--scale", "0"}, 0, "0"}, {{"--scale", "x"}, 0, "x"}, {{"--scale"}, 0, ""},
+      {{"--scale=-1"}, 0, "-1"},  {{"--scale="}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    std::string trace;
+    for (auto a : c.args) trace += "'" + std::string(a) + "' ";
+    SCOPED_TRACE(trace);
+    const screen::CommandLine got = ParseCommandLine(c.args);
+    EXPECT_EQ(got.startGame, c.scale != 0);
+    EXPECT_EQ(got.scale, c.scale);
+    if (c.scale == 0) {
+      EXPECT_EQ(got.err, "calvorin: --scale takes a whole number from 1, not '" +
+                             std::string(c.named) +
+                             "'\nTry 'calvorin --help' for more information.\n");
+      EXPECT_EQ(got.exitCode, 2);
+    }
+  }
+  const screen::CommandLine help = ParseCommandLine(std::vector<std::string_view>{"--help"});
+  EXPECT_NE(help.out.find("--scale N"), std::string::npos);
+}

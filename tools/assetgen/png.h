@@ -1,0 +1,12 @@
+// A minimal PNG writer for the desktop icons: 8-bit RGBA, deflate's stored blocks, no library.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace assetgen {
+
+// rgba holds width * height pixels, rows top first, 4 bytes each (R, G, B, A).
+std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std::uint8_t>& rgba);
+
+}  // namespace assetgen
