@@ -152,6 +152,9 @@ class SdlBackend : public Backend {
       Uint32 flags = SDL_WINDOW_HIDDEN;
       if (form.BorderNone) flags |= SDL_WINDOW_BORDERLESS;
       if (form.StayOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+      // A window that fills the screen follows it: a tiling window manager or a new
+      // resolution may give it another size, and its form lays itself out again.
+      if (form.WindowState == TWindowState::Maximized) flags |= SDL_WINDOW_RESIZABLE;
       w = SDL_CreateWindow(form.Caption.c_str(), origin_x_ + form.Left, origin_y_ + form.Top,
                            form.ClientWidth, form.ClientHeight, flags);
       if (!w) return;

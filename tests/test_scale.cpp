@@ -125,6 +125,18 @@ TEST_F(Scaled, CellsHitTestAndReadoutsAreTheScaleOneOnesScaled) {
   }
 }
 
+TEST_F(Scaled, OneCellChangedPresentsThatCellAloneAtItsScale) {
+  ReadyOn({3840, 2160, 24});
+  ASSERT_EQ(program.Scale, 3);
+  const game::Point o = Form1->Game.board.Origin(5, 9);
+  Form1->DrawCellPicture(2, false, o.x, o.y);
+  platform::Application.ProcessMessages();
+  const auto& presented = backend->LastPresented(*Form1);
+  ASSERT_EQ(presented.size(), 1u);
+  EXPECT_EQ(presented[0], (platform::Rect{DeviceX(program.OriginX + o.x),
+                                          DeviceY(program.OriginY + o.y), 180, 153}));
+}
+
 TEST_F(Scaled, AScaledFrameIsTheScaleOneFrameReplicatedButForText) {
   ReadyOn({3840, 2160, 24}, 1);
   Form1->ShowMessagePanel(1, "Game Over. Press Play to start a new one.", false);
