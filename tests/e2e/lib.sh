@@ -23,6 +23,14 @@ start_x() {
   start_xvfb "$1" "$work" -extension GLX || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 }
 
+# start_openbox DIR: openbox on the current display, its log in DIR; sets wm_pid.
+start_openbox() {
+  openbox --sm-disable >"$1/openbox.log" 2>&1 &
+  wm_pid=$!
+  wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+    fail "openbox did not start: $(cat "$1/openbox.log")"
+}
+
 screenshot() { import -display "$DISPLAY" -window root "$1"; }
 
 # wait_for SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds; false after SECONDS.

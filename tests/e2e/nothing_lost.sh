@@ -35,10 +35,8 @@ screen() {
   servers+=("$xvfb_pid")
   echo "$DISPLAY" >"$work/$1.display"
   if [ "$wm" = openbox ]; then
-    openbox --sm-disable >"$work/$1/openbox.log" 2>&1 &
-    pids+=($!)
-    wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
-      fail "openbox did not start: $(cat "$work/$1/openbox.log")"
+    start_openbox "$work/$1"
+    pids+=("$wm_pid")
   fi
 }
 

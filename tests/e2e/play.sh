@@ -27,12 +27,7 @@ stand_in_browsers "$work"
 # ---- the screen: 1024 x 768, so the play area's origin is (112, 84) ----
 start_x 1024x768x24
 wm_pid=""
-if [ "$wm" = openbox ]; then
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  wm_pid=$!
-  wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
-    fail "openbox did not start: $(cat "$work/openbox.log")"
-fi
+[ "$wm" = openbox ] && start_openbox "$work"
 stop_wm() { [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true; }
 trap 'stop_wm; cleanup' EXIT
 
@@ -61,24 +56,8 @@ await_bytes "$prog/calvorin.ini" "0 0 0"
 echo "ready after $(ms_since "$t0") ms"
 
 # ---- 1. P starts a game; clicks place pieces (while the game starts, clicks are ignored) ----
-key p
-placed=0
-for cell in 5,9 3,7 7,11 1,5 9,13 5,3; do
-  [ $placed -lt 3 ] || break
-  free "$cell" || continue
-  place "$cell" || fail "the cell $cell took no piece"
-  placed=$((placed + 1))
-done
-[ $placed -eq 3 ] || fail "could not find three free cells to click"
-
 # ---- 2. Esc asks; Enter answers Yes; the name of the aborted game is entered ----
-# The last move may still be playing out, and the game ignores keys until it ends; Esc on
-# the question does nothing, so it may be sent again.
-tries=0
-until key Escape && "$xwait" 400 pixel "$panel" "$yes_button" 2>/dev/null; do
-  tries=$((tries + 1))
-  [ $tries -lt 10 ] || fail "Esc brought no abort question"
-done
+ask_abort
 shot question
 key Return
 what="the name panel after the abort" await 3000 "$name_field"

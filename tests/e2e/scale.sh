@@ -12,12 +12,7 @@ wm=$4
 
 start_x 3840x2160x24
 wm_pid=""
-if [ "$wm" = openbox ]; then
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  wm_pid=$!
-  wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
-    fail "openbox did not start: $(cat "$work/openbox.log")"
-fi
+[ "$wm" = openbox ] && start_openbox "$work"
 trap '[ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null; cleanup' EXIT
 
 hex() { convert "$assets/$1" -format "%[hex:p{$2}]" info: | cut -c1-6; }
