@@ -100,13 +100,16 @@ cpu_quiet() {
 # ---- Calvorin ----
 spot=$(convert "$here/../assets/empty.bmp" -format '%[hex:p{30,25}]' info:)
 spot=$(echo "${spot:0:6}" | tr 'A-F' 'a-f')
-# calvorin_cells W H: the middle of every cell's picture on a W x H screen, as X,Y
+# calvorin_cells W H: the middle of every cell's picture on a W x H screen, as X,Y, at the
+# scale the game chooses there (the largest whole number at which 800 x 600 fits)
 calvorin_cells() {
-  local ox=$((($1 - 800) / 2)) oy=$((($2 - 600) / 2)) c r d
+  local k=$(($1 / 800 < $2 / 600 ? $1 / 800 : $2 / 600))
+  [ "$k" -ge 1 ] || k=1
+  local ox=$((($1 - 800 * k) / 2)) oy=$((($2 - 600 * k) / 2)) c r d
   for c in 1 2 3 4 5 6 7 8 9; do
     d=$((c < 5 ? 5 - c : c - 5))
     for r in $(seq $((d + 1)) 2 $((17 - d))); do
-      echo "$((ox + 51 * c + 234 + 30)),$((oy + 29 * r + 15 + 25))"
+      echo "$((ox + k * (51 * c + 234 + 30) + k / 2)),$((oy + k * (29 * r + 15 + 25) + k / 2))"
     done
   done
 }

@@ -164,10 +164,7 @@ class SdlBackend : public Backend {
         if (SDL_Window* parent = WindowOf(*form.PopupParent)) SDL_SetWindowModalFor(w, parent);
       // Straight to the X window where we can: SDL's window surface would be a second copy
       // of the whole screen, although only the play area is drawn.
-      if (auto presenter = X11Presenter::For(w)) {
-        presenter->SetBackground(form.Color);
-        presenters_[&form] = std::move(presenter);
-      }
+      if (auto presenter = X11Presenter::For(w)) presenters_[&form] = std::move(presenter);
     } else {
       SDL_SetWindowPosition(w, origin_x_ + form.Left, origin_y_ + form.Top);
       SDL_SetWindowSize(w, form.ClientWidth, form.ClientHeight);
@@ -190,6 +187,10 @@ class SdlBackend : public Backend {
     if (!w || frame.Empty() || rects.empty()) return;
     const Rect at = form.DeviceStage();
     if (auto it = presenters_.find(&form); it != presenters_.end()) {
+      // The whole frame is sent when the window is new, was exposed or changed size: then
+      // what lies around the play area is painted too.
+      if (rects.size() == 1 && rects[0] == Rect{0, 0, frame.Width(), frame.Height()})
+        it->second->FillAround(at, form.ClientWidth, form.ClientHeight, form.Color);
       it->second->Present(frame, at.x, at.y, rects);
       return;
     }

@@ -108,14 +108,21 @@ X11Presenter::~X11Presenter() {
   if (parts_ && parts_->gc) XFreeGC(parts_->display, parts_->gc);
 }
 
-void X11Presenter::SetBackground(Color c) {
+void X11Presenter::FillAround(Rect stage, int width, int height, Color c) {
   Parts& p = *parts_;
   const unsigned long pixel = (unsigned long)c.r << p.red_shift |
                               (unsigned long)c.g << p.green_shift |
                               (unsigned long)c.b << p.blue_shift;
-  // The server paints what no frame covers, on every exposure, with no buffer of ours.
-  XSetWindowBackground(p.display, p.window, pixel);
-  XClearWindow(p.display, p.window);
+  XSetForeground(p.display, p.gc, pixel);
+  const Rect around[] = {
+      {0, 0, width, stage.y},                                            // above
+      {0, stage.y + stage.h, width, height - stage.y - stage.h},         // below
+      {0, stage.y, stage.x, stage.h},                                    // left
+      {stage.x + stage.w, stage.y, width - stage.x - stage.w, stage.h},  // right
+  };
+  for (const Rect& r : around)
+    if (!r.Empty())
+      XFillRectangle(p.display, p.window, p.gc, r.x, r.y, unsigned(r.w), unsigned(r.h));
 }
 
 void X11Presenter::Present(const Bitmap& frame, int at_x, int at_y, std::span<const Rect> rects) {

@@ -1,5 +1,4 @@
-// Presenting frames straight to an X window: no window-sized buffer, the background painted
-// by the X server.
+// Presenting frames straight to an X window: no window-sized buffer of ours or of SDL's.
 #pragma once
 
 #include <memory>
@@ -20,8 +19,10 @@ class X11Presenter {
   X11Presenter(const X11Presenter&) = delete;
   X11Presenter& operator=(const X11Presenter&) = delete;
 
-  // The colour the X server paints wherever no frame is put.
-  void SetBackground(Color c);
+  // Fills the window but for the rectangle stage with a solid colour. Done by us, after the
+  // window shows: a window background would have the X server paint all of a large screen
+  // before the window first appears.
+  void FillAround(Rect stage, int width, int height, Color c);
   // Puts the rectangles rects of frame into the window, the frame's corner at (at_x, at_y).
   void Present(const Bitmap& frame, int at_x, int at_y, std::span<const Rect> rects);
 
