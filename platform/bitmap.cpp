@@ -159,16 +159,36 @@ void Bitmap::DrawScaled(int x, int y, const Bitmap& src, int scale, Rect clip) {
   const std::uint8_t* key = src.ScanLine(src.height_ - 1);
   const std::uint8_t kb = key[0], kg = key[1], kr = key[2];
   const bool keyed = src.Transparent;
-  for (int ty = target.y; ty < target.y + target.h; ++ty) {
-    const std::uint8_t* row = src.ScanLine((ty - y) / scale);
-    std::uint8_t* d = pixels_.data() + (std::size_t(ty) * width_ + target.x) * 3;
-    for (int tx = target.x; tx < target.x + target.w; ++tx, d += 3) {
-      const std::uint8_t* p = row + std::size_t((tx - x) / scale) * 3;
-      if (keyed && p[0] == kb && p[1] == kg && p[2] == kr) continue;
-      d[0] = p[0];
-      d[1] = p[1];
-      d[2] = p[2];
+  // Each source pixel repeats scale times along a row, without a division a pixel; an opaque
+  // source's row is then copied down for the rest of its square.
+  const int first_column = (target.x - x) / scale;
+  const int first_repeat = scale - (target.x - x) % scale;
+  const std::size_t span = std::size_t(target.w) * 3;
+  for (int ty = target.y; ty < target.y + target.h;) {
+    const int sy = (ty - y) / scale;
+    const int rows = std::min(scale - (ty - y) % scale, target.y + target.h - ty);
+    const std::uint8_t* p = src.ScanLine(sy) + std::size_t(first_column) * 3;
+    std::uint8_t* const row = pixels_.data() + (std::size_t(ty) * width_ + target.x) * 3;
+    const int copies = keyed ? 1 : rows;  // a keyed row leaves what is beneath: draw each
+    for (int r = 0; r < (keyed ? rows : 1); ++r) {
+      std::uint8_t* d = row + std::size_t(r) * width_ * 3;
+      const std::uint8_t* q = p;
+      int repeat = first_repeat;
+      for (int n = 0; n < target.w; ++n, d += 3) {
+        if (!keyed || q[0] != kb || q[1] != kg || q[2] != kr) {
+          d[0] = q[0];
+          d[1] = q[1];
+          d[2] = q[2];
+        }
+        if (--repeat == 0) {
+          repeat = scale;
+          q += 3;
+        }
+      }
     }
+    for (int r = 1; r < copies; ++r)
+      std::memcpy(row + std::size_t(r) * width_ * 3, row, span);
+    ty += rows;
   }
 }
 

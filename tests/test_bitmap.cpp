@@ -121,3 +121,40 @@ TEST(Bmp, DamagedFilesAreRefused) {
   for (std::size_t i = 0; i < bad.size(); ++i)
     EXPECT_FALSE(platform::LoadBmp(bad[i])) << "case " << i;
 }
+
+TEST(Bitmap, DrawScaledRepeatsEachPixelAsASquareWithinTheClip) {
+  // A 5 x 4 source of distinct colours; its key (bottom-left) colour shows in two places.
+  Bitmap src(5, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 5; ++x)
+      src.SetPixel(x, y, Color{std::uint8_t(40 * x), std::uint8_t(60 * y), 7});
+  src.SetPixel(3, 1, src.Pixel(0, 3));
+  struct Case {
+    int scale, x, y;
+    platform::Rect clip;
+    bool keyed;
+  };
+  const Case cases[] = {
+      {2, 0, 0, {0, 0, 40, 40}, false}, {3, 1, 2, {0, 0, 40, 40}, false},
+      {3, 1, 2, {5, 4, 7, 6}, false},   {3, -4, -2, {0, 0, 40, 40}, false},
+      {3, 1, 2, {5, 4, 7, 6}, true},    {4, 2, 1, {3, 3, 15, 9}, true},
+  };
+  const Color under{9, 9, 9};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "scale " << c.scale << " at " << c.x << "," << c.y
+                                    << (c.keyed ? " keyed" : ""));
+    src.Transparent = c.keyed;
+    Bitmap dst(30, 20, under);
+    dst.DrawScaled(c.x, c.y, src, c.scale, c.clip);
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 30; ++x) {
+        Color want = under;
+        const int sx = x - c.x, sy = y - c.y;
+        if (c.clip.Contains(x, y) && sx >= 0 && sy >= 0 && sx < 5 * c.scale && sy < 4 * c.scale) {
+          const Color p = src.Pixel(sx / c.scale, sy / c.scale);
+          if (!(c.keyed && p == src.TransparentColor())) want = p;
+        }
+        ASSERT_EQ(dst.Pixel(x, y), want) << x << "," << y;
+      }
+  }
+}
