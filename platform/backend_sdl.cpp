@@ -34,6 +34,10 @@ int VirtualKey(SDL_Keycode k) {
       return VK_ESCAPE;
     case SDLK_SPACE:
       return VK_SPACE;
+    case SDLK_PAGEUP:
+      return VK_PRIOR;
+    case SDLK_PAGEDOWN:
+      return VK_NEXT;
     case SDLK_END:
       return VK_END;
     case SDLK_HOME:

@@ -4,7 +4,9 @@
 // Every release and every key may process window messages and wait, so other handlers run
 // inside them. Busy (a move, a new game, the abort's pause, start-up) and the panel's
 // visibility are the only guards, and they are tested once, when the command arrives.
+#include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "platform/keys.h"
 #include "platform/utf8.h"
@@ -76,7 +78,27 @@ void TForm1::BindCommands() {
 }
 
 void TForm1::Image1MouseDown(MouseButton, ShiftState, int X, int Y) {
+  // Whoever plays by mouse sees today's board, without a cursor.
+  cursor.Hide();
   Game.PlayerMove(X, Y);
+}
+
+// ---- The keyboard's cell cursor ----
+
+void TForm1::PlaceCursor() {
+  const game::Point p = Game.board.Origin(CursorSlot.col, CursorSlot.row);
+  cursor.SetBounds(Image1.Left() + p.x, Image1.Top() + p.y, 60, 51);
+}
+
+void TForm1::MoveCursor(game::CursorStep step) {
+  CursorSlot = game::StepCursor(CursorSlot, step);
+  PlaceCursor();
+  cursor.Show();
+}
+
+void TForm1::PlaceAtCursor() {
+  const game::Point p = Game.board.Origin(CursorSlot.col, CursorSlot.row);
+  Game.PlayerMove(p.x + 30, p.y + 25);  // the cell's middle, where a click would be
 }
 
 // ---- The image buttons ----
@@ -86,6 +108,7 @@ ImageButton& TForm1::ButtonOf(Button button) {
 }
 
 void TForm1::Press(Button button) {
+  cursor.Hide();  // any click puts the keyboard's cursor away
   ButtonOf(button).Press();
 }
 
@@ -113,10 +136,12 @@ void TForm1::RunRelease(Button button) {
 void TForm1::Act(Button button) {
   switch (button) {
     case Button::bplay:
-      if (Game.state.GameInProgress)
+      if (Game.state.GameInProgress) {
         ShowMessagePanel(2, kAbortQuestion, false);
-      else
+      } else {
+        CursorSlot = game::kCursorStart;
         Game.StartNewGame();
+      }
       break;
     case Button::bhelp:
       OpenHelp();
@@ -221,8 +246,22 @@ void TForm1::FormKeyDown(int& Key, ShiftState shift) {
   // hidden they are Play and nothing else, with it shown they answer it.
   const bool panel_shown = mesaj.Visible();
   const bool confirm = Key == VK_RETURN || Key == VK_SPACE;
+  // The keys of the cursor, in the places of a numeric keypad's arrows.
+  const std::pair<int, game::CursorStep> steps[] = {
+      {VK_UP, game::CursorStep::Up},         {VK_DOWN, game::CursorStep::Down},
+      {VK_LEFT, game::CursorStep::Left},     {VK_RIGHT, game::CursorStep::Right},
+      {VK_HOME, game::CursorStep::UpLeft},   {VK_END, game::CursorStep::DownLeft},
+      {VK_PRIOR, game::CursorStep::UpRight}, {VK_NEXT, game::CursorStep::DownRight},
+  };
+  const auto step = std::find_if(std::begin(steps), std::end(steps),
+                                 [Key](const auto& s) { return s.first == Key; });
+  const bool cursor_key = step != std::end(steps);
 
-  if ((Key == VK_ESCAPE || Key == 'X') && !panel_shown) {
+  if (cursor_key && !panel_shown) {
+    if (Game.state.GameInProgress) MoveCursor(step->second);
+  } else if (confirm && !panel_shown && cursor.Visible()) {
+    PlaceAtCursor();
+  } else if ((Key == VK_ESCAPE || Key == 'X') && !panel_shown) {
     ExitCommand();
   } else if (Key == 'S') {
     records::Toggle(program.options.SoundOn);

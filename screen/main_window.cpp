@@ -72,10 +72,11 @@ void TForm1::LoadComponents() {
       {butonok, "butonok.bmp", true}, {yes, "yes.bmp", true},        {nope, "nope.bmp", true},
       {Image10, "flash1.bmp", true},  {Image11, "flash2.bmp", true}, {Image12, "flash3.bmp", true},
       {Image13, "flash4.bmp", true},  {Image14, "flash5.bmp", true}, {Image15, "flash6.bmp", true},
-      {Image16, "flash7.bmp", true},  {intro, "intro.bmp", false},
+      {Image16, "flash7.bmp", true},  {intro, "intro.bmp", false},   {cursor, "cursor.bmp", true},
   };
   for (const Stored& p : pictures) media::LoadPicture(p.image, p.file, p.transparent);
   scorul.SetTransparent(true);
+  cursor.ClickThrough = true;  // a click on it is a click on the board beneath
   nivelul.SetTransparent(true);
   next3.SetTransparent(true);
 
@@ -153,6 +154,7 @@ void TForm1::PlaceControls() {
   for (ImageButton* b :
        {&playButton, &helpButton, &exitButton, &tuneButton, &okButton, &yesButton, &noButton})
     b->TakeRest();
+  PlaceCursor();
 }
 
 void TForm1::FormCreate() {
@@ -289,6 +291,7 @@ void TForm1::ShowPraise(const std::string& bonus_text, const std::string& praise
 }
 
 void TForm1::ShowMessagePanel(int kind, const std::string& text, bool askName) {
+  cursor.Hide();  // the panel has the keys now; the next arrow brings the cursor back
   Label1.SetCaption(text);
   mesaj.Show();
   if (kind == 1) {

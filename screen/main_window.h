@@ -5,6 +5,7 @@
 //   Image1             the board picture, the play area itself; a click on it is a move
 //   Image2, Image4..9  the tiles of colours 1 to 7 (7 is the wild tile)
 //   Image3             the empty cell
+//   cursor             the keyboard's cell cursor, over the cell it stands on
 //   Image10..16        the highlights of colours 1 to 7, shown as a run is cleared
 //   zece               the digit strip the readouts are composed from
 //   scorul, nivelul    the score readout (ten digits) and the level readout (two)
@@ -23,6 +24,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/cursor.h"
 #include "game/game.h"
 #include "media/wave_play.h"
 #include "platform/application.h"
@@ -45,7 +47,8 @@ class TForm1 : public platform::TForm, public game::View {
   platform::TImage Image7{*this, "Image7"};
   platform::TImage Image8{*this, "Image8"};
   platform::TImage Image9{*this, "Image9"};
-  platform::TImage zece{*this, "zece"};  // the digit strip
+  platform::TImage cursor{*this, "cursor"};  // the keyboard's cell cursor
+  platform::TImage zece{*this, "zece"};      // the digit strip
   platform::TImage scorul{*this, "scorul"};
   platform::TImage bplay{*this, "bplay"};
   platform::TImage bexit{*this, "bexit"};
@@ -85,6 +88,8 @@ class TForm1 : public platform::TForm, public game::View {
   std::int32_t IntroTick = 0;  // how far start-up has come
   bool DisplayCheckFailed = false;
   std::int32_t ScrollOffset = 0;  // vertical shift of the preview strip's scroll, 1..85
+  // The cell the keyboard's cursor stands on; it shows only once an arrow has moved it.
+  game::Slot CursorSlot = game::kCursorStart;
 
   void FormCreate();
   // The window has a new size: scale, origin and places follow it; a move goes on.
@@ -131,7 +136,7 @@ class TForm1 : public platform::TForm, public game::View {
 
   // ---- Commands (screen/main_commands.cpp): the board click, the image buttons, the keys ----
 
-  // A click on the board picture, any mouse button: the player's move.
+  // A click on the board picture, any mouse button: the player's move. It hides the cursor.
   void Image1MouseDown(platform::MouseButton button, platform::ShiftState shift, int X, int Y);
 
   // The image buttons. Every mouse-down is a press (2 px down and right, `click`), every
@@ -196,6 +201,13 @@ class TForm1 : public platform::TForm, public game::View {
   void RunRelease(Button button);
   void Act(Button button);
   void ExitCommand();  // Exit's action, also the keys Esc and X
+  // Shows the cursor one step on from where it stood; the first step of a game starts at
+  // the middle of the field.
+  void MoveCursor(game::CursorStep step);
+  // Puts the cursor picture over its cell, wherever the play area lies.
+  void PlaceCursor();
+  // The current piece on the cursor's cell, as a click there would place it.
+  void PlaceAtCursor();
   void EnterHighScore();
   void LoadComponents();
   // The scale and the play area's origin for a window of this size, and every control's

@@ -25,6 +25,7 @@ std::vector<std::pair<std::string, Bitmap>> AllPictures() {
     all.emplace_back("flash" + std::to_string(colour) + ".bmp", assetgen::Flash(colour));
   }
   all.emplace_back("empty.bmp", assetgen::EmptyCell());
+  all.emplace_back("cursor.bmp", assetgen::CellCursor());
   all.emplace_back("digits.bmp", assetgen::DigitStrip());
   const std::pair<const char*, Symbol> buttons[] = {
       {"bplay.bmp", Symbol::kPlay}, {"bexit.bmp", Symbol::kExit}, {"bhelp.bmp", Symbol::kHelp},

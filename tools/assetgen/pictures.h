@@ -24,6 +24,8 @@ Rgbf TileColour(int colour);  // 1..7
 platform::Bitmap Tile(int colour);
 platform::Bitmap EmptyCell();
 platform::Bitmap Flash(int colour);
+// The keyboard's cell cursor: a bright outline of the cell, clear inside.
+platform::Bitmap CellCursor();
 platform::Bitmap DigitStrip();
 enum class Symbol { kPlay, kExit, kHelp, kTune, kOk, kYes, kNo };
 platform::Bitmap RoundButton(Symbol symbol);

@@ -1,4 +1,5 @@
 // The small pictures: tiles, empty cell, highlights, digits, buttons, the option mark, the icon.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -184,6 +185,29 @@ platform::Bitmap Flash(int colour) {
   DrawHollowCell(c);
   DrawSmallGem(c, colour);
   return Keyed(c, InCell, kBlackKey);
+}
+
+platform::Bitmap CellCursor() {
+  // A bright band along the cell's rim with a dark seam inside it, so that it stands out on
+  // the pale tiles as well as on the dark field; the middle stays clear to show the cell.
+  constexpr double kBright = 3, kSeam = 4.5;
+  const Shape cell = CellShape();
+  auto band = [cell](double from, double to) -> Shape {
+    return [cell, from, to](double x, double y) {
+      const double d = cell(x, y);
+      return std::max(d + from, -d - to);
+    };
+  };
+  Canvas c(kCellW, kCellH, kFieldBlack);
+  c.Fill(band(kBright, kSeam), Solid(Hex(0x1A0A00)), 3);
+  c.Fill(band(0, kBright), Solid(Hex(0xFFF4B0)), 3);
+  return Keyed(
+      c,
+      [cell](int x, int y) {
+        const double d = cell(x + 0.5, y + 0.5);
+        return d <= 0 && d >= -kSeam;
+      },
+      kBlackKey);
 }
 
 platform::Bitmap DigitStrip() {
