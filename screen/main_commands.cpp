@@ -96,6 +96,18 @@ void TForm1::MoveCursor(game::CursorStep step) {
   cursor.Show();
 }
 
+void TForm1::PlaceRing() {
+  // Centred on its button, 4 pixels clear of it all round.
+  const platform::TControl& around = RingOnNo ? nope : yes;
+  ring.SetBounds(around.Left() - 4, around.Top() - 4, 52, 52);
+}
+
+void TForm1::MoveRing() {
+  RingOnNo = !RingOnNo;
+  PlaceRing();
+  ring.Show();
+}
+
 void TForm1::PlaceAtCursor() {
   const game::Point p = Game.board.Origin(CursorSlot.col, CursorSlot.row);
   Game.PlayerMove(p.x + 30, p.y + 25);  // the cell's middle, where a click would be
@@ -257,8 +269,17 @@ void TForm1::FormKeyDown(int& Key, ShiftState shift) {
                                  [Key](const auto& s) { return s.first == Key; });
   const bool cursor_key = step != std::end(steps);
 
+  // The question alone takes arrows on the panel: the notice has one button, and the name
+  // field has the keys to itself.
+  const bool question = panel_shown && yes.Visible() && !butonok.Visible();
+
   if (cursor_key && !panel_shown) {
     if (Game.state.GameInProgress) MoveCursor(step->second);
+  } else if ((Key == VK_LEFT || Key == VK_RIGHT) && question) {
+    // Two buttons: either arrow goes to the other one, so that every press moves the ring.
+    MoveRing();
+  } else if (confirm && question && ring.Visible()) {
+    RunRelease(RingOnNo ? Button::nope : Button::yes);
   } else if (confirm && !panel_shown && cursor.Visible()) {
     PlaceAtCursor();
   } else if ((Key == VK_ESCAPE || Key == 'X') && !panel_shown) {
@@ -271,7 +292,6 @@ void TForm1::FormKeyDown(int& Key, ShiftState shift) {
   } else if ((Key == 'P' || confirm) && !panel_shown) {
     RunRelease(Button::bplay);
   } else if (confirm && panel_shown) {
-    // No key answers No.
     if (butonok.Visible())
       RunRelease(Button::butonok);
     else if (yes.Visible())

@@ -73,10 +73,12 @@ void TForm1::LoadComponents() {
       {Image10, "flash1.bmp", true},  {Image11, "flash2.bmp", true}, {Image12, "flash3.bmp", true},
       {Image13, "flash4.bmp", true},  {Image14, "flash5.bmp", true}, {Image15, "flash6.bmp", true},
       {Image16, "flash7.bmp", true},  {intro, "intro.bmp", false},   {cursor, "cursor.bmp", true},
+      {ring, "ring.bmp", true},
   };
   for (const Stored& p : pictures) media::LoadPicture(p.image, p.file, p.transparent);
   scorul.SetTransparent(true);
   cursor.ClickThrough = true;  // a click on it is a click on the board beneath
+  ring.ClickThrough = true;    // and one on the ring, on the button or panel beneath
   nivelul.SetTransparent(true);
   next3.SetTransparent(true);
 
@@ -155,6 +157,7 @@ void TForm1::PlaceControls() {
        {&playButton, &helpButton, &exitButton, &tuneButton, &okButton, &yesButton, &noButton})
     b->TakeRest();
   PlaceCursor();
+  PlaceRing();
 }
 
 void TForm1::FormCreate() {
@@ -292,6 +295,8 @@ void TForm1::ShowPraise(const std::string& bonus_text, const std::string& praise
 
 void TForm1::ShowMessagePanel(int kind, const std::string& text, bool askName) {
   cursor.Hide();  // the panel has the keys now; the next arrow brings the cursor back
+  ring.Hide();
+  RingOnNo = false;
   Label1.SetCaption(text);
   mesaj.Show();
   if (kind == 1) {
@@ -326,7 +331,7 @@ std::int32_t TForm1::HighScore(int place) const {
 
 void TForm1::HideMessagePanel() {
   for (TControl* c :
-       std::initializer_list<TControl*>{&Edit1, &Label1, &butonok, &yes, &nope, &mesaj})
+       std::initializer_list<TControl*>{&Edit1, &Label1, &butonok, &yes, &nope, &ring, &mesaj})
     c->Hide();
   Application.ProcessMessages();
 }

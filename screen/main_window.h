@@ -13,7 +13,8 @@
 //   bhelp, btune
 //   next3              the preview strip: the current piece at the bottom, then the next two
 //   mesaj              the message panel, with its text Label1, the name field Edit1 and
-//                      its buttons butonok (OK), yes and nope (No)
+//                      its buttons butonok (OK), yes and nope (No), and ring, the focus
+//                      ring the keys put around Yes or No
 //   bonus, cebun       the bonus points and the praise of a move that cleared many tiles
 //   intro, Label2      the start-up picture and the start-up status line
 //   Timer1, 2, 3       start-up (500 ms), the preview scroll (10 ms), the praise (700 ms)
@@ -60,6 +61,7 @@ class TForm1 : public platform::TForm, public game::View {
   platform::TImage butonok{*this, "butonok"};
   platform::TImage yes{*this, "yes"};
   platform::TImage nope{*this, "nope"};
+  platform::TImage ring{*this, "ring"};  // around the answer Enter gives, once an arrow moved it
   platform::TLabel Label1{*this, "Label1"};
   platform::TLabel bonus{*this, "bonus"};
   platform::TImage Image10{*this, "Image10"};  // highlight pictures of colours 1..7
@@ -90,6 +92,8 @@ class TForm1 : public platform::TForm, public game::View {
   std::int32_t ScrollOffset = 0;  // vertical shift of the preview strip's scroll, 1..85
   // The cell the keyboard's cursor stands on; it shows only once an arrow has moved it.
   game::Slot CursorSlot = game::kCursorStart;
+  // The focus ring is on No rather than Yes; every question starts on Yes.
+  bool RingOnNo = false;
 
   void FormCreate();
   // The window has a new size: scale, origin and places follow it; a move goes on.
@@ -208,6 +212,10 @@ class TForm1 : public platform::TForm, public game::View {
   void PlaceCursor();
   // The current piece on the cursor's cell, as a click there would place it.
   void PlaceAtCursor();
+  // Shows the focus ring on the other answer of the question.
+  void MoveRing();
+  // Puts the ring around the answer it is on.
+  void PlaceRing();
   void EnterHighScore();
   void LoadComponents();
   // The scale and the play area's origin for a window of this size, and every control's

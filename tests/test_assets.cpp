@@ -74,6 +74,7 @@ TEST(Pictures, SizesFormatAndBottomLeftColours) {
   };
   for (const std::string& name : CellPictures()) facts.push_back({name, 60, 51, kBlack});
   facts.push_back({"cursor.bmp", 60, 51, kBlack});
+  facts.push_back({"ring.bmp", 52, 52, kBlack});
   for (const Fact& f : facts) {
     SCOPED_TRACE(f.name);
     const auto bytes = media::Asset(f.name);

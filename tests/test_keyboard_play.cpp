@@ -2,6 +2,7 @@
 // and without it, and what puts it away.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace {
 
 using namespace platform;
+
 using game::Slot;
 
 constexpr const char* kQuestion = "Game in progress...Abort?";
@@ -246,6 +248,84 @@ TEST_F(KeyboardPlay, TheCursorIsDrawnOverItsCell) {
   // Inside the band the cell itself shows.
   EXPECT_EQ(frame.Pixel(Form1->cursor.Left() + 30, Form1->cursor.Top() + 25),
             Form1->Image3.Picture().Pixel(30, 25));
+}
+
+}  // namespace
+
+namespace {
+
+constexpr const char* kPlainEnd = "Game Over. Press Play to start a new one.";
+
+using QuestionKeys = KeyboardPlay;
+
+TEST_F(QuestionKeys, ArrowsMoveTheRingAndEnterOrSpaceAnswerWhatItRings) {
+  enum Answer { Yes, No };
+  struct Case {
+    std::vector<int> arrows;
+    int key;
+    Answer answer;
+  };
+  const Case cases[] = {
+      // No arrow: Yes, as always.
+      {{}, VK_RETURN, Yes},
+      {{}, VK_SPACE, Yes},
+      // The first press moves the ring too, whichever way.
+      {{R}, VK_RETURN, No},
+      {{L}, VK_SPACE, No},
+      {{R, R}, VK_RETURN, Yes},
+      {{R, L}, VK_SPACE, Yes},
+      {{L, R, L}, VK_RETURN, No},
+      // Up and Down are no answer keys.
+      {{U, D}, VK_RETURN, Yes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.arrows.size() << " arrows, key " << c.key);
+    Fresh();
+    EmptyGame();
+    Key(VK_ESCAPE);
+    Settle();
+    ASSERT_EQ(PanelText(), kQuestion);
+    EXPECT_FALSE(Form1->ring.Visible());
+    Keys(c.arrows);
+    const bool lr =
+        std::any_of(c.arrows.begin(), c.arrows.end(), [](int k) { return k == L || k == R; });
+    EXPECT_EQ(Form1->ring.Visible(), lr);
+    if (lr) {
+      const TImage& ringed = c.answer == No ? Form1->nope : Form1->yes;
+      EXPECT_EQ(Form1->ring.Left() + 4, ringed.Left());
+      EXPECT_EQ(Form1->ring.Top() + 4, ringed.Top());
+    }
+    EXPECT_FALSE(Form1->cursor.Visible()) << "the arrows are the panel's";
+    Key(c.key);
+    Settle();
+    EXPECT_FALSE(Form1->ring.Visible());
+    if (c.answer == Yes) {
+      EXPECT_FALSE(Form1->Game.state.GameInProgress);
+      EXPECT_EQ(PanelText(), kPlainEnd);
+    } else {
+      EXPECT_TRUE(Form1->Game.state.GameInProgress);
+      EXPECT_FALSE(PanelShown());
+    }
+  }
+}
+
+TEST_F(QuestionKeys, EachQuestionStartsOnYesWithTheRingHidden) {
+  EmptyGame();
+  Key(VK_ESCAPE);
+  Keys({R});
+  Key(VK_RETURN);  // No: the game goes on
+  Settle();
+  ASSERT_TRUE(Form1->Game.state.GameInProgress);
+  Key(VK_ESCAPE);
+  Settle();
+  EXPECT_FALSE(Form1->ring.Visible());
+  Key(VK_RETURN);
+  Settle();
+  EXPECT_FALSE(Form1->Game.state.GameInProgress) << "answered Yes";
+  // The notice that follows has one button: the arrows show no ring on it.
+  Keys({L, R});
+  EXPECT_FALSE(Form1->ring.Visible());
+  EXPECT_EQ(PanelText(), kPlainEnd);
 }
 
 }  // namespace

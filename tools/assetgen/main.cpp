@@ -33,6 +33,7 @@ std::vector<std::pair<std::string, Bitmap>> AllPictures() {
       {"nope.bmp", Symbol::kNo}};
   for (auto [name, symbol] : buttons) all.emplace_back(name, assetgen::RoundButton(symbol));
   all.emplace_back("mesaj.bmp", assetgen::MessagePanel());
+  all.emplace_back("ring.bmp", assetgen::FocusRing());
   all.emplace_back("intro.bmp", assetgen::Intro());
   all.emplace_back("settings.bmp", assetgen::SettingsBackground());
   all.emplace_back("close.bmp", assetgen::CloseButton());

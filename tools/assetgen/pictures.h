@@ -26,6 +26,8 @@ platform::Bitmap EmptyCell();
 platform::Bitmap Flash(int colour);
 // The keyboard's cell cursor: a bright outline of the cell, clear inside.
 platform::Bitmap CellCursor();
+// The ring around the panel's button that Enter answers with, 52 x 52.
+platform::Bitmap FocusRing();
 platform::Bitmap DigitStrip();
 enum class Symbol { kPlay, kExit, kHelp, kTune, kOk, kYes, kNo };
 platform::Bitmap RoundButton(Symbol symbol);

@@ -210,6 +210,29 @@ platform::Bitmap CellCursor() {
       kBlackKey);
 }
 
+platform::Bitmap FocusRing() {
+  // The cursor's colours, round: a bright band with a dark seam inside, just clear of the
+  // button it rings.
+  constexpr int kSize = 52;
+  constexpr double kMiddle = kSize / 2.0, kOuter = 25.5, kBright = 3, kSeam = 4.5;
+  auto band = [](double from, double to) -> Shape {
+    return [from, to](double x, double y) {
+      const double d = std::hypot(x - kMiddle, y - kMiddle) - kOuter;
+      return std::max(d + from, -d - to);
+    };
+  };
+  Canvas c(kSize, kSize, kFieldBlack);
+  c.Fill(band(kBright, kSeam), Solid(Hex(0x1A0A00)), 3);
+  c.Fill(band(0, kBright), Solid(Hex(0xFFF4B0)), 3);
+  return Keyed(
+      c,
+      [](int x, int y) {
+        const double d = std::hypot(x + 0.5 - kMiddle, y + 0.5 - kMiddle) - kOuter;
+        return d <= 0 && d >= -kSeam;
+      },
+      kBlackKey);
+}
+
 platform::Bitmap DigitStrip() {
   Canvas c(130, 18);
   for (int d = 0; d < 10; ++d) {
