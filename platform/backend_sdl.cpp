@@ -278,9 +278,11 @@ class SdlBackend : public Backend {
         out.kind = K::KeyDown;
         out.form = FormOf(e.key.windowID);
         out.key = VirtualKey(e.key.keysym.sym);
+        if (e.key.keysym.scancode >= SDL_SCANCODE_A && e.key.keysym.scancode <= SDL_SCANCODE_Z)
+          out.us_letter = 'A' + (e.key.keysym.scancode - SDL_SCANCODE_A);
         out.repeat = e.key.repeat != 0;
         out.shift = Shift(SDL_GetMouseState(nullptr, nullptr));
-        return out.form != nullptr && out.key != 0;
+        return out.form != nullptr && (out.key != 0 || out.us_letter != 0);
       case SDL_TEXTINPUT:
         out.kind = K::Text;
         out.form = FormOf(e.text.windowID);

@@ -19,4 +19,12 @@ inline constexpr int VK_DOWN = 40;
 inline constexpr int VK_DELETE = 46;
 // Digits are '0'..'9' (48..57) and letters the code of the capital, 'A'..'Z' (65..90).
 
+// The code a key command matches: the layout's own letter, so that the letters go where the
+// player's keyboard shows them; where the layout has no Latin letter (Cyrillic, Greek), the
+// letter at the key's place on a US keyboard, so that the commands still have keys.
+constexpr int CommandKey(int layout_key, int us_letter) {
+  const bool latin = layout_key >= 'A' && layout_key <= 'Z';
+  return !latin && us_letter != 0 ? us_letter : layout_key;
+}
+
 }  // namespace platform
