@@ -74,6 +74,10 @@ void TForm2::LoadComponents() {
 
   platform::TImage* const toggles[] = {&Image4, &Image5, &Image6};
   for (int i = 0; i < 3; ++i) toggles[i]->SetBounds(82, 165 + 60 * i, 15, 16);
+  // The captions are painted on the background from x 120, centred on the sockets' rows;
+  // their areas reach from the socket's rim to past the longest caption, and show nothing.
+  platform::TImage* const captions[] = {&Image7, &Image8, &Image9};
+  for (int i = 0; i < 3; ++i) captions[i]->SetBounds(105, 161 + 60 * i, 145, 24);
 
   const TFont table{kLabelFont, true, false, kTableText};
   const TFont rank{kLabelFont, true, false, kBlack};
@@ -105,6 +109,9 @@ void TForm2::LoadComponents() {
   Image4.OnClick = [this] { Image4Click(); };
   Image5.OnClick = [this] { Image5Click(); };
   Image6.OnClick = [this] { Image6Click(); };
+  Image7.OnClick = [this] { Image4Click(); };
+  Image8.OnClick = [this] { Image5Click(); };
+  Image9.OnClick = [this] { Image6Click(); };
   Image2.OnMouseDown = [this](platform::MouseButton b, platform::ShiftState s, int x, int y) {
     Image2MouseDown(b, s, x, y);
   };
