@@ -304,6 +304,8 @@ void TForm1::FormKeyDown(int& Key, ShiftState shift) {
   } else if (Key == 'N') {
     records::Toggle(program.options.ShowNext);
     saveini();
+  } else if (Key == 'C') {
+    ToggleClearView();
   }
 }
 

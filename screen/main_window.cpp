@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "media/assets.h"
 #include "media/pictures.h"
@@ -23,6 +25,12 @@ namespace {
 
 constexpr const char* kSizeMessage = "Minimum video mode required is 800x600 !";
 constexpr const char* kDepthMessage = "Minimum color quality is 16 bits per pixel !";
+
+// The panel's text and the name field's, as designed and in the clear view: white stands
+// at more than 12 : 1 on the panel's red and the field's darker red.
+constexpr platform::Color kPanelText = Rgb(0x1A0A06);
+constexpr platform::Color kNameText = Rgb(0xAA5500);
+constexpr platform::Color kClearText = Rgb(0xFFFFFF);
 
 struct Placement {
   TControl* control;
@@ -90,13 +98,13 @@ void TForm1::LoadComponents() {
   Label2.Transparent = false;
   Label2.Color = Rgb(0x000000);
 
-  Label1.SetFont(TFont{11, true, false, Rgb(0x1A0A06)});
+  Label1.SetFont(TFont{11, true, false, kPanelText});
   Label1.Alignment = TAlignment::Center;
   for (platform::TLabel* praise : {&bonus, &cebun}) {
     praise->SetFont(TFont{13, true, false, Rgb(0xD20000)});
     praise->Alignment = TAlignment::Center;
   }
-  Edit1.Font = TFont{13, true, false, Rgb(0xAA5500)};
+  Edit1.Font = TFont{13, true, false, kNameText};
   Edit1.Color = Rgb(0x5E0000);
   Edit1.MaxLength = 12;
 
@@ -171,6 +179,8 @@ void TForm1::FormCreate() {
   LocateFiles(Application.ExeName());
 
   program.options = records::LoadOptions(program.OptionsDir);
+  program.prefs = records::LoadPrefs(program.OptionsDir);
+  ApplyClearView();
 
   const platform::ScreenInfo s = Application.Screen();
   LayOut(s.width, s.height);
@@ -237,6 +247,42 @@ void TForm1::Timer1Timer() {
     default:
       break;
   }
+}
+
+void TForm1::ApplyClearView() {
+  const bool clear = ::ClearView();
+  Label1.SetFontColor(clear ? kClearText : kPanelText);
+  Edit1.Font.color = clear ? kClearText : kNameText;
+  struct Swap {
+    platform::TImage& image;
+    std::string plain, clear;
+  };
+  std::vector<Swap> swaps = {{butonok, "butonok.bmp", "clearok.bmp"},
+                             {yes, "yes.bmp", "clearyes.bmp"},
+                             {nope, "nope.bmp", "clearno.bmp"}};
+  // The wild tile keeps its star in both views.
+  for (std::uint8_t code = 1; code <= 6; ++code) {
+    const std::string n = std::to_string(code);
+    swaps.push_back({*TilePicture(code), "tile" + n + ".bmp", "cleartile" + n + ".bmp"});
+    swaps.push_back({*FlashPicture(code), "flash" + n + ".bmp", "clearflash" + n + ".bmp"});
+  }
+  for (const Swap& s : swaps) s.image.SetPicture(media::Picture(clear ? s.clear : s.plain));
+  // What the field and the strip show now takes the new pictures at once.
+  if (!Image1.Visible()) return;
+  for (int c = 1; c <= game::kColumns; ++c)
+    for (int r = 1; r <= game::kRows; ++r) {
+      const std::uint8_t code = Game.board.At(c, r);
+      if (code == game::NoCell) continue;
+      const game::Point p = Game.board.Origin(c, r);
+      DrawCellPicture(code, false, p.x, p.y);
+    }
+  DrawPreview();
+}
+
+void TForm1::ToggleClearView() {
+  program.prefs.ClearView = !program.prefs.ClearView;
+  SavePrefs();
+  ApplyClearView();
 }
 
 void TForm1::Timer3Timer() {

@@ -183,6 +183,12 @@ class TForm1 : public platform::TForm, public game::View {
 
   // Writes the options file beside the program.
   void saveini();
+  // The clear view switched and its file written; the panel's words, the tiles, the
+  // highlights and the preview follow at once.
+  void ToggleClearView();
+  // Gives the pictures and text colours of the view in force, and redraws the field and the
+  // strip with them once they show.
+  void ApplyClearView();
   // The help page beside the program, opened in the web browser.
   void OpenHelp();
   // The plain text of a scrambled stored text.
