@@ -254,8 +254,9 @@ void TForm1::FormKeyDown(int& Key, ShiftState shift) {
     return;
   }
   if (Game.state.Busy) return;
-  // Enter and Space are decided once, by the panel as it was when the key arrived: with it
-  // hidden they are Play and nothing else, with it shown they answer it.
+  // Enter and Space are decided once, by the panel, the cursor and the focus ring as they
+  // were when the key arrived: with the panel hidden they place at a cursor that shows and
+  // are Play otherwise; with it shown they answer it, the ringed answer if a ring shows.
   const bool panel_shown = mesaj.Visible();
   const bool confirm = Key == VK_RETURN || Key == VK_SPACE;
   // The keys of the cursor, in the places of a numeric keypad's arrows.

@@ -250,6 +250,27 @@ TEST_F(KeyboardPlay, TheCursorIsDrawnOverItsCell) {
             Form1->Image3.Picture().Pixel(30, 25));
 }
 
+// A step repaints where the cursor was and where it is, and nothing else of the window.
+TEST_F(KeyboardPlay, AStepPresentsOnlyTheCursorsOldAndNewPlaces) {
+  EmptyGame();
+  Keys({L});
+  const Rect before{Form1->cursor.Left(), Form1->cursor.Top(), 60, 51};
+  const int presents = backend->Presents(*Form1);
+  Key(U);
+  RunFor(50);
+  const Rect after{Form1->cursor.Left(), Form1->cursor.Top(), 60, 51};
+  ASSERT_GT(backend->Presents(*Form1), presents);
+  const auto& rects = backend->LastPresented(*Form1);
+  ASSERT_FALSE(rects.empty());
+  auto within = [](const Rect& r, const Rect& area) {
+    return r.x >= area.x && r.y >= area.y && r.x + r.w <= area.x + area.w &&
+           r.y + r.h <= area.y + area.h;
+  };
+  for (const Rect& r : rects)
+    EXPECT_TRUE(within(r, before) || within(r, after))
+        << r.x << "," << r.y << " " << r.w << "x" << r.h;
+}
+
 }  // namespace
 
 namespace {
