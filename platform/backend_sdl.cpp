@@ -4,9 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <vector>
 
+#include "platform/application.h"
 #include "platform/form.h"
+#include "platform/gamepad.h"
 #include "platform/keys.h"
 #include "platform/sdl.h"
 #include "platform/session.h"
@@ -85,6 +88,7 @@ SDL_Surface* SurfaceOf(const Bitmap& bmp) {
 class SdlBackend : public Backend {
  public:
   ~SdlBackend() override {
+    gamepads_.reset();
     StopWatchingEndSignals();
     presenters_.clear();
     for (auto& [form, window] : windows_) SDL_DestroyWindow(window);
@@ -129,6 +133,9 @@ class SdlBackend : public Backend {
       screen_.bits_per_pixel = XDefaultDepth();
     if (driver && !std::strcmp(driver, "x11")) EndOnDisplayLoss();
     WatchEndSignals();
+    // Controllers work in the background too: the game's window has the focus anyway.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    gamepads_ = std::make_unique<Gamepads>();
     return true;
   }
 
@@ -253,6 +260,13 @@ class SdlBackend : public Backend {
   }
 
   bool Translate(const SDL_Event& e, InputEvent& out) {
+    // A controller's button is a key of the main window, which hands it on as it does keys.
+    if (const int pad_key = gamepads_ ? gamepads_->Translate(e) : 0) {
+      out.kind = InputEvent::Kind::KeyDown;
+      out.form = Application.MainForm();
+      out.key = pad_key;
+      return out.form != nullptr;
+    }
     using K = InputEvent::Kind;
     out = InputEvent{};
     switch (e.type) {
@@ -314,6 +328,7 @@ class SdlBackend : public Backend {
   int origin_x_ = 0, origin_y_ = 0;
   std::map<TForm*, SDL_Window*> windows_;
   std::map<TForm*, std::unique_ptr<X11Presenter>> presenters_;
+  std::unique_ptr<Gamepads> gamepads_;
   SDL_Cursor* hand_ = nullptr;
   Bitmap icon_bitmap_;
   SDL_Surface* icon_ = nullptr;

@@ -19,6 +19,12 @@ inline constexpr int VK_DOWN = 40;
 inline constexpr int VK_DELETE = 46;
 // Digits are '0'..'9' (48..57) and letters the code of the capital, 'A'..'Z' (65..90).
 
+// A game controller's buttons, beyond every keyboard code (its D-pad gives the arrows).
+inline constexpr int VK_PAD_A = 0x101;      // place, or OK or Yes
+inline constexpr int VK_PAD_B = 0x102;      // No, or close the settings screen
+inline constexpr int VK_PAD_START = 0x103;  // the Play button
+inline constexpr int VK_PAD_BACK = 0x104;   // the Exit button
+
 // The code a key command matches: the layout's own letter, so that the letters go where the
 // player's keyboard shows them; where the layout has no Latin letter (Cyrillic, Greek), the
 // letter at the key's place on a US keyboard, so that the commands still have keys.

@@ -258,6 +258,26 @@ void TForm1::FormKeyDown(int& Key, ShiftState shift) {
   // were when the key arrived: with the panel hidden they place at a cursor that shows and
   // are Play otherwise; with it shown they answer it, the ringed answer if a ring shows.
   const bool panel_shown = mesaj.Visible();
+  // A controller's buttons. A places at the cursor (showing it first where it stands, as
+  // there is no Play meaning to keep) and on the panel is Enter; B answers No; Start and
+  // Back are Play and Exit, as P and Esc.
+  if (Key == VK_PAD_A && !panel_shown) {
+    if (!Game.state.GameInProgress) return;
+    if (cursor.Visible()) {
+      PlaceAtCursor();
+    } else {
+      PlaceCursor();
+      cursor.Show();
+    }
+    return;
+  }
+  if (Key == VK_PAD_B) {
+    if (panel_shown && yes.Visible() && !butonok.Visible()) RunRelease(Button::nope);
+    return;
+  }
+  if (Key == VK_PAD_A) Key = VK_RETURN;
+  if (Key == VK_PAD_START) Key = 'P';
+  if (Key == VK_PAD_BACK) Key = VK_ESCAPE;
   const bool confirm = Key == VK_RETURN || Key == VK_SPACE;
   // The keys of the cursor, in the places of a numeric keypad's arrows.
   const std::pair<int, game::CursorStep> steps[] = {

@@ -152,7 +152,8 @@ void TForm2::FormClose() {
 }
 
 void TForm2::FormKeyDown(int& Key, platform::ShiftState) {
-  if (Key == platform::VK_ESCAPE) FormClose();
+  // Esc, or B on a controller.
+  if (Key == platform::VK_ESCAPE || Key == platform::VK_PAD_B) FormClose();
 }
 
 void TForm2::LoadHighScores() {

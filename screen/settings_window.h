@@ -50,7 +50,7 @@ class TForm2 : public platform::TForm {
   void FormShow();
   // The window manager's close button: the same as a click on Close.
   void FormClose();
-  // Esc: the same as a click on Close.
+  // Esc, or B on a controller: the same as a click on Close.
   void FormKeyDown(int& Key, platform::ShiftState Shift);
   void Image4Click();
   void Image5Click();
