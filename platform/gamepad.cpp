@@ -3,6 +3,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/keys.h"
 
 namespace platform {
@@ -28,6 +31,26 @@ int Gamepads::Translate(const SDL_Event& e) {
         open_.erase(it);
       }
       return 0;
+    case SDL_CONTROLLERAXISMOTION: {
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+        stick_x_ = e.caxis.value;
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+        stick_y_ = e.caxis.value;
+      else
+        return 0;
+      // It leaves the middle past a half push and comes back inside a third, so that a
+      // stick held near the edge of its dead zone does not flicker.
+      const int x = std::abs(stick_x_), y = std::abs(stick_y_), most = std::max(x, y);
+      int now = stick_;
+      if (most >= 16384)
+        now = x > y ? (stick_x_ > 0 ? VK_STICK_RIGHT : VK_STICK_LEFT)
+                    : (stick_y_ > 0 ? VK_STICK_DOWN : VK_STICK_UP);
+      else if (most < 10923)
+        now = 0;
+      if (now == stick_) return 0;
+      stick_ = now;
+      return now ? now : VK_STICK_CENTRE;
+    }
     case SDL_CONTROLLERBUTTONDOWN:
       switch (e.cbutton.button) {
         case SDL_CONTROLLER_BUTTON_DPAD_UP:

@@ -21,12 +21,15 @@ class Gamepads {
 
   bool Ready() const { return ready_; }
   // The key a controller event gives: the D-pad's arrows and VK_PAD_A, VK_PAD_B,
-  // VK_PAD_START and VK_PAD_BACK for a press of those buttons; 0 for every other event. A
+  // VK_PAD_START and VK_PAD_BACK for a press of those buttons; VK_STICK_* when the left
+  // stick comes to point another way or back to the middle; 0 for every other event. A
   // controller that arrives is opened, one that leaves is closed.
   int Translate(const SDL_Event& e);
 
  private:
   bool ready_ = false;
+  int stick_x_ = 0, stick_y_ = 0;
+  int stick_ = 0;                             // the VK_STICK_* key it points as, 0 in the middle
   std::map<int, _SDL_GameController*> open_;  // by joystick instance id
 };
 

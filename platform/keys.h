@@ -24,6 +24,12 @@ inline constexpr int VK_PAD_A = 0x101;      // place, or OK or Yes
 inline constexpr int VK_PAD_B = 0x102;      // No, or close the settings screen
 inline constexpr int VK_PAD_START = 0x103;  // the Play button
 inline constexpr int VK_PAD_BACK = 0x104;   // the Exit button
+// The left stick: pushed one way past its dead zone, then back to the middle.
+inline constexpr int VK_STICK_UP = 0x110;
+inline constexpr int VK_STICK_DOWN = 0x111;
+inline constexpr int VK_STICK_LEFT = 0x112;
+inline constexpr int VK_STICK_RIGHT = 0x113;
+inline constexpr int VK_STICK_CENTRE = 0x114;
 
 // The code a key command matches: the layout's own letter, so that the letters go where the
 // player's keyboard shows them; where the layout has no Latin letter (Cyrillic, Greek), the

@@ -96,6 +96,31 @@ void TForm1::MoveCursor(game::CursorStep step) {
   cursor.Show();
 }
 
+void TForm1::StickMoved(int key) {
+  using namespace platform;
+  Timer4.SetEnabled(false);
+  StickStep.reset();
+  if (key == VK_STICK_CENTRE) return;
+  StickStep = key == VK_STICK_UP     ? game::CursorStep::Up
+              : key == VK_STICK_DOWN ? game::CursorStep::Down
+              : key == VK_STICK_LEFT ? game::CursorStep::Left
+                                     : game::CursorStep::Right;
+  StepByStick();
+  Timer4.SetEnabled(true);
+}
+
+void TForm1::StepByStick() {
+  // As the arrow keys: during a game, with no panel and no settings screen, between moves.
+  if (!StickStep || (Form2 && Form2->Visible()) || Game.state.Busy || mesaj.Visible() ||
+      !Game.state.GameInProgress)
+    return;
+  MoveCursor(*StickStep);
+}
+
+void TForm1::Timer4Timer() {
+  StepByStick();
+}
+
 void TForm1::PlaceRing() {
   // Centred on its button, 4 pixels clear of it all round.
   const platform::TControl& around = RingOnNo ? nope : yes;
@@ -248,6 +273,12 @@ void TForm1::nopeMouseUp(MouseButton, ShiftState, int, int) {
 
 void TForm1::FormKeyDown(int& Key, ShiftState shift) {
   using namespace platform;
+  // The stick's moves are kept even while they step nothing: its return to the middle must
+  // stop the steps whatever happens meanwhile.
+  if (Key >= VK_STICK_UP && Key <= VK_STICK_CENTRE) {
+    StickMoved(Key);
+    return;
+  }
   // The settings screen has the keys while it shows, whichever window the keyboard is at.
   if (Form2 && Form2->Visible()) {
     Form2->FormKeyDown(Key, shift);

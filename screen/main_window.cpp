@@ -129,6 +129,8 @@ void TForm1::LoadComponents() {
   Timer1.OnTimer = [this] { Timer1Timer(); };
   Timer2.OnTimer = [this] { Timer2Timer(); };
   Timer3.OnTimer = [this] { Timer3Timer(); };
+  Timer4.SetInterval(180);
+  Timer4.OnTimer = [this] { Timer4Timer(); };
 }
 
 void TForm1::LayOut(int width, int height) {

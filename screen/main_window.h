@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "game/cursor.h"
@@ -79,6 +80,7 @@ class TForm1 : public platform::TForm, public game::View {
   platform::TTimer Timer1;  // start-up sequence, 500 ms
   platform::TTimer Timer2;  // preview scroll, 10 ms
   platform::TTimer Timer3;  // hides the praise labels, 700 ms
+  platform::TTimer Timer4;  // the held stick's steps of the cursor, 180 ms
 
   // The sound clips, each holding its WAV image for the whole run.
   media::TWavePlayer welcome{this}, byebye{this}, click{this}, click2{this}, mesa{this},
@@ -94,6 +96,8 @@ class TForm1 : public platform::TForm, public game::View {
   game::Slot CursorSlot = game::kCursorStart;
   // The focus ring is on No rather than Yes; every question starts on Yes.
   bool RingOnNo = false;
+  // Where the controller's left stick points: a cursor step, none in the middle.
+  std::optional<game::CursorStep> StickStep;
 
   void FormCreate();
   // The window has a new size: scale, origin and places follow it; a move goes on.
@@ -101,6 +105,7 @@ class TForm1 : public platform::TForm, public game::View {
   void Timer1Timer();
   void Timer2Timer();  // one frame of the preview scroll
   void Timer3Timer();  // hides the praise labels
+  void Timer4Timer();  // one more step of the cursor while the stick is held
 
   // Waits ms milliseconds while the window goes on handling its messages.
   void delay(std::uint32_t ms);
@@ -218,6 +223,11 @@ class TForm1 : public platform::TForm, public game::View {
   void PlaceCursor();
   // The current piece on the cursor's cell, as a click there would place it.
   void PlaceAtCursor();
+  // The stick came to point another way (a step at once, then one every Timer4 tick) or
+  // back to the middle.
+  void StickMoved(int key);
+  // One step of the cursor where the stick points, when the cursor could take one now.
+  void StepByStick();
   // Shows the focus ring on the other answer of the question.
   void MoveRing();
   // Puts the ring around the answer it is on.

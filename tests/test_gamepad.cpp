@@ -57,6 +57,13 @@ class Gamepad : public CommandsApp {
     Settle();
   }
 
+  // The left stick to (x, y), full scale 32767; nothing waits.
+  void Stick(int x, int y) {
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, Sint16(x));
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, Sint16(y));
+    Pump();
+  }
+
   std::unique_ptr<platform::Gamepads> pads;
   SDL_Joystick* stick = nullptr;
   int keys = 0;
@@ -107,6 +114,45 @@ TEST_F(Gamepad, AWithTheCursorHiddenShowsItAndPlacesNothing) {
   EXPECT_EQ(Form1->CursorSlot, game::kCursorStart);
   EXPECT_EQ(Form1->Game.state.PlayerMoves, 0);
   EXPECT_FALSE(PanelShown()) << "not Play, which would ask";
+}
+
+// Held, the stick steps the cursor at once and then every 180 ms; back in the middle it stops.
+TEST_F(Gamepad, TheHeldStickStepsAtASteadyPace) {
+  Button(SDL_CONTROLLER_BUTTON_START);
+  ASSERT_TRUE(Form1->Game.state.GameInProgress);
+  Stick(0, -32767);  // up
+  RunFor(1);
+  EXPECT_EQ(Form1->CursorSlot, (game::Slot{5, 7})) << "the first step at once";
+  EXPECT_TRUE(Form1->cursor.Visible());
+  RunFor(178);
+  EXPECT_EQ(Form1->CursorSlot, (game::Slot{5, 7}));
+  RunFor(1);
+  EXPECT_EQ(Form1->CursorSlot, (game::Slot{5, 5})) << "the next 180 ms later";
+  Stick(-3000, -20000);  // still up, a little aside: no new step
+  RunFor(179);
+  EXPECT_EQ(Form1->CursorSlot, (game::Slot{5, 5}));
+  RunFor(1);
+  EXPECT_EQ(Form1->CursorSlot, (game::Slot{5, 3})) << "the pace unchanged";
+  Stick(0, -12000);  // eased inside the half push, not yet inside the third: still held
+  RunFor(180);
+  EXPECT_EQ(Form1->CursorSlot, (game::Slot{5, 1}));
+  Stick(0, 0);
+  Stick(32767, 0);  // right, from the middle: a step at once
+  RunFor(1);
+  EXPECT_EQ(Form1->CursorSlot, (game::Slot{6, 2}));
+  Stick(0, 0);
+  RunFor(2000);
+  EXPECT_EQ(Form1->CursorSlot, (game::Slot{6, 2})) << "back in the middle, no more steps";
+  // Under the panel it steps nothing, and its return to the middle still stops it.
+  Button(SDL_CONTROLLER_BUTTON_BACK);
+  ASSERT_TRUE(PanelShown());
+  Stick(0, 32767);
+  RunFor(1000);
+  EXPECT_EQ(Form1->CursorSlot, (game::Slot{6, 2}));
+  Stick(0, 0);
+  Button(SDL_CONTROLLER_BUTTON_B);
+  RunFor(1000);
+  EXPECT_EQ(Form1->CursorSlot, (game::Slot{6, 2}));
 }
 
 TEST_F(Gamepad, BClosesTheSettingsScreen) {
