@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/keys.h"
+
 namespace platform {
 
 TApplication Application;
@@ -130,7 +132,7 @@ void TApplication::Dispatch(const InputEvent& e) {
       form->MouseLeave();
       break;
     case K::KeyDown:
-      form->KeyDown(e.key, e.shift, e.repeat);
+      form->KeyDown(CommandKey(e.key, e.us_letter), e.shift, e.repeat);
       break;
     case K::Text:
       form->TextInput(e.text);

@@ -45,6 +45,7 @@ struct InputEvent {
   MouseButton button = MouseButton::Left;
   ShiftState shift = 0;
   int key = 0;          // virtual-key code, KeyDown
+  int us_letter = 0;    // 'A'..'Z' at this key's place on a US keyboard, else 0; KeyDown
   bool repeat = false;  // KeyDown sent again by a held key
   std::string text;     // UTF-8, Text
 };

@@ -73,11 +73,12 @@ void HeadlessBackend::MouseMove(TForm& form, int x, int y) {
   Post(Mouse(InputEvent::Kind::MouseMove, form, x, y, MouseButton::Left));
 }
 
-void HeadlessBackend::KeyDown(TForm& form, int key, ShiftState shift, bool repeat) {
+void HeadlessBackend::KeyDown(TForm& form, int key, ShiftState shift, bool repeat, int us_letter) {
   InputEvent e;
   e.kind = InputEvent::Kind::KeyDown;
   e.form = &form;
   e.key = key;
+  e.us_letter = us_letter;
   e.shift = shift;
   e.repeat = repeat;
   Post(std::move(e));

@@ -4,9 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <vector>
 
+#include "platform/application.h"
 #include "platform/form.h"
+#include "platform/gamepad.h"
 #include "platform/keys.h"
 #include "platform/sdl.h"
 #include "platform/session.h"
@@ -34,6 +37,10 @@ int VirtualKey(SDL_Keycode k) {
       return VK_ESCAPE;
     case SDLK_SPACE:
       return VK_SPACE;
+    case SDLK_PAGEUP:
+      return VK_PRIOR;
+    case SDLK_PAGEDOWN:
+      return VK_NEXT;
     case SDLK_END:
       return VK_END;
     case SDLK_HOME:
@@ -81,6 +88,7 @@ SDL_Surface* SurfaceOf(const Bitmap& bmp) {
 class SdlBackend : public Backend {
  public:
   ~SdlBackend() override {
+    gamepads_.reset();
     StopWatchingEndSignals();
     presenters_.clear();
     for (auto& [form, window] : windows_) SDL_DestroyWindow(window);
@@ -125,6 +133,9 @@ class SdlBackend : public Backend {
       screen_.bits_per_pixel = XDefaultDepth();
     if (driver && !std::strcmp(driver, "x11")) EndOnDisplayLoss();
     WatchEndSignals();
+    // Controllers work in the background too: the game's window has the focus anyway.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    gamepads_ = std::make_unique<Gamepads>();
     return true;
   }
 
@@ -250,6 +261,13 @@ class SdlBackend : public Backend {
   }
 
   bool Translate(const SDL_Event& e, InputEvent& out) {
+    // A controller's button is a key of the main window, which hands it on as it does keys.
+    if (const int pad_key = gamepads_ ? gamepads_->Translate(e) : 0) {
+      out.kind = InputEvent::Kind::KeyDown;
+      out.form = Application.MainForm();
+      out.key = pad_key;
+      return out.form != nullptr;
+    }
     using K = InputEvent::Kind;
     out = InputEvent{};
     switch (e.type) {
@@ -275,9 +293,11 @@ class SdlBackend : public Backend {
         out.kind = K::KeyDown;
         out.form = FormOf(e.key.windowID);
         out.key = VirtualKey(e.key.keysym.sym);
+        if (e.key.keysym.scancode >= SDL_SCANCODE_A && e.key.keysym.scancode <= SDL_SCANCODE_Z)
+          out.us_letter = 'A' + (e.key.keysym.scancode - SDL_SCANCODE_A);
         out.repeat = e.key.repeat != 0;
         out.shift = Shift(SDL_GetMouseState(nullptr, nullptr));
-        return out.form != nullptr && out.key != 0;
+        return out.form != nullptr && (out.key != 0 || out.us_letter != 0);
       case SDL_TEXTINPUT:
         out.kind = K::Text;
         out.form = FormOf(e.text.windowID);
@@ -309,6 +329,7 @@ class SdlBackend : public Backend {
   int origin_x_ = 0, origin_y_ = 0;
   std::map<TForm*, SDL_Window*> windows_;
   std::map<TForm*, std::unique_ptr<X11Presenter>> presenters_;
+  std::unique_ptr<Gamepads> gamepads_;
   SDL_Cursor* hand_ = nullptr;
   Bitmap icon_bitmap_;
   SDL_Surface* icon_ = nullptr;

@@ -72,6 +72,9 @@ class TControl {
   void Hide() { SetVisible(false); }
 
   CursorShape Cursor = CursorShape::Default;
+  // A mark laid over other controls (a cursor, a focus ring): the pointer goes through it
+  // to what lies beneath.
+  bool ClickThrough = false;
 
   TMouseEvent OnMouseDown, OnMouseUp;
   TNotifyEvent OnClick, OnMouseEnter, OnMouseLeave;

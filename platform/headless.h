@@ -35,7 +35,9 @@ class HeadlessBackend : public Backend {
   void MouseDown(TForm& form, int x, int y, MouseButton button = MouseButton::Left);
   void MouseUp(TForm& form, int x, int y, MouseButton button = MouseButton::Left);
   void MouseMove(TForm& form, int x, int y);
-  void KeyDown(TForm& form, int key, ShiftState shift = 0, bool repeat = false);
+  // us_letter: the letter at the key's place on a US keyboard, as the window system reports
+  // it beside the layout's key code (0: none, or the same as key).
+  void KeyDown(TForm& form, int key, ShiftState shift = 0, bool repeat = false, int us_letter = 0);
   void Type(TForm& form, const std::string& utf8);
   void MouseLeave(TForm& form);
   void CloseWindow(TForm& form);

@@ -37,10 +37,13 @@ int TForm::LogicalY(int y) const {
 }
 
 TControl* TForm::ControlAt(int x, int y) const {
+  auto hit = [x, y](const TControl* c) {
+    return c->Visible() && !c->ClickThrough && c->Contains(x, y);
+  };
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
-    if ((*it)->IsEdit() && (*it)->Visible() && (*it)->Contains(x, y)) return *it;
+    if ((*it)->IsEdit() && hit(*it)) return *it;
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
-    if (!(*it)->IsEdit() && (*it)->Visible() && (*it)->Contains(x, y)) return *it;
+    if (!(*it)->IsEdit() && hit(*it)) return *it;
   return nullptr;
 }
 

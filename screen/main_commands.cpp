@@ -4,7 +4,9 @@
 // Every release and every key may process window messages and wait, so other handlers run
 // inside them. Busy (a move, a new game, the abort's pause, start-up) and the panel's
 // visibility are the only guards, and they are tested once, when the command arrives.
+#include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "platform/keys.h"
 #include "platform/utf8.h"
@@ -76,7 +78,64 @@ void TForm1::BindCommands() {
 }
 
 void TForm1::Image1MouseDown(MouseButton, ShiftState, int X, int Y) {
+  // Whoever plays by mouse sees today's board, without a cursor.
+  cursor.Hide();
   Game.PlayerMove(X, Y);
+}
+
+// ---- The keyboard's cell cursor ----
+
+void TForm1::PlaceCursor() {
+  const game::Point p = Game.board.Origin(CursorSlot.col, CursorSlot.row);
+  cursor.SetBounds(Image1.Left() + p.x, Image1.Top() + p.y, 60, 51);
+}
+
+void TForm1::MoveCursor(game::CursorStep step) {
+  CursorSlot = game::StepCursor(CursorSlot, step);
+  PlaceCursor();
+  cursor.Show();
+}
+
+void TForm1::StickMoved(int key) {
+  using namespace platform;
+  Timer4.SetEnabled(false);
+  StickStep.reset();
+  if (key == VK_STICK_CENTRE) return;
+  StickStep = key == VK_STICK_UP     ? game::CursorStep::Up
+              : key == VK_STICK_DOWN ? game::CursorStep::Down
+              : key == VK_STICK_LEFT ? game::CursorStep::Left
+                                     : game::CursorStep::Right;
+  StepByStick();
+  Timer4.SetEnabled(true);
+}
+
+void TForm1::StepByStick() {
+  // As the arrow keys: during a game, with no panel and no settings screen, between moves.
+  if (!StickStep || (Form2 && Form2->Visible()) || Game.state.Busy || mesaj.Visible() ||
+      !Game.state.GameInProgress)
+    return;
+  MoveCursor(*StickStep);
+}
+
+void TForm1::Timer4Timer() {
+  StepByStick();
+}
+
+void TForm1::PlaceRing() {
+  // Centred on its button, 4 pixels clear of it all round.
+  const platform::TControl& around = RingOnNo ? nope : yes;
+  ring.SetBounds(around.Left() - 4, around.Top() - 4, 52, 52);
+}
+
+void TForm1::MoveRing() {
+  RingOnNo = !RingOnNo;
+  PlaceRing();
+  ring.Show();
+}
+
+void TForm1::PlaceAtCursor() {
+  const game::Point p = Game.board.Origin(CursorSlot.col, CursorSlot.row);
+  Game.PlayerMove(p.x + 30, p.y + 25);  // the cell's middle, where a click would be
 }
 
 // ---- The image buttons ----
@@ -86,6 +145,7 @@ ImageButton& TForm1::ButtonOf(Button button) {
 }
 
 void TForm1::Press(Button button) {
+  cursor.Hide();  // any click puts the keyboard's cursor away
   ButtonOf(button).Press();
 }
 
@@ -113,10 +173,12 @@ void TForm1::RunRelease(Button button) {
 void TForm1::Act(Button button) {
   switch (button) {
     case Button::bplay:
-      if (Game.state.GameInProgress)
+      if (Game.state.GameInProgress) {
         ShowMessagePanel(2, kAbortQuestion, false);
-      else
+      } else {
+        CursorSlot = game::kCursorStart;
         Game.StartNewGame();
+      }
       break;
     case Button::bhelp:
       OpenHelp();
@@ -211,18 +273,68 @@ void TForm1::nopeMouseUp(MouseButton, ShiftState, int, int) {
 
 void TForm1::FormKeyDown(int& Key, ShiftState shift) {
   using namespace platform;
+  // The stick's moves are kept even while they step nothing: its return to the middle must
+  // stop the steps whatever happens meanwhile.
+  if (Key >= VK_STICK_UP && Key <= VK_STICK_CENTRE) {
+    StickMoved(Key);
+    return;
+  }
   // The settings screen has the keys while it shows, whichever window the keyboard is at.
   if (Form2 && Form2->Visible()) {
     Form2->FormKeyDown(Key, shift);
     return;
   }
   if (Game.state.Busy) return;
-  // Enter and Space are decided once, by the panel as it was when the key arrived: with it
-  // hidden they are Play and nothing else, with it shown they answer it.
+  // Enter and Space are decided once, by the panel, the cursor and the focus ring as they
+  // were when the key arrived: with the panel hidden they place at a cursor that shows and
+  // are Play otherwise; with it shown they answer it, the ringed answer if a ring shows.
   const bool panel_shown = mesaj.Visible();
+  // A controller's buttons. A places at the cursor (showing it first where it stands, as
+  // there is no Play meaning to keep) and on the panel is Enter; B answers No; Start and
+  // Back are Play and Exit, as P and Esc.
+  if (Key == VK_PAD_A && !panel_shown) {
+    if (!Game.state.GameInProgress) return;
+    if (cursor.Visible()) {
+      PlaceAtCursor();
+    } else {
+      PlaceCursor();
+      cursor.Show();
+    }
+    return;
+  }
+  if (Key == VK_PAD_B) {
+    if (panel_shown && yes.Visible() && !butonok.Visible()) RunRelease(Button::nope);
+    return;
+  }
+  if (Key == VK_PAD_A) Key = VK_RETURN;
+  if (Key == VK_PAD_START) Key = 'P';
+  if (Key == VK_PAD_BACK) Key = VK_ESCAPE;
   const bool confirm = Key == VK_RETURN || Key == VK_SPACE;
+  // The keys of the cursor, in the places of a numeric keypad's arrows.
+  const std::pair<int, game::CursorStep> steps[] = {
+      {VK_UP, game::CursorStep::Up},         {VK_DOWN, game::CursorStep::Down},
+      {VK_LEFT, game::CursorStep::Left},     {VK_RIGHT, game::CursorStep::Right},
+      {VK_HOME, game::CursorStep::UpLeft},   {VK_END, game::CursorStep::DownLeft},
+      {VK_PRIOR, game::CursorStep::UpRight}, {VK_NEXT, game::CursorStep::DownRight},
+  };
+  const auto step = std::find_if(std::begin(steps), std::end(steps),
+                                 [Key](const auto& s) { return s.first == Key; });
+  const bool cursor_key = step != std::end(steps);
 
-  if ((Key == VK_ESCAPE || Key == 'X') && !panel_shown) {
+  // The question alone takes arrows on the panel: the notice has one button, and the name
+  // field has the keys to itself.
+  const bool question = panel_shown && yes.Visible() && !butonok.Visible();
+
+  if (cursor_key && !panel_shown) {
+    if (Game.state.GameInProgress) MoveCursor(step->second);
+  } else if ((Key == VK_LEFT || Key == VK_RIGHT) && question) {
+    // Two buttons: either arrow goes to the other one, so that every press moves the ring.
+    MoveRing();
+  } else if (confirm && question && ring.Visible()) {
+    RunRelease(RingOnNo ? Button::nope : Button::yes);
+  } else if (confirm && !panel_shown && cursor.Visible()) {
+    PlaceAtCursor();
+  } else if ((Key == VK_ESCAPE || Key == 'X') && !panel_shown) {
     ExitCommand();
   } else if (Key == 'S') {
     records::Toggle(program.options.SoundOn);
@@ -232,7 +344,6 @@ void TForm1::FormKeyDown(int& Key, ShiftState shift) {
   } else if ((Key == 'P' || confirm) && !panel_shown) {
     RunRelease(Button::bplay);
   } else if (confirm && panel_shown) {
-    // No key answers No.
     if (butonok.Visible())
       RunRelease(Button::butonok);
     else if (yes.Visible())
@@ -245,6 +356,8 @@ void TForm1::FormKeyDown(int& Key, ShiftState shift) {
   } else if (Key == 'N') {
     records::Toggle(program.options.ShowNext);
     saveini();
+  } else if (Key == 'C') {
+    ToggleClearView();
   }
 }
 

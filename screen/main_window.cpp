@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "media/assets.h"
 #include "media/pictures.h"
@@ -23,6 +25,12 @@ namespace {
 
 constexpr const char* kSizeMessage = "Minimum video mode required is 800x600 !";
 constexpr const char* kDepthMessage = "Minimum color quality is 16 bits per pixel !";
+
+// The panel's text and the name field's, as designed and in the clear view: white stands
+// at more than 12 : 1 on the panel's red and the field's darker red.
+constexpr platform::Color kPanelText = Rgb(0x1A0A06);
+constexpr platform::Color kNameText = Rgb(0xAA5500);
+constexpr platform::Color kClearText = Rgb(0xFFFFFF);
 
 struct Placement {
   TControl* control;
@@ -72,10 +80,13 @@ void TForm1::LoadComponents() {
       {butonok, "butonok.bmp", true}, {yes, "yes.bmp", true},        {nope, "nope.bmp", true},
       {Image10, "flash1.bmp", true},  {Image11, "flash2.bmp", true}, {Image12, "flash3.bmp", true},
       {Image13, "flash4.bmp", true},  {Image14, "flash5.bmp", true}, {Image15, "flash6.bmp", true},
-      {Image16, "flash7.bmp", true},  {intro, "intro.bmp", false},
+      {Image16, "flash7.bmp", true},  {intro, "intro.bmp", false},   {cursor, "cursor.bmp", true},
+      {ring, "ring.bmp", true},
   };
   for (const Stored& p : pictures) media::LoadPicture(p.image, p.file, p.transparent);
   scorul.SetTransparent(true);
+  cursor.ClickThrough = true;  // a click on it is a click on the board beneath
+  ring.ClickThrough = true;    // and one on the ring, on the button or panel beneath
   nivelul.SetTransparent(true);
   next3.SetTransparent(true);
 
@@ -87,13 +98,13 @@ void TForm1::LoadComponents() {
   Label2.Transparent = false;
   Label2.Color = Rgb(0x000000);
 
-  Label1.SetFont(TFont{11, true, false, Rgb(0x1A0A06)});
+  Label1.SetFont(TFont{11, true, false, kPanelText});
   Label1.Alignment = TAlignment::Center;
   for (platform::TLabel* praise : {&bonus, &cebun}) {
     praise->SetFont(TFont{13, true, false, Rgb(0xD20000)});
     praise->Alignment = TAlignment::Center;
   }
-  Edit1.Font = TFont{13, true, false, Rgb(0xAA5500)};
+  Edit1.Font = TFont{13, true, false, kNameText};
   Edit1.Color = Rgb(0x5E0000);
   Edit1.MaxLength = 12;
 
@@ -118,6 +129,8 @@ void TForm1::LoadComponents() {
   Timer1.OnTimer = [this] { Timer1Timer(); };
   Timer2.OnTimer = [this] { Timer2Timer(); };
   Timer3.OnTimer = [this] { Timer3Timer(); };
+  Timer4.SetInterval(180);
+  Timer4.OnTimer = [this] { Timer4Timer(); };
 }
 
 void TForm1::LayOut(int width, int height) {
@@ -153,6 +166,8 @@ void TForm1::PlaceControls() {
   for (ImageButton* b :
        {&playButton, &helpButton, &exitButton, &tuneButton, &okButton, &yesButton, &noButton})
     b->TakeRest();
+  PlaceCursor();
+  PlaceRing();
 }
 
 void TForm1::FormCreate() {
@@ -166,6 +181,8 @@ void TForm1::FormCreate() {
   LocateFiles(Application.ExeName());
 
   program.options = records::LoadOptions(program.OptionsDir);
+  program.prefs = records::LoadPrefs(program.OptionsDir);
+  ApplyClearView();
 
   const platform::ScreenInfo s = Application.Screen();
   LayOut(s.width, s.height);
@@ -234,6 +251,42 @@ void TForm1::Timer1Timer() {
   }
 }
 
+void TForm1::ApplyClearView() {
+  const bool clear = ::ClearView();
+  Label1.SetFontColor(clear ? kClearText : kPanelText);
+  Edit1.Font.color = clear ? kClearText : kNameText;
+  struct Swap {
+    platform::TImage& image;
+    std::string plain, clear;
+  };
+  std::vector<Swap> swaps = {{butonok, "butonok.bmp", "clearok.bmp"},
+                             {yes, "yes.bmp", "clearyes.bmp"},
+                             {nope, "nope.bmp", "clearno.bmp"}};
+  // The wild tile keeps its star in both views.
+  for (std::uint8_t code = 1; code <= 6; ++code) {
+    const std::string n = std::to_string(code);
+    swaps.push_back({*TilePicture(code), "tile" + n + ".bmp", "cleartile" + n + ".bmp"});
+    swaps.push_back({*FlashPicture(code), "flash" + n + ".bmp", "clearflash" + n + ".bmp"});
+  }
+  for (const Swap& s : swaps) s.image.SetPicture(media::Picture(clear ? s.clear : s.plain));
+  // What the field and the strip show now takes the new pictures at once.
+  if (!Image1.Visible()) return;
+  for (int c = 1; c <= game::kColumns; ++c)
+    for (int r = 1; r <= game::kRows; ++r) {
+      const std::uint8_t code = Game.board.At(c, r);
+      if (code == game::NoCell) continue;
+      const game::Point p = Game.board.Origin(c, r);
+      DrawCellPicture(code, false, p.x, p.y);
+    }
+  DrawPreview();
+}
+
+void TForm1::ToggleClearView() {
+  program.prefs.ClearView = !program.prefs.ClearView;
+  SavePrefs();
+  ApplyClearView();
+}
+
 void TForm1::Timer3Timer() {
   bonus.Hide();
   cebun.Hide();
@@ -289,6 +342,9 @@ void TForm1::ShowPraise(const std::string& bonus_text, const std::string& praise
 }
 
 void TForm1::ShowMessagePanel(int kind, const std::string& text, bool askName) {
+  cursor.Hide();  // the panel has the keys now; the next arrow brings the cursor back
+  ring.Hide();
+  RingOnNo = false;
   Label1.SetCaption(text);
   mesaj.Show();
   if (kind == 1) {
@@ -323,7 +379,7 @@ std::int32_t TForm1::HighScore(int place) const {
 
 void TForm1::HideMessagePanel() {
   for (TControl* c :
-       std::initializer_list<TControl*>{&Edit1, &Label1, &butonok, &yes, &nope, &mesaj})
+       std::initializer_list<TControl*>{&Edit1, &Label1, &butonok, &yes, &nope, &ring, &mesaj})
     c->Hide();
   Application.ProcessMessages();
 }

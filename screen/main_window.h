@@ -5,6 +5,7 @@
 //   Image1             the board picture, the play area itself; a click on it is a move
 //   Image2, Image4..9  the tiles of colours 1 to 7 (7 is the wild tile)
 //   Image3             the empty cell
+//   cursor             the keyboard's cell cursor, over the cell it stands on
 //   Image10..16        the highlights of colours 1 to 7, shown as a run is cleared
 //   zece               the digit strip the readouts are composed from
 //   scorul, nivelul    the score readout (ten digits) and the level readout (two)
@@ -12,7 +13,8 @@
 //   bhelp, btune
 //   next3              the preview strip: the current piece at the bottom, then the next two
 //   mesaj              the message panel, with its text Label1, the name field Edit1 and
-//                      its buttons butonok (OK), yes and nope (No)
+//                      its buttons butonok (OK), yes and nope (No), and ring, the focus
+//                      ring the keys put around Yes or No
 //   bonus, cebun       the bonus points and the praise of a move that cleared many tiles
 //   intro, Label2      the start-up picture and the start-up status line
 //   Timer1, 2, 3       start-up (500 ms), the preview scroll (10 ms), the praise (700 ms)
@@ -21,8 +23,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "game/cursor.h"
 #include "game/game.h"
 #include "media/wave_play.h"
 #include "platform/application.h"
@@ -45,7 +49,8 @@ class TForm1 : public platform::TForm, public game::View {
   platform::TImage Image7{*this, "Image7"};
   platform::TImage Image8{*this, "Image8"};
   platform::TImage Image9{*this, "Image9"};
-  platform::TImage zece{*this, "zece"};  // the digit strip
+  platform::TImage cursor{*this, "cursor"};  // the keyboard's cell cursor
+  platform::TImage zece{*this, "zece"};      // the digit strip
   platform::TImage scorul{*this, "scorul"};
   platform::TImage bplay{*this, "bplay"};
   platform::TImage bexit{*this, "bexit"};
@@ -57,6 +62,7 @@ class TForm1 : public platform::TForm, public game::View {
   platform::TImage butonok{*this, "butonok"};
   platform::TImage yes{*this, "yes"};
   platform::TImage nope{*this, "nope"};
+  platform::TImage ring{*this, "ring"};  // around the answer Enter gives, once an arrow moved it
   platform::TLabel Label1{*this, "Label1"};
   platform::TLabel bonus{*this, "bonus"};
   platform::TImage Image10{*this, "Image10"};  // highlight pictures of colours 1..7
@@ -74,6 +80,7 @@ class TForm1 : public platform::TForm, public game::View {
   platform::TTimer Timer1;  // start-up sequence, 500 ms
   platform::TTimer Timer2;  // preview scroll, 10 ms
   platform::TTimer Timer3;  // hides the praise labels, 700 ms
+  platform::TTimer Timer4;  // the held stick's steps of the cursor, 180 ms
 
   // The sound clips, each holding its WAV image for the whole run.
   media::TWavePlayer welcome{this}, byebye{this}, click{this}, click2{this}, mesa{this},
@@ -85,6 +92,12 @@ class TForm1 : public platform::TForm, public game::View {
   std::int32_t IntroTick = 0;  // how far start-up has come
   bool DisplayCheckFailed = false;
   std::int32_t ScrollOffset = 0;  // vertical shift of the preview strip's scroll, 1..85
+  // The cell the keyboard's cursor stands on; it shows only once an arrow has moved it.
+  game::Slot CursorSlot = game::kCursorStart;
+  // The focus ring is on No rather than Yes; every question starts on Yes.
+  bool RingOnNo = false;
+  // Where the controller's left stick points: a cursor step, none in the middle.
+  std::optional<game::CursorStep> StickStep;
 
   void FormCreate();
   // The window has a new size: scale, origin and places follow it; a move goes on.
@@ -92,6 +105,7 @@ class TForm1 : public platform::TForm, public game::View {
   void Timer1Timer();
   void Timer2Timer();  // one frame of the preview scroll
   void Timer3Timer();  // hides the praise labels
+  void Timer4Timer();  // one more step of the cursor while the stick is held
 
   // Waits ms milliseconds while the window goes on handling its messages.
   void delay(std::uint32_t ms);
@@ -131,7 +145,7 @@ class TForm1 : public platform::TForm, public game::View {
 
   // ---- Commands (screen/main_commands.cpp): the board click, the image buttons, the keys ----
 
-  // A click on the board picture, any mouse button: the player's move.
+  // A click on the board picture, any mouse button: the player's move. It hides the cursor.
   void Image1MouseDown(platform::MouseButton button, platform::ShiftState shift, int X, int Y);
 
   // The image buttons. Every mouse-down is a press (2 px down and right, `click`), every
@@ -174,6 +188,12 @@ class TForm1 : public platform::TForm, public game::View {
 
   // Writes the options file beside the program.
   void saveini();
+  // The clear view switched and its file written; the panel's words, the tiles, the
+  // highlights and the preview follow at once.
+  void ToggleClearView();
+  // Gives the pictures and text colours of the view in force, and redraws the field and the
+  // strip with them once they show.
+  void ApplyClearView();
   // The help page beside the program, opened in the web browser.
   void OpenHelp();
   // The plain text of a scrambled stored text.
@@ -196,6 +216,22 @@ class TForm1 : public platform::TForm, public game::View {
   void RunRelease(Button button);
   void Act(Button button);
   void ExitCommand();  // Exit's action, also the keys Esc and X
+  // Shows the cursor one step on from where it stood; the first step of a game starts at
+  // the middle of the field.
+  void MoveCursor(game::CursorStep step);
+  // Puts the cursor picture over its cell, wherever the play area lies.
+  void PlaceCursor();
+  // The current piece on the cursor's cell, as a click there would place it.
+  void PlaceAtCursor();
+  // The stick came to point another way (a step at once, then one every Timer4 tick) or
+  // back to the middle.
+  void StickMoved(int key);
+  // One step of the cursor where the stick points, when the cursor could take one now.
+  void StepByStick();
+  // Shows the focus ring on the other answer of the question.
+  void MoveRing();
+  // Puts the ring around the answer it is on.
+  void PlaceRing();
   void EnterHighScore();
   void LoadComponents();
   // The scale and the play area's origin for a window of this size, and every control's

@@ -80,6 +80,12 @@ void SaveOptions() {
   if (!records::SaveOptions(program.options, program.OptionsDir, &error)) Report(error);
 }
 
+void SavePrefs() {
+  std::string error;
+  records::MakeFolders(program.OptionsDir);
+  if (!records::SavePrefs(program.prefs, program.OptionsDir, &error)) Report(error);
+}
+
 void LoadHighScores() {
   if (program.UnsavedScores.empty())
     program.highscores = program.StoredHighScores = records::LoadHighScores(program.ScoresDir);

@@ -9,6 +9,7 @@
 #include "platform/browser.h"
 #include "records/highscores.h"
 #include "records/options.h"
+#include "records/prefs.h"
 
 struct ProgramState {
   std::string ProgramDir;                 // the executable's folder, with a trailing separator
@@ -21,6 +22,7 @@ struct ProgramState {
   int Scale = 1;
   int RequestedScale = 0;
   records::OptionFlags options;              // all off until the main window reads the file
+  records::Prefs prefs;                      // beside the options, in their own file
   records::HighScoreTable highscores;        // as shown: the file's, with UnsavedScores
   records::HighScoreTable StoredHighScores;  // as last read from the file or saved to it
   // Finished games whose save failed: entered again at every later save or reread, so that
@@ -60,6 +62,12 @@ inline constexpr const char* kInstalledMarker = "installed";
 // Writes the options file, making its folder first. A failed write says so in one line on
 // stderr; the options stay in force for this run.
 void SaveOptions();
+// Writes the preferences file beside the options file, the same way.
+void SavePrefs();
+// The clear view: symbols on the coloured tiles and text of high contrast.
+inline bool ClearView() {
+  return program.prefs.ClearView;
+}
 // Reads the high-score file into the shared table, with the entries whose save failed
 // entered again.
 void LoadHighScores();

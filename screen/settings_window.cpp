@@ -12,6 +12,7 @@
 #include "platform/text.h"
 #include "platform/utf8.h"
 #include "screen/links.h"
+#include "screen/main_window.h"
 #include "screen/program.h"
 
 using platform::Application;
@@ -72,8 +73,12 @@ void TForm2::LoadComponents() {
   // The same clip as the main window's buttons.
   click.LoadData(media::Asset("click.wav"));
 
-  platform::TImage* const toggles[] = {&Image4, &Image5, &Image6};
-  for (int i = 0; i < 3; ++i) toggles[i]->SetBounds(82, 165 + 60 * i, 15, 16);
+  platform::TImage* const toggles[] = {&Image4, &Image5, &Image6, &Image10};
+  for (int i = 0; i < 4; ++i) toggles[i]->SetBounds(82, 165 + 60 * i, 15, 16);
+  // The captions are painted on the background from x 120, centred on the sockets' rows;
+  // their areas reach from the socket's rim to past the longest caption, and show nothing.
+  platform::TImage* const captions[] = {&Image7, &Image8, &Image9, &Image11};
+  for (int i = 0; i < 4; ++i) captions[i]->SetBounds(105, 161 + 60 * i, 145, 24);
 
   const TFont table{kLabelFont, true, false, kTableText};
   const TFont rank{kLabelFont, true, false, kBlack};
@@ -105,6 +110,11 @@ void TForm2::LoadComponents() {
   Image4.OnClick = [this] { Image4Click(); };
   Image5.OnClick = [this] { Image5Click(); };
   Image6.OnClick = [this] { Image6Click(); };
+  Image7.OnClick = [this] { Image4Click(); };
+  Image8.OnClick = [this] { Image5Click(); };
+  Image9.OnClick = [this] { Image6Click(); };
+  Image10.OnClick = [this] { Image10Click(); };
+  Image11.OnClick = [this] { Image10Click(); };
   Image2.OnMouseDown = [this](platform::MouseButton b, platform::ShiftState s, int x, int y) {
     Image2MouseDown(b, s, x, y);
   };
@@ -131,6 +141,7 @@ void TForm2::FormShow() {
   ShowMark(Image4, program.options.SoundOn);
   ShowMark(Image5, program.options.ShowNext);
   ShowMark(Image6, program.options.Animate);
+  ShowMark(Image10, program.prefs.ClearView);
   // The file may have changed since the last showing; an entry whose save failed goes.
   LoadHighScores();
 }
@@ -141,7 +152,8 @@ void TForm2::FormClose() {
 }
 
 void TForm2::FormKeyDown(int& Key, platform::ShiftState) {
-  if (Key == platform::VK_ESCAPE) FormClose();
+  // Esc, or B on a controller.
+  if (Key == platform::VK_ESCAPE || Key == platform::VK_PAD_B) FormClose();
 }
 
 void TForm2::LoadHighScores() {
@@ -179,6 +191,11 @@ void TForm2::Image5Click() {
 
 void TForm2::Image6Click() {
   ToggleClick(Image6, program.options.Animate);
+}
+
+void TForm2::Image10Click() {
+  Form1->ToggleClearView();
+  ShowMark(Image10, program.prefs.ClearView);
 }
 
 void TForm2::Image2MouseDown(platform::MouseButton, platform::ShiftState, int, int) {

@@ -7,6 +7,8 @@
 //   Image2             the Close button
 //   Image3             holds the mark picture that a toggle shows when on; never shown itself
 //   Image4, 5, 6       the toggles of SoundOn, ShowNext and Animate
+//   Image7, 8, 9       their captions on the background: a click there is a click on the toggle
+//   Image10, 11        the toggle of the clear view and its caption
 //   Label2..4, 7, 8    the ranks 1. to 5.
 //   Label11..15        the five names of the table
 //   Label16..20        their scores
@@ -27,7 +29,9 @@ class TForm2 : public platform::TForm {
 
   // Components, in creation order: this is also the order they paint in.
   platform::TImage Image1{*this, "Image1"}, Image2{*this, "Image2"}, Image3{*this, "Image3"},
-      Image4{*this, "Image4"}, Image5{*this, "Image5"}, Image6{*this, "Image6"};
+      Image4{*this, "Image4"}, Image5{*this, "Image5"}, Image6{*this, "Image6"},
+      Image7{*this, "Image7"}, Image8{*this, "Image8"}, Image9{*this, "Image9"},
+      Image10{*this, "Image10"}, Image11{*this, "Image11"};
   platform::TLabel Label2{*this, "Label2"}, Label3{*this, "Label3"}, Label4{*this, "Label4"},
       Label7{*this, "Label7"}, Label8{*this, "Label8"};
   platform::TLabel Label11{*this, "Label11"}, Label12{*this, "Label12"}, Label13{*this, "Label13"},
@@ -46,11 +50,12 @@ class TForm2 : public platform::TForm {
   void FormShow();
   // The window manager's close button: the same as a click on Close.
   void FormClose();
-  // Esc: the same as a click on Close.
+  // Esc, or B on a controller: the same as a click on Close.
   void FormKeyDown(int& Key, platform::ShiftState Shift);
   void Image4Click();
   void Image5Click();
   void Image6Click();
+  void Image10Click();  // the clear view, kept in its own file
   void Image2MouseDown(platform::MouseButton button, platform::ShiftState shift, int X, int Y);
   void Image2MouseUp(platform::MouseButton button, platform::ShiftState shift, int X, int Y);
   void Label9Click();

@@ -12,6 +12,7 @@
 #include "record_files.h"
 #include "records/highscores.h"
 #include "records/options.h"
+#include "records/prefs.h"
 #include "screen/settings_window.h"
 
 class CommandsApp : public MainWindowApp {
@@ -25,12 +26,15 @@ class CommandsApp : public MainWindowApp {
   // run before it left go, unless they are kept for this run to read.
   void Fresh(records::OptionFlags flags = {1, 1, 1}, bool keep_files = false) {
     if (!keep_files)
-      for (const char* name : {records::kOptionsFile, records::kHighScoreFile})
+      for (const char* name : {records::kOptionsFile, records::kHighScoreFile, records::kPrefsFile})
         std::filesystem::remove(dir.Path(name));
     program.highscores = {};
     StartReady(flags);
     // Everything the program writes goes to the private folder, never beside the tests.
     UseFolder(dir.Dir());
+    // The preferences as the run would have read them there.
+    program.prefs = records::LoadPrefs(dir.Dir());
+    Form1->ApplyClearView();
     platform::Application.CreateForm(Form2);
     program.Spawn = [this](const std::vector<std::string>& argv) {
       spawned.push_back(argv);

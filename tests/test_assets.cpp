@@ -73,6 +73,8 @@ TEST(Pictures, SizesFormatAndBottomLeftColours) {
       {"icon.bmp", 32, 32, Rgb(0xFFFFFF)},
   };
   for (const std::string& name : CellPictures()) facts.push_back({name, 60, 51, kBlack});
+  facts.push_back({"cursor.bmp", 60, 51, kBlack});
+  facts.push_back({"ring.bmp", 52, 52, kBlack});
   for (const Fact& f : facts) {
     SCOPED_TRACE(f.name);
     const auto bytes = media::Asset(f.name);
@@ -87,6 +89,24 @@ TEST(Pictures, SizesFormatAndBottomLeftColours) {
       EXPECT_EQ(b.TransparentColor(), *f.key);
     }
   }
+}
+
+TEST(Pictures, TheCursorIsABrightBandAlongTheCellsRim) {
+  const Bitmap cursor = Load("cursor.bmp");
+  const auto band = Shape(cursor);
+  const auto outline = Shape(Load("empty.bmp"));
+  EXPECT_TRUE(std::includes(outline.begin(), outline.end(), band.begin(), band.end()))
+      << "never outside the cell";
+  EXPECT_FALSE(band.contains({30, 25})) << "clear in the middle, so the cell shows";
+  int bright = 0;
+  for (auto [x, y] : band) {
+    const Color c = cursor.Pixel(x, y);
+    bright += 0.299 * c.r + 0.587 * c.g + 0.114 * c.b > 200;
+  }
+  EXPECT_GT(bright, 300) << "a bright rim all round";
+  // Every side of the hexagon carries it: the flat top, the bottom and both side points.
+  for (auto [x, y] : {std::pair{30, 1}, std::pair{30, 49}, std::pair{2, 25}, std::pair{57, 25}})
+    EXPECT_TRUE(band.contains({x, y})) << x << "," << y;
 }
 
 TEST(Pictures, CellsShareOneHexagonOutlineWithoutHoles) {

@@ -327,6 +327,54 @@ TEST_F(Commands, OptionKeysToggleTheirFlagAndRewriteTheFile) {
   }
 }
 
+// On a Cyrillic or Greek layout the letter keys give no Latin letter: each command then
+// takes the key at its letter's place on a US keyboard. A Latin letter of the layout wins.
+TEST_F(Commands, LetterCommandsWithoutALatinLayoutLetterTakeTheKeysUsPlace) {
+  struct Outcome {
+    records::OptionFlags options{1, 1, 1};
+    bool game = false, settings = false, help = false, question = false;
+  };
+  struct Case {
+    int layout_key, us_letter;
+    bool in_game;
+    Outcome outcome;
+  };
+  const Case cases[] = {
+      {0, 'S', false, {.options = {0, 1, 1}}},
+      {0, 'N', false, {.options = {1, 0, 1}}},
+      {0, 'A', false, {.options = {1, 1, 0}}},
+      {0, 'P', false, {.game = true}},
+      {0, 'T', false, {.settings = true}},
+      {0, 'H', false, {.help = true}},
+      {0, 'X', true, {.game = true, .question = true}},
+      // The layout's own letter: S where a US keyboard has N, as a French one has A for Q.
+      {'S', 'N', false, {.options = {0, 1, 1}}},
+      {'A', 'Q', false, {.options = {1, 1, 0}}},
+      // A key with neither does nothing.
+      {0, 0, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "layout " << c.layout_key << ", US place " << char(c.us_letter));
+    Fresh();
+    if (c.in_game) {
+      Key('P');
+      Settle();
+    }
+    backend->KeyDown(*Form1, c.layout_key, 0, false, c.us_letter);
+    Settle();
+    const Outcome seen{program.options, Form1->Game.state.GameInProgress, Form2->Visible(),
+                       !spawned.empty(), PanelShown() && PanelText() == kQuestion};
+    EXPECT_EQ(seen.options.SoundOn, c.outcome.options.SoundOn);
+    EXPECT_EQ(seen.options.ShowNext, c.outcome.options.ShowNext);
+    EXPECT_EQ(seen.options.Animate, c.outcome.options.Animate);
+    EXPECT_EQ(seen.game, c.outcome.game);
+    EXPECT_EQ(seen.settings, c.outcome.settings);
+    EXPECT_EQ(seen.help, c.outcome.help);
+    EXPECT_EQ(seen.question, c.outcome.question);
+  }
+}
+
 TEST_F(Commands, HelpAndSettingsKeysAreRefusedWhileThePanelShows) {
   struct Case {
     int key;
@@ -708,8 +756,8 @@ TEST_F(Commands, AFailedSaveSaysSoAndKeepsTheEntryThroughAReread) {
   Key(platform::VK_RETURN);
   Settle();
   const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(said, "calvorin: could not save " + dir.Dir() +
-                      "gone/caltop.txt: " + "Not a directory\n");
+  EXPECT_EQ(said,
+            "calvorin: could not save " + dir.Dir() + "gone/caltop.txt: " + "Not a directory\n");
   EXPECT_EQ(program.highscores.HighNames[0], "Ana");
 
   // The settings screen reads the file again as it opens, and tries the save again.

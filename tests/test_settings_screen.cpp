@@ -177,6 +177,48 @@ TEST_F(SettingsScreen, TogglesShowTheFlagsAndInvertThemOnAPrimaryClick) {
   }
 }
 
+// A click on an option's caption does what a click on its spot does; beside the captions a
+// click does nothing.
+TEST_F(SettingsScreen, AClickOnACaptionSwitchesItsOption) {
+  using Flag = std::uint8_t records::OptionFlags::*;
+  struct Case {
+    const char* where;
+    int x, y;   // in the settings window
+    Flag flag;  // none: nothing switches
+  };
+  const Case cases[] = {
+      {"Sound FX, its middle", 160, 173, &records::OptionFlags::SoundOn},
+      {"Sound FX, its first letter", 123, 168, &records::OptionFlags::SoundOn},
+      {"Show Next 3, its end", 225, 236, &records::OptionFlags::ShowNext},
+      {"Animated, by the socket", 106, 293, &records::OptionFlags::Animate},
+      {"Animated, its middle", 160, 290, &records::OptionFlags::Animate},
+      {"between two captions", 160, 203, nullptr},
+      {"far right of a caption", 300, 173, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    Fresh({1, 1, 1});
+    Open();
+    Settle();
+    backend->MouseDown(*Form2, c.x, c.y, MouseButton::Right);
+    backend->MouseUp(*Form2, c.x, c.y, MouseButton::Right);
+    Settle();
+    EXPECT_EQ(program.options, (records::OptionFlags{1, 1, 1})) << "only the primary button";
+    backend->MouseDown(*Form2, c.x, c.y);
+    backend->MouseUp(*Form2, c.x, c.y);
+    Settle();
+    records::OptionFlags expected{1, 1, 1};
+    if (c.flag) expected.*c.flag = 0;
+    EXPECT_EQ(program.options, expected);
+    EXPECT_EQ(File("calvorin.ini"), c.flag ? OptionBytes(expected) : std::string())
+        << "written at once, and only when switched";
+    for (auto [toggle, flag] :
+         {std::pair{&Form2->Image4, expected.SoundOn}, std::pair{&Form2->Image5, expected.ShowNext},
+          std::pair{&Form2->Image6, expected.Animate}})
+      EXPECT_EQ(toggle->HasPicture(), flag == 1) << toggle->Name << " shows its flag";
+  }
+}
+
 TEST_F(SettingsScreen, TwoClicksOnAToggleLeaveTheFileAsItWasAfterClose) {
   for (TImage TForm2::*toggle : {&TForm2::Image4, &TForm2::Image5, &TForm2::Image6}) {
     SCOPED_TRACE(((*Form2).*toggle).Name);

@@ -24,14 +24,25 @@ std::vector<std::pair<std::string, Bitmap>> AllPictures() {
     all.emplace_back("tile" + std::to_string(colour) + ".bmp", assetgen::Tile(colour));
     all.emplace_back("flash" + std::to_string(colour) + ".bmp", assetgen::Flash(colour));
   }
+  // The clear view's tiles and highlights of colours 1..6, each with its symbol.
+  for (int colour = 1; colour <= 6; ++colour) {
+    all.emplace_back("cleartile" + std::to_string(colour) + ".bmp", assetgen::Tile(colour, true));
+    all.emplace_back("clearflash" + std::to_string(colour) + ".bmp", assetgen::Flash(colour, true));
+  }
   all.emplace_back("empty.bmp", assetgen::EmptyCell());
+  all.emplace_back("cursor.bmp", assetgen::CellCursor());
   all.emplace_back("digits.bmp", assetgen::DigitStrip());
   const std::pair<const char*, Symbol> buttons[] = {
       {"bplay.bmp", Symbol::kPlay}, {"bexit.bmp", Symbol::kExit}, {"bhelp.bmp", Symbol::kHelp},
       {"btune.bmp", Symbol::kTune}, {"butonok.bmp", Symbol::kOk}, {"yes.bmp", Symbol::kYes},
       {"nope.bmp", Symbol::kNo}};
   for (auto [name, symbol] : buttons) all.emplace_back(name, assetgen::RoundButton(symbol));
+  const std::pair<const char*, Symbol> clear_buttons[] = {
+      {"clearok.bmp", Symbol::kOk}, {"clearyes.bmp", Symbol::kYes}, {"clearno.bmp", Symbol::kNo}};
+  for (auto [name, symbol] : clear_buttons)
+    all.emplace_back(name, assetgen::ClearRoundButton(symbol));
   all.emplace_back("mesaj.bmp", assetgen::MessagePanel());
+  all.emplace_back("ring.bmp", assetgen::FocusRing());
   all.emplace_back("intro.bmp", assetgen::Intro());
   all.emplace_back("settings.bmp", assetgen::SettingsBackground());
   all.emplace_back("close.bmp", assetgen::CloseButton());

@@ -21,12 +21,19 @@ bool InCell(int x, int y);
 
 Rgbf TileColour(int colour);  // 1..7
 
-platform::Bitmap Tile(int colour);
+// symbol: the clear view's symbol engraved on colours 1..6 (the wild tile keeps its star).
+platform::Bitmap Tile(int colour, bool symbol = false);
 platform::Bitmap EmptyCell();
-platform::Bitmap Flash(int colour);
+platform::Bitmap Flash(int colour, bool symbol = false);
+// The keyboard's cell cursor: a bright outline of the cell, clear inside.
+platform::Bitmap CellCursor();
+// The ring around the panel's button that Enter answers with, 52 x 52.
+platform::Bitmap FocusRing();
 platform::Bitmap DigitStrip();
 enum class Symbol { kPlay, kExit, kHelp, kTune, kOk, kYes, kNo };
 platform::Bitmap RoundButton(Symbol symbol);
+// The clear view's OK, Yes and No: white words on a dark face inside the red rim.
+platform::Bitmap ClearRoundButton(Symbol symbol);
 platform::Bitmap CloseButton();
 platform::Bitmap Mark();
 platform::Bitmap Icon();

@@ -158,8 +158,8 @@ platform::Bitmap SettingsBackground() {
   const Shape plaque = RoundRect(636, 400, 750, 430, 8);
   c.Fill(plaque, Bevel(plaque, Solid(Hex(0xE4CCB4)), 2.5, 0.35), 2);
 
-  const char* const captions[3] = {"Sound FX", "Show Next 3", "Animated"};
-  for (int i = 0; i < 3; ++i) {
+  const char* const captions[4] = {"Sound FX", "Show Next 3", "Animated", "Clear view"};
+  for (int i = 0; i < 4; ++i) {
     const double cy = 173 + 60 * i;
     const Shape rim = Circle(89.5, cy, 15);
     c.Fill(rim, Bevel(rim, Solid(Hex(0x7A1418)), 3, 0.45), 2);

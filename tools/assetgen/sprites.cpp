@@ -1,4 +1,5 @@
 // The small pictures: tiles, empty cell, highlights, digits, buttons, the option mark, the icon.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -26,6 +27,31 @@ Shape Asterisk(double cx, double cy, double half_len, double thickness) {
   return s;
 }
 
+// The clear view's symbol of colours 1..6, centred on (cx, cy), r its half size: each differs
+// from the others in outline, not only in colour, so that the tiles stay apart in grey.
+Shape ColourSymbol(int colour, double cx, double cy, double r) {
+  const double t = r * 0.28;  // stroke
+  switch (colour) {
+    case 1:  // a ring
+      return [=](double x, double y) { return std::abs(std::hypot(x - cx, y - cy) - r * 0.8) - t; };
+    case 2:  // a triangle, point up
+      return Polygon(
+          {{cx, cy - r * 1.1}, {cx + r * 1.1, cy + r * 0.8}, {cx - r * 1.1, cy + r * 0.8}});
+    case 3:  // a square
+      return Polygon({{cx - r * 0.75, cy - r * 0.75},
+                      {cx + r * 0.75, cy - r * 0.75},
+                      {cx + r * 0.75, cy + r * 0.75},
+                      {cx - r * 0.75, cy + r * 0.75}});
+    case 4:  // a plus
+      return Union(Capsule({cx - r, cy}, {cx + r, cy}, t), Capsule({cx, cy - r}, {cx, cy + r}, t));
+    case 5:  // one broad bar across
+      return RoundRect(cx - r, cy - r * 0.35, cx + r, cy + r * 0.35, 1);
+    default:  // two bars upright
+      return Union(RoundRect(cx - r * 0.75, cy - r, cx - r * 0.2, cy + r, 1),
+                   RoundRect(cx + r * 0.2, cy - r, cx + r * 0.75, cy + r, 1));
+  }
+}
+
 // The dark hexagon of a free cell, slightly sunk: its rim shades like a hollow.
 void DrawHollowCell(Canvas& c) {
   const Shape cell = CellShape();
@@ -39,8 +65,9 @@ void DrawHollowCell(Canvas& c) {
       3);
 }
 
-// A gem centred on the cell, for the highlights: a soft halo, then the small gem.
-void DrawSmallGem(Canvas& c, int colour) {
+// A gem centred on the cell, for the highlights: a soft halo, then the small gem; with
+// symbol, the clear view's symbol of colours 1..6 on it.
+void DrawSmallGem(Canvas& c, int colour, bool symbol = false) {
   const Rgbf face = TileColour(colour);
   for (int i = 0; i < 5; ++i) c.Fill(Circle(30, 25.5, 23 - 2.5 * i), Solid(face), 1, 0.05);
   const Shape gem =
@@ -49,6 +76,9 @@ void DrawSmallGem(Canvas& c, int colour) {
   if (colour == 7)
     Engrave(c, ShapeMask(Asterisk(30, 25.5, 7, 0.65), kCellW, kCellH), {0, 0}, Hex(0x2A2A2A),
             Hex(0xE8E8E8), 0.45);
+  else if (symbol)
+    Engrave(c, ShapeMask(ColourSymbol(colour, 30, 25.5, 7), kCellW, kCellH), {0, 0}, Hex(0x141414),
+            Hex(0xF0F0F0), 0.45);
 }
 
 // Points of the seven segments a..g of a digit glyph, as (from, to) centre lines.
@@ -155,12 +185,15 @@ void Engrave(Canvas& c, const TextMask& m, Vec at, Rgbf ink, Rgbf lip, double li
   StampWithShadow(c, m, int(at.x), int(at.y), Solid(ink), 1, Solid(lip), lip_opacity);
 }
 
-platform::Bitmap Tile(int colour) {
+platform::Bitmap Tile(int colour, bool symbol) {
   Canvas c(kCellW, kCellH, kFieldBlack);
   DrawGem(c, CellShape(), TileColour(colour), 6, {22, 13}, 10);
   if (colour == 7)
     Engrave(c, ShapeMask(Asterisk(30, 25.5, 12.5, 1.1), kCellW, kCellH), {0, 0}, Hex(0x2A2A2A),
             Hex(0xE4E4E4), 0.5);
+  else if (symbol)
+    Engrave(c, ShapeMask(ColourSymbol(colour, 30, 25.5, 11), kCellW, kCellH), {0, 0}, Hex(0x141414),
+            Hex(0xF0F0F0), 0.5);
   return Keyed(c, InCell, kBlackKey);
 }
 
@@ -179,11 +212,57 @@ platform::Bitmap EmptyCell() {
   return Keyed(c, InCell, kBlackKey);
 }
 
-platform::Bitmap Flash(int colour) {
+platform::Bitmap Flash(int colour, bool symbol) {
   Canvas c(kCellW, kCellH, kFieldBlack);
   DrawHollowCell(c);
-  DrawSmallGem(c, colour);
+  DrawSmallGem(c, colour, symbol);
   return Keyed(c, InCell, kBlackKey);
+}
+
+platform::Bitmap CellCursor() {
+  // A bright band along the cell's rim with a dark seam inside it, so that it stands out on
+  // the pale tiles as well as on the dark field; the middle stays clear to show the cell.
+  constexpr double kBright = 3, kSeam = 4.5;
+  const Shape cell = CellShape();
+  auto band = [cell](double from, double to) -> Shape {
+    return [cell, from, to](double x, double y) {
+      const double d = cell(x, y);
+      return std::max(d + from, -d - to);
+    };
+  };
+  Canvas c(kCellW, kCellH, kFieldBlack);
+  c.Fill(band(kBright, kSeam), Solid(Hex(0x1A0A00)), 3);
+  c.Fill(band(0, kBright), Solid(Hex(0xFFF4B0)), 3);
+  return Keyed(
+      c,
+      [cell](int x, int y) {
+        const double d = cell(x + 0.5, y + 0.5);
+        return d <= 0 && d >= -kSeam;
+      },
+      kBlackKey);
+}
+
+platform::Bitmap FocusRing() {
+  // The cursor's colours, round: a bright band with a dark seam inside, just clear of the
+  // button it rings.
+  constexpr int kSize = 52;
+  constexpr double kMiddle = kSize / 2.0, kOuter = 25.5, kBright = 3, kSeam = 4.5;
+  auto band = [](double from, double to) -> Shape {
+    return [from, to](double x, double y) {
+      const double d = std::hypot(x - kMiddle, y - kMiddle) - kOuter;
+      return std::max(d + from, -d - to);
+    };
+  };
+  Canvas c(kSize, kSize, kFieldBlack);
+  c.Fill(band(kBright, kSeam), Solid(Hex(0x1A0A00)), 3);
+  c.Fill(band(0, kBright), Solid(Hex(0xFFF4B0)), 3);
+  return Keyed(
+      c,
+      [](int x, int y) {
+        const double d = std::hypot(x + 0.5 - kMiddle, y + 0.5 - kMiddle) - kOuter;
+        return d <= 0 && d >= -kSeam;
+      },
+      kBlackKey);
 }
 
 platform::Bitmap DigitStrip() {
@@ -211,6 +290,19 @@ platform::Bitmap RoundButton(Symbol symbol) {
   Engrave(c, m, at, Hex(0x5A0206), Hex(0xFF8A80), 0.45);
   return Keyed(
       c, [&](int x, int y) { return ball(x + 0.5, y + 0.5) <= 0; }, key);
+}
+
+platform::Bitmap ClearRoundButton(Symbol symbol) {
+  // The red rim of the panel's buttons around a flat dark face, and the word on it in white:
+  // far more contrast than the word engraved in the red.
+  Canvas c(44, 44, Hex(0x6A0202));
+  const Shape ball = Circle(22, 22, 20.5);
+  c.Fill(ball, Dome(ball, 20.5, ButtonRed()), 3);
+  c.Fill(Circle(22, 22, 17), Solid(Hex(0x200000)), 3);
+  const TextMask m = SymbolMask(symbol);
+  DrawText(c, m, 22, 22, Solid(Hex(0xFFFFFF)));
+  return Keyed(
+      c, [&](int x, int y) { return ball(x + 0.5, y + 0.5) <= 0; }, kPanelKey);
 }
 
 platform::Bitmap CloseButton() {
