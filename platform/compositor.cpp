@@ -66,11 +66,23 @@ std::vector<Rect> MergeAreas(const std::vector<Rect>& in, Rect bounds) {
 }  // namespace
 
 void TForm::PaintArea(Surface& surface, Rect area) {
-  surface.FillRect(area, Color, area);
+  // Painting starts at the topmost control that covers the whole area with an opaque
+  // picture (the board, mostly): nothing beneath it would show.
+  std::size_t first = 0;
+  for (std::size_t i = controls_.size(); i-- > 0;) {
+    const TControl* c = controls_[i];
+    if (c->Visible() && !c->IsEdit() && c->Covers(area)) {
+      first = i + 1;
+      break;
+    }
+  }
+  if (first == 0) surface.FillRect(area, Color, area);
   for (const bool edits : {false, true})
-    for (TControl* c : controls_)
+    for (std::size_t i = edits ? 0 : (first == 0 ? 0 : first - 1); i < controls_.size(); ++i) {
+      TControl* c = controls_[i];
       if (c->Visible() && c->IsEdit() == edits && !Intersect(c->Extent(), area).Empty())
         c->Paint(surface, area);
+    }
 }
 
 void TForm::SetStage(Rect stage, int scale) {

@@ -80,6 +80,10 @@ void TImage::Paint(Surface& surface, Rect clip) {
   if (picture_) surface.Draw(Left(), Top(), *picture_, clip);
 }
 
+bool TImage::Covers(Rect area) const {
+  return picture_ && !picture_->Transparent && Intersect(Extent(), area) == area;
+}
+
 bool TImage::TakeLookChange() {
   const bool keyed = picture_ && picture_->Transparent;
   return std::exchange(painted_keyed_, keyed) != keyed;

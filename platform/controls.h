@@ -85,6 +85,8 @@ class TControl {
   // The area of the form it paints, in client coordinates.
   virtual Rect Extent() const { return {left_, top_, width_, height_}; }
   virtual bool IsEdit() const { return false; }
+  // True when the control paints every pixel of area: what lies beneath need not be painted.
+  virtual bool Covers(Rect) const { return false; }
 
  protected:
   // The whole control must be painted again.
@@ -124,6 +126,7 @@ class TImage : public TControl {
 
   void Paint(Surface& surface, Rect clip) override;
   Rect Extent() const override;
+  bool Covers(Rect area) const override;
 
  protected:
   bool TakeLookChange() override;
