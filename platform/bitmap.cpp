@@ -186,8 +186,7 @@ void Bitmap::DrawScaled(int x, int y, const Bitmap& src, int scale, Rect clip) {
         }
       }
     }
-    for (int r = 1; r < copies; ++r)
-      std::memcpy(row + std::size_t(r) * width_ * 3, row, span);
+    for (int r = 1; r < copies; ++r) std::memcpy(row + std::size_t(r) * width_ * 3, row, span);
     ty += rows;
   }
 }
