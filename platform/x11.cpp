@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstring>
 #include <vector>
 
@@ -45,6 +46,9 @@ int DisplayWentAway(Display*) {
 }  // namespace
 
 void EndOnDisplayLoss() {
+  // A write to a server that has gone must come back as an error, which Xlib hands to the
+  // handler below, not end the process on SIGPIPE before it has said or saved anything.
+  std::signal(SIGPIPE, SIG_IGN);
   XSetIOErrorHandler(&DisplayWentAway);
 }
 
