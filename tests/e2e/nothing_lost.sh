@@ -58,17 +58,21 @@ to_name_panel() {
     "$(cell_x 1 5),$(cell_y 1 5)=$empty" "$(cell_x 9 13),$(cell_y 9 13)=$empty" ||
     fail "the field never showed: $(cat "$1/stderr")"
   xdotool key p
+  sleep 0.6 # the new game drops its first tile, then takes clicks
   local cell placed=""
-  for cell in 5,9 3,7 7,11 1,5; do
+  for cell in 5,9 3,7 7,11 1,5 9,13; do
     local c=${cell%,*} r=${cell#*,}
+    local spot="$(cell_x "$c" "$r"),$(cell_y "$c" "$r")=$empty"
+    # A cell the computer's first tile took is no use: it must be free before the click.
+    "$xwait" 0 pixel "$spot" 2>/dev/null || continue
     # Clicks are ignored while the new game starts: click until the cell takes a tile.
     for _ in $(seq 20); do
-      "$xwait" 0 pixel "$(cell_x "$c" "$r"),$(cell_y "$c" "$r")=$empty" 2>/dev/null || {
+      xdotool mousemove "$(cell_x "$c" "$r")" "$(cell_y "$c" "$r")" click 1
+      sleep 0.1
+      "$xwait" 0 pixel "$spot" 2>/dev/null || {
         placed=$cell
         break
       }
-      xdotool mousemove "$(cell_x "$c" "$r")" "$(cell_y "$c" "$r")" click 1
-      sleep 0.1
     done
     [ -n "$placed" ] && break
   done

@@ -49,17 +49,19 @@ run
 # shellcheck disable=SC2046
 "$xwait" 15000 pixel $(field 3 720 180) || fail "no field at (720, 180) at scale 3: $(cat "$work/stderr")"
 xdotool key p
+sleep 0.6 # the new game drops its first tile, then takes clicks
 placed=""
 for cell in 5,9 3,7 7,11; do
   c=${cell%,*} r=${cell#*,}
   point=$(spot 3 720 180 "$c" "$r")
+  "$xwait" 0 pixel "$point" 2>/dev/null || continue # the computer's tile is there
   for _ in $(seq 20); do
+    xdotool mousemove "${point%%,*}" "$(echo "$point" | cut -d, -f2 | cut -d= -f1)" click 1
+    sleep 0.1
     "$xwait" 0 pixel "$point" 2>/dev/null || {
       placed=$cell
       break
     }
-    xdotool mousemove "${point%%,*}" "$(echo "$point" | cut -d, -f2 | cut -d= -f1)" click 1
-    sleep 0.1
   done
   [ -n "$placed" ] && break
 done
