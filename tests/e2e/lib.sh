@@ -31,6 +31,26 @@ start_openbox() {
     fail "openbox did not start: $(cat "$1/openbox.log")"
 }
 
+# click_until_taken SPOT...: SPOTs are X,Y=RRGGBB points that show a free cell. Clicks the
+# first that still shows it until it does not (the game ignores clicks while a move or a new
+# game plays out) and prints that spot; false when none took a piece. Needs $xwait.
+click_until_taken() {
+  local spot xy
+  for spot in "$@"; do
+    "$xwait" 0 pixel "$spot" 2>/dev/null || continue # taken already, by the computer
+    xy=${spot%%=*}
+    for _ in $(seq 20); do
+      xdotool mousemove "${xy%,*}" "${xy#*,}" click 1
+      sleep 0.1
+      "$xwait" 0 pixel "$spot" 2>/dev/null || {
+        echo "$spot"
+        return 0
+      }
+    done
+  done
+  return 1
+}
+
 screenshot() { import -display "$DISPLAY" -window root "$1"; }
 
 # wait_for SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds; false after SECONDS.

@@ -59,24 +59,11 @@ to_name_panel() {
     fail "the field never showed: $(cat "$1/stderr")"
   xdotool key p
   sleep 0.6 # the new game drops its first tile, then takes clicks
-  local cell placed=""
+  local spots=() cell
   for cell in 5,9 3,7 7,11 1,5 9,13; do
-    local c=${cell%,*} r=${cell#*,}
-    local spot="$(cell_x "$c" "$r"),$(cell_y "$c" "$r")=$empty"
-    # A cell the computer's first tile took is no use: it must be free before the click.
-    "$xwait" 0 pixel "$spot" 2>/dev/null || continue
-    # Clicks are ignored while the new game starts: click until the cell takes a tile.
-    for _ in $(seq 20); do
-      xdotool mousemove "$(cell_x "$c" "$r")" "$(cell_y "$c" "$r")" click 1
-      sleep 0.1
-      "$xwait" 0 pixel "$spot" 2>/dev/null || {
-        placed=$cell
-        break
-      }
-    done
-    [ -n "$placed" ] && break
+    spots+=("$(cell_x "${cell%,*}" "${cell#*,}"),$(cell_y "${cell%,*}" "${cell#*,}")=$empty")
   done
-  [ -n "$placed" ] || fail "no piece could be placed"
+  click_until_taken "${spots[@]}" >/dev/null || fail "no piece could be placed"
   local tries=0
   until xdotool key Escape && "$xwait" 400 pixel "$panel" "$yes_button" 2>/dev/null; do
     tries=$((tries + 1))

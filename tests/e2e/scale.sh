@@ -50,23 +50,9 @@ run
 "$xwait" 15000 pixel $(field 3 720 180) || fail "no field at (720, 180) at scale 3: $(cat "$work/stderr")"
 xdotool key p
 sleep 0.6 # the new game drops its first tile, then takes clicks
-placed=""
-for cell in 5,9 3,7 7,11; do
-  c=${cell%,*} r=${cell#*,}
-  point=$(spot 3 720 180 "$c" "$r")
-  "$xwait" 0 pixel "$point" 2>/dev/null || continue # the computer's tile is there
-  for _ in $(seq 20); do
-    xdotool mousemove "${point%%,*}" "$(echo "$point" | cut -d, -f2 | cut -d= -f1)" click 1
-    sleep 0.1
-    "$xwait" 0 pixel "$point" 2>/dev/null || {
-      placed=$cell
-      break
-    }
-  done
-  [ -n "$placed" ] && break
-done
-[ -n "$placed" ] || fail "a click on a scaled cell placed no piece"
-echo "scale 3: field at (720, 180); a click placed a piece on $placed"
+placed=$(click_until_taken "$(spot 3 720 180 5 9)" "$(spot 3 720 180 3 7)" \
+  "$(spot 3 720 180 7 11)") || fail "a click on a scaled cell placed no piece"
+echo "scale 3: field at (720, 180); a click placed a piece at ${placed%%=*}"
 
 # ---- a smaller window: the play area re-centres at the scale that fits ----
 window=$(xdotool search --pid "$game_pid" --onlyvisible 2>/dev/null | head -n1)
