@@ -28,6 +28,9 @@ int main(int argc, char** argv) {
   // The scale of the play area: --scale N, else CALVORIN_SCALE=N, else the largest that fits.
   program.RequestedScale =
       command.scale ? command.scale : ParseScale(std::getenv("CALVORIN_SCALE"));
+  program.RequestedMode = command.window       ? StartMode::Windowed
+                          : command.fullscreen ? StartMode::FullScreen
+                                               : StartMode::Remembered;
 
   std::string error;
   auto backend = platform::CreateSdlBackend(error);

@@ -38,6 +38,7 @@ void TApplication::Initialize(std::unique_ptr<Backend> backend) {
 void TApplication::Shutdown() {
   // Forms first: their controls and timers unregister while the backend still exists.
   while (!forms_.empty()) forms_.pop_back();
+  OnShortcutKey = nullptr;
   backend_.reset();
 }
 
@@ -47,6 +48,11 @@ std::uint64_t TApplication::Now() const {
 
 ScreenInfo TApplication::Screen() const {
   return backend_ ? backend_->Screen() : ScreenInfo{};
+}
+
+std::vector<Monitor> TApplication::Monitors() const {
+  if (backend_) return backend_->Monitors();
+  return {};
 }
 
 std::string TApplication::ExeName() {
@@ -131,9 +137,12 @@ void TApplication::Dispatch(const InputEvent& e) {
     case K::MouseLeave:
       form->MouseLeave();
       break;
-    case K::KeyDown:
-      form->KeyDown(CommandKey(e.key, e.us_letter), e.shift, e.repeat);
+    case K::KeyDown: {
+      int key = CommandKey(e.key, e.us_letter);
+      if (OnShortcutKey && !e.repeat) OnShortcutKey(key, e.shift);
+      if (key != 0) form->KeyDown(key, e.shift, e.repeat);
       break;
+    }
     case K::Text:
       form->TextInput(e.text);
       break;
@@ -142,6 +151,9 @@ void TApplication::Dispatch(const InputEvent& e) {
       break;
     case K::Resize:
       form->Resized(e.x, e.y);
+      break;
+    case K::Move:
+      form->Moved(e.x, e.y);
       break;
     case K::FocusGained:
       // A screen-sized window that gains the focus must not bury a stay-on-top one or its

@@ -28,6 +28,9 @@ class TApplication {
   void Shutdown();
 
   std::string Title;
+  // Runs first for every key that is not a repeat, whichever window has it and whatever
+  // control has the focus; a handler that sets the key to 0 keeps it from the window.
+  TKeyEvent OnShortcutKey;
 
   // Creates a form and makes it the program's; the first one created is the main form,
   // shown when the event loop starts. ref is set before the form's OnCreate runs, so the
@@ -52,6 +55,7 @@ class TApplication {
 
   std::uint64_t Now() const;
   ScreenInfo Screen() const;
+  std::vector<Monitor> Monitors() const;
   // The executable's full path.
   static std::string ExeName();
 

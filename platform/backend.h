@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/bitmap.h"
 
@@ -16,6 +17,12 @@ class TForm;
 struct ScreenInfo {
   int width = 0, height = 0;
   int bits_per_pixel = 0;  // 0 when it cannot be found out
+};
+
+// One monitor: all of it, and what the desktop's panels leave of it (its work area), in the
+// coordinates of a form's Left and Top.
+struct Monitor {
+  Rect bounds, work_area;
 };
 
 enum class MouseButton { Left, Right, Middle };
@@ -37,11 +44,12 @@ struct InputEvent {
     Close,   // the window manager's close button of one window
     Expose,  // the window's contents were lost: repaint all of it
     Resize,  // the window has a new size, x by y
+    Move,    // the window's client area now lies at x, y of the screen
     FocusGained,
   };
   Kind kind = Kind::Quit;
   TForm* form = nullptr;  // the window it happened in; none for Quit
-  int x = 0, y = 0;       // client coordinates, mouse events; the new size, Resize
+  int x = 0, y = 0;       // client coordinates, mouse events; the new size, Resize; Move
   MouseButton button = MouseButton::Left;
   ShiftState shift = 0;
   int key = 0;          // virtual-key code, KeyDown
@@ -57,6 +65,8 @@ class Backend {
   virtual ~Backend() = default;
 
   virtual ScreenInfo Screen() = 0;
+  // Every monitor, the first one first; never empty.
+  virtual std::vector<Monitor> Monitors() = 0;
   // Monotonic milliseconds; a virtual clock in the headless backend.
   virtual std::uint64_t Now() = 0;
   // Takes the next pending event without waiting.
@@ -68,6 +78,8 @@ class Backend {
   // Shows the form's window at its bounds (creating it the first time) and hides it.
   virtual void ShowWindow(TForm& form) = 0;
   virtual void HideWindow(TForm& form) = 0;
+  // Gives a shown window the form's frame (BorderNone), minimum size, place and size now.
+  virtual void PlaceWindow(TForm& form) = 0;
   // Puts the parts rects of the composed frame on screen; the rest of the window keeps
   // what it showed.
   virtual void Present(TForm& form, const Bitmap& frame, std::span<const Rect> rects) = 0;

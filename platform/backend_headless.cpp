@@ -4,10 +4,26 @@
 
 namespace platform {
 
+std::vector<Monitor> HeadlessBackend::Monitors() {
+  if (!monitors_.empty()) return monitors_;
+  const Rect all{0, 0, screen_.width, screen_.height};
+  return {{all, all}};
+}
+
+void HeadlessBackend::PlaceWindow(TForm& form) {
+  Window& w = windows_[&form];
+  if (!w.shown) return;
+  w.shown_at = {form.Left, form.Top, form.ClientWidth, form.ClientHeight};
+  w.framed = !form.BorderNone;
+  w.min_width = form.MinWidth;
+}
+
 void HeadlessBackend::ShowWindow(TForm& form) {
   Window& w = windows_[&form];
   w.shown = true;
   w.shown_at = {form.Left, form.Top, form.ClientWidth, form.ClientHeight};
+  w.framed = !form.BorderNone;
+  w.min_width = form.MinWidth;
   // What the window system paints before any frame arrives: the window's background.
   if (w.screen.Width() != form.ClientWidth || w.screen.Height() != form.ClientHeight)
     w.screen = Bitmap(form.ClientWidth, form.ClientHeight, form.Color);
@@ -112,6 +128,15 @@ void HeadlessBackend::ResizeWindow(TForm& form, int width, int height) {
   e.form = &form;
   e.x = width;
   e.y = height;
+  queue_.push_back(std::move(e));
+}
+
+void HeadlessBackend::MoveWindow(TForm& form, int left, int top) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Move;
+  e.form = &form;
+  e.x = left;
+  e.y = top;
   queue_.push_back(std::move(e));
 }
 

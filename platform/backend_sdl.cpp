@@ -1,6 +1,7 @@
 // The SDL2 backend: borderless windows composed in software, events, cursor and clock.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -55,6 +56,8 @@ int VirtualKey(SDL_Keycode k) {
       return VK_DOWN;
     case SDLK_DELETE:
       return VK_DELETE;
+    case SDLK_F11:
+      return VK_F11;
     default:
       return 0;
   }
@@ -140,6 +143,24 @@ class SdlBackend : public Backend {
   }
 
   ScreenInfo Screen() override { return screen_; }
+
+  std::vector<Monitor> Monitors() override {
+    std::vector<Monitor> monitors;
+    const int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+      SDL_Rect all{}, work{};
+      if (SDL_GetDisplayBounds(i, &all) != 0) continue;
+      // SDL reads the desktop's work area (_NET_WORKAREA under X11); without one, all of it.
+      if (SDL_GetDisplayUsableBounds(i, &work) != 0 || work.w <= 0 || work.h <= 0) work = all;
+      monitors.push_back({{all.x - origin_x_, all.y - origin_y_, all.w, all.h},
+                          {work.x - origin_x_, work.y - origin_y_, work.w, work.h}});
+    }
+    if (monitors.empty()) {
+      const Rect all{0, 0, screen_.width, screen_.height};
+      monitors.push_back({all, all});
+    }
+    return monitors;
+  }
   std::uint64_t Now() override { return SDL_GetTicks64(); }
 
   bool PollEvent(InputEvent& out) override {
@@ -165,10 +186,12 @@ class SdlBackend : public Backend {
       if (form.StayOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
       // A window that fills the screen follows it: a tiling window manager or a new
       // resolution may give it another size, and its form lays itself out again.
-      if (form.WindowState == TWindowState::Maximized) flags |= SDL_WINDOW_RESIZABLE;
+      if (form.WindowState == TWindowState::Maximized || form.Resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
       w = SDL_CreateWindow(form.Caption.c_str(), origin_x_ + form.Left, origin_y_ + form.Top,
                            form.ClientWidth, form.ClientHeight, flags);
       if (!w) return;
+      SDL_SetWindowMinimumSize(w, std::max(1, form.MinWidth), std::max(1, form.MinHeight));
       if (icon_) SDL_SetWindowIcon(w, icon_);
       // Transient for its parent, as a dialog is.
       if (form.PopupParent)
@@ -181,12 +204,29 @@ class SdlBackend : public Backend {
       SDL_SetWindowSize(w, form.ClientWidth, form.ClientHeight);
     }
     SDL_ShowWindow(w);  // returns once the window is mapped
+    if (!form.BorderNone) WantPlace(form);
     // A window that appears takes the keyboard, with or without a window manager.
     FocusWindow(form);
   }
 
   void HideWindow(TForm& form) override {
     if (SDL_Window* w = WindowOf(form)) SDL_HideWindow(w);
+  }
+
+  void PlaceWindow(TForm& form) override {
+    SDL_Window* w = WindowOf(form);
+    if (!w) return;
+    SDL_SetWindowMinimumSize(w, std::max(1, form.MinWidth), std::max(1, form.MinHeight));
+    SDL_SetWindowResizable(
+        w, form.WindowState == TWindowState::Maximized || form.Resizable ? SDL_TRUE : SDL_FALSE);
+    const bool framed = (SDL_GetWindowFlags(w) & SDL_WINDOW_BORDERLESS) == 0;
+    // The frame goes before the window takes the screen, and comes once it is small, so
+    // that a window manager never sees a framed window larger than the screen.
+    if (form.BorderNone && framed) SDL_SetWindowBordered(w, SDL_FALSE);
+    SDL_SetWindowSize(w, form.ClientWidth, form.ClientHeight);
+    if (!form.BorderNone && !framed) SDL_SetWindowBordered(w, SDL_TRUE);
+    SDL_SetWindowPosition(w, origin_x_ + form.Left, origin_y_ + form.Top);
+    WantPlace(form);
   }
 
   void RaiseWindow(TForm& form) override {
@@ -249,6 +289,25 @@ class SdlBackend : public Backend {
   }
 
  private:
+  // A window manager that has just put its frame around a window places the frame, not the
+  // client area, where we asked; until SDL knows the frame's new size (none, once it is
+  // taken away), the client area comes out off by the frame's width. So the first place
+  // reported is checked and, once, asked for again: then the frame's size is allowed for.
+  void WantPlace(TForm& form) { wanted_[&form] = {origin_x_ + form.Left, origin_y_ + form.Top}; }
+  // Takes the place reported, x and y; gives the one the window is to have.
+  void CheckPlace(TForm* form, int& x, int& y) {
+    auto it = wanted_.find(form);
+    if (it == wanted_.end()) return;
+    const SDL_Point want = it->second;
+    wanted_.erase(it);
+    SDL_Window* w = WindowOf(*form);
+    if (!w || (x == want.x && y == want.y)) return;
+    SDL_SetWindowPosition(w, want.x, want.y);
+    // SDL reports no move to the place it was asked for, only one elsewhere.
+    x = want.x;
+    y = want.y;
+  }
+
   SDL_Window* WindowOf(TForm& form) {
     auto it = windows_.find(&form);
     return it == windows_.end() ? nullptr : it->second;
@@ -311,6 +370,13 @@ class SdlBackend : public Backend {
           out.kind = K::Resize;
           out.x = e.window.data1;
           out.y = e.window.data2;
+        } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
+          out.kind = K::Move;
+          out.x = e.window.data1;
+          out.y = e.window.data2;
+          CheckPlace(out.form, out.x, out.y);
+          out.x -= origin_x_;
+          out.y -= origin_y_;
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
           out.kind = K::FocusGained;
         else if (e.window.event == SDL_WINDOWEVENT_LEAVE)
@@ -328,6 +394,7 @@ class SdlBackend : public Backend {
   ScreenInfo screen_;
   int origin_x_ = 0, origin_y_ = 0;
   std::map<TForm*, SDL_Window*> windows_;
+  std::map<TForm*, SDL_Point> wanted_;  // where a framed window was last asked to go
   std::map<TForm*, std::unique_ptr<X11Presenter>> presenters_;
   std::unique_ptr<Gamepads> gamepads_;
   SDL_Cursor* hand_ = nullptr;

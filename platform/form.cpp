@@ -49,6 +49,19 @@ void TForm::Resized(int width, int height) {
   if (OnResize) OnResize();
 }
 
+void TForm::Moved(int left, int top) {
+  if (left == Left && top == Top) return;
+  Left = left;
+  Top = top;
+  if (OnMove) OnMove();
+}
+
+void TForm::Place() {
+  full_ = true;
+  resend_ = true;
+  if (visible_ && Application.HasBackend()) Application.backend().PlaceWindow(*this);
+}
+
 void TForm::Hide() {
   if (!visible_) return;
   visible_ = false;

@@ -27,6 +27,9 @@ class TForm {
   std::string Caption;
   platform::Color Color{};  // the background; a change shows on the next frame
   bool BorderNone = true;
+  // The player may change the window's size, down to MinWidth x MinHeight (0: any).
+  bool Resizable = false;
+  int MinWidth = 0, MinHeight = 0;
   bool StayOnTop = false;
   // Set on a dialog of another form: the window manager keeps it above that form (and the
   // keyboard follows it there), not above every program.
@@ -61,6 +64,8 @@ class TForm {
   TKeyEvent OnKeyDown;
   // Runs when the window has taken a new size (ClientWidth and ClientHeight hold it).
   TNotifyEvent OnResize;
+  // Runs when the window has come to another place on the screen (Left and Top hold it).
+  TNotifyEvent OnMove;
 
   bool Visible() const { return visible_; }
   void Show();
@@ -74,6 +79,10 @@ class TForm {
   void Exposed() { resend_ = true; }
   // The window system gave the window a new size: the form takes it and repaints.
   void Resized(int width, int height);
+  // The window system moved the window: the form takes its new place.
+  void Moved(int left, int top);
+  // A shown window takes the frame, place and size the form now holds, and is painted whole.
+  void Place();
 
   // Composes what changed; true when anything did. Updated() then lists the parts of the
   // frame repainted, to be presented.

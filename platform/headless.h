@@ -17,11 +17,14 @@ class HeadlessBackend : public Backend {
   explicit HeadlessBackend(ScreenInfo screen = {1024, 768, 24}) : screen_(screen) {}
 
   ScreenInfo Screen() override { return screen_; }
+  // Unless set: one monitor, the screen, with no panels.
+  std::vector<Monitor> Monitors() override;
   std::uint64_t Now() override { return now_; }
   bool PollEvent(InputEvent& event) override;
   bool WaitUntil(std::optional<std::uint64_t> deadline) override;
   void ShowWindow(TForm& form) override;
   void HideWindow(TForm& form) override;
+  void PlaceWindow(TForm& form) override;
   void Present(TForm& form, const Bitmap& frame, std::span<const Rect> rects) override;
   void RaiseWindow(TForm& form) override { ++windows_[&form].raises; }
   void FocusWindow(TForm& form) override { focus_ = &form; }
@@ -31,6 +34,7 @@ class HeadlessBackend : public Backend {
 
   // ---- for tests ----
   void SetScreen(ScreenInfo screen) { screen_ = screen; }
+  void SetMonitors(std::vector<Monitor> monitors) { monitors_ = std::move(monitors); }
   void Post(InputEvent event) { queue_.push_back(std::move(event)); }
   void MouseDown(TForm& form, int x, int y, MouseButton button = MouseButton::Left);
   void MouseUp(TForm& form, int x, int y, MouseButton button = MouseButton::Left);
@@ -43,11 +47,16 @@ class HeadlessBackend : public Backend {
   void CloseWindow(TForm& form);
   // The window manager gives the window a new size.
   void ResizeWindow(TForm& form, int width, int height);
+  // The window manager moves the window's client area to (left, top).
+  void MoveWindow(TForm& form, int left, int top);
   void Quit();
 
   bool WindowShown(TForm& form) { return windows_[&form].shown; }
   // Where the window appeared when it was last shown, in screen coordinates.
   Rect ShownAt(TForm& form) { return windows_[&form].shown_at; }
+  // Whether the window had the window manager's frame when last shown or placed.
+  bool Framed(TForm& form) { return windows_[&form].framed; }
+  int MinWidth(TForm& form) { return windows_[&form].min_width; }
   int Presents(TForm& form) { return windows_[&form].presents; }
   // The rectangles of the last present, and the window as the presents left it: what a
   // real window would show.
@@ -64,6 +73,8 @@ class HeadlessBackend : public Backend {
   struct Window {
     bool shown = false;
     Rect shown_at;
+    bool framed = false;
+    int min_width = 0;
     int presents = 0;
     int raises = 0;
     std::vector<Rect> last_rects;
@@ -72,6 +83,7 @@ class HeadlessBackend : public Backend {
   ScreenInfo screen_;
   std::uint64_t now_ = 0;
   std::deque<InputEvent> queue_;
+  std::vector<Monitor> monitors_;
   std::map<TForm*, Window> windows_;
   TForm* focus_ = nullptr;
   CursorShape cursor_ = CursorShape::Default;

@@ -17,6 +17,7 @@ inline constexpr int VK_UP = 38;
 inline constexpr int VK_RIGHT = 39;
 inline constexpr int VK_DOWN = 40;
 inline constexpr int VK_DELETE = 46;
+inline constexpr int VK_F11 = 122;
 // Digits are '0'..'9' (48..57) and letters the code of the capital, 'A'..'Z' (65..90).
 
 // A game controller's buttons, beyond every keyboard code (its D-pad gives the arrows).

@@ -16,11 +16,14 @@ constexpr std::string_view kUsage =
     "  -V, --version  show the version and exit\n"
     "  --scale N      draw the play area N times its size (also CALVORIN_SCALE=N); by\n"
     "                 default the largest that fits the screen\n"
+    "  --window       start in an ordinary window, this time\n"
+    "  --fullscreen   start on the whole screen, this time\n"
     "\n"
-    "With no option the game starts on the whole screen. An installed copy keeps its options in\n"
-    "$XDG_CONFIG_HOME/calvorin/calvorin.ini (~/.config by default) and its high scores in\n"
-    "$XDG_DATA_HOME/calvorin/caltop.txt (~/.local/share); a copy run from its own folder keeps\n"
-    "both beside itself when it may write there.\n";
+    "F11 switches between the whole screen and an ordinary window at any time. The game starts\n"
+    "the way it was left, the whole screen the first time, and the window where it was. An\n"
+    "installed copy keeps its options in $XDG_CONFIG_HOME/calvorin/calvorin.ini (~/.config by\n"
+    "default) and its high scores in $XDG_DATA_HOME/calvorin/caltop.txt (~/.local/share); a copy\n"
+    "run from its own folder keeps both beside itself when it may write there.\n";
 
 }  // namespace
 
@@ -43,6 +46,9 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
       help = true;
     } else if (arg == "--version" || arg == "-V") {
       version = true;
+    } else if (arg == "--window" || arg == "--fullscreen") {
+      result.window = arg == "--window";
+      result.fullscreen = !result.window;
     } else if (arg == "--scale" || arg.starts_with("--scale=")) {
       const std::string value(arg == "--scale" ? (i + 1 < args.size() ? args[++i] : "")
                                                : arg.substr(std::string_view("--scale=").size()));

@@ -72,6 +72,13 @@ void TForm1::BindCommands() {
   nope.OnMouseUp = bind(&TForm1::nopeMouseUp);
 
   OnKeyDown = [this](int& key, ShiftState shift) { FormKeyDown(key, shift); };
+  // F11 switches between the whole screen and an ordinary window at any moment: in play, at
+  // the intro, under a message or the name field, or from the settings screen.
+  Application.OnShortcutKey = [this](int& key, ShiftState) {
+    if (key != platform::VK_F11) return;
+    key = 0;
+    SetWindowed(!Windowed());
+  };
   Edit1.OnKeyDown = [this](int& key, ShiftState shift) { Edit1KeyDown(key, shift); };
   // Names are stored as single bytes: the field takes only what Latin-1 can hold.
   Edit1.Accepts = records::IsLatin1Name;

@@ -54,6 +54,7 @@ TForm1::TForm1() : TForm("Calvorin") {
   BindCommands();
   OnCreate = [this] { FormCreate(); };
   OnResize = [this] { FormResize(); };
+  OnMove = [this] { FormMove(); };
 }
 
 TForm1::~TForm1() {
@@ -144,11 +145,72 @@ void TForm1::LayOut(int width, int height) {
 
 void TForm1::FormResize() {
   LayOut(ClientWidth, ClientHeight);
-  // The settings screen lies over the play area: it follows it.
-  if (Form2 && Form2->Visible()) {
-    Form2->Hide();
-    Form2->Show();
+  RememberPlace();
+  MoveSettingsAlong();
+}
+
+void TForm1::FormMove() {
+  RememberPlace();
+  MoveSettingsAlong();
+}
+
+void TForm1::MoveSettingsAlong() {
+  if (Form2 && Form2->Visible()) Form2->FollowPlayArea();
+}
+
+bool TForm1::KeepPlace() {
+  if (!Windowed()) return false;
+  records::Prefs& p = program.prefs;
+  if (p.WindowX == Left && p.WindowY == Top && p.WindowWidth == ClientWidth &&
+      p.WindowHeight == ClientHeight)
+    return false;
+  // A window manager may offer a size below the least we asked for; it is not kept.
+  if (ClientWidth < records::kMinWindowWidth || ClientHeight < records::kMinWindowHeight)
+    return false;
+  p.WindowX = Left;
+  p.WindowY = Top;
+  p.WindowWidth = ClientWidth;
+  p.WindowHeight = ClientHeight;
+  return true;
+}
+
+void TForm1::RememberPlace() {
+  if (KeepPlace()) SavePrefs();
+}
+
+void TForm1::TakeWindowMode(bool windowed, bool starting) {
+  const std::vector<platform::Monitor> monitors = Application.Monitors();
+  if (monitors.empty()) return;
+  const platform::Monitor& here = MonitorOf(monitors, {Left, Top, ClientWidth, ClientHeight});
+  platform::Rect place = here.bounds;
+  if (windowed) {
+    place = FirstWindowPlace(here.work_area, program.RequestedScale);
+    const records::Prefs& p = program.prefs;
+    const platform::Rect kept{p.WindowX, p.WindowY, p.WindowWidth, p.WindowHeight};
+    if (p.HasWindowPlace() && OnAnyMonitor(monitors, kept) &&
+        (starting || &MonitorOf(monitors, kept) == &here))
+      place = kept;
   }
+  WindowState = windowed ? platform::TWindowState::Normal : platform::TWindowState::Maximized;
+  BorderNone = !windowed;
+  Resizable = true;
+  MinWidth = windowed ? records::kMinWindowWidth : 0;
+  MinHeight = windowed ? records::kMinWindowHeight : 0;
+  Left = place.x;
+  Top = place.y;
+  ClientWidth = place.w;
+  ClientHeight = place.h;
+  LayOut(ClientWidth, ClientHeight);
+}
+
+void TForm1::SetWindowed(bool windowed) {
+  if (windowed == Windowed()) return;
+  TakeWindowMode(windowed, false);
+  program.prefs.Windowed = windowed;
+  KeepPlace();
+  SavePrefs();
+  Place();
+  MoveSettingsAlong();
 }
 
 void TForm1::PlaceControls() {
@@ -184,8 +246,14 @@ void TForm1::FormCreate() {
   program.prefs = records::LoadPrefs(program.OptionsDir);
   ApplyClearView();
 
+  // The whole screen, unless the player asked for an ordinary window or left the game in one.
   const platform::ScreenInfo s = Application.Screen();
-  LayOut(s.width, s.height);
+  Left = Top = 0;
+  ClientWidth = s.width;
+  ClientHeight = s.height;
+  const bool windowed = program.RequestedMode == StartMode::Windowed ||
+                        (program.RequestedMode == StartMode::Remembered && program.prefs.Windowed);
+  TakeWindowMode(windowed, true);
 
   PrepareDigits();
 

@@ -102,6 +102,14 @@ class TForm1 : public platform::TForm, public game::View {
   void FormCreate();
   // The window has a new size: scale, origin and places follow it; a move goes on.
   void FormResize();
+  // The window came to another place: the settings screen follows, and an ordinary
+  // window's place is remembered.
+  void FormMove();
+
+  // Full screen, or an ordinary window with the window manager's frame (F11 switches).
+  bool Windowed() const { return WindowState == platform::TWindowState::Normal; }
+  // Switches to the other mode on the monitor the window is on, and remembers it.
+  void SetWindowed(bool windowed);
   void Timer1Timer();
   void Timer2Timer();  // one frame of the preview scroll
   void Timer3Timer();  // hides the praise labels
@@ -237,6 +245,16 @@ class TForm1 : public platform::TForm, public game::View {
   // The scale and the play area's origin for a window of this size, and every control's
   // place.
   void LayOut(int width, int height);
+  // Takes the frame, place and size of a mode, and lays the play area out in it: full screen
+  // covers the monitor the window is on; an ordinary window goes back where it was when that
+  // is on this monitor (at start-up, on any), else it takes its first place there.
+  void TakeWindowMode(bool windowed, bool starting);
+  // Keeps an ordinary window's place in the preferences; true when it changed.
+  bool KeepPlace();
+  // The same, and the file written when it changed.
+  void RememberPlace();
+  // The settings screen, when shown, lies over the play area wherever that is now.
+  void MoveSettingsAlong();
   void PlaceControls();
   void PrepareDigits();
   void PutGlyph(int digit, int slot);

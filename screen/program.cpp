@@ -74,6 +74,42 @@ int ParseScale(const char* text) {
   return int(value);
 }
 
+platform::Rect FirstWindowPlace(platform::Rect work, int requested_scale) {
+  int scale = std::max(1, std::min((work.w - kFrameAllowanceWidth) / kPlayWidth,
+                                   (work.h - kFrameAllowanceHeight) / kPlayHeight));
+  if (requested_scale > 0) scale = std::min(scale, requested_scale);
+  const int width = kPlayWidth * scale, height = kPlayHeight * scale;
+  // Centred; on a work area smaller than the window, from its top-left corner, so that the
+  // caption stays within reach.
+  return {work.x + std::max(0, (work.w - width) / 2), work.y + std::max(0, (work.h - height) / 2),
+          width, height};
+}
+
+const platform::Monitor& MonitorOf(const std::vector<platform::Monitor>& monitors,
+                                   platform::Rect r) {
+  const platform::Monitor* best = &monitors.front();
+  long best_area = 0;
+  for (const platform::Monitor& m : monitors) {
+    const platform::Rect common = platform::Intersect(m.bounds, r);
+    const long area = common.Empty() ? 0 : long(common.w) * common.h;
+    if (area > best_area) {
+      best = &m;
+      best_area = area;
+    }
+  }
+  return *best;
+}
+
+bool OnAnyMonitor(const std::vector<platform::Monitor>& monitors, platform::Rect r) {
+  // A corner of the window a player can take hold of.
+  static constexpr int kReachable = 64;
+  return std::any_of(monitors.begin(), monitors.end(), [r](const platform::Monitor& m) {
+    const platform::Rect common = platform::Intersect(m.bounds, r);
+    return !common.Empty() && common.w >= std::min(kReachable, r.w) &&
+           common.h >= std::min(kReachable, r.h);
+  });
+}
+
 void SaveOptions() {
   std::string error;
   records::MakeFolders(program.OptionsDir);

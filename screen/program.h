@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/browser.h"
 #include "records/highscores.h"
 #include "records/options.h"
 #include "records/prefs.h"
+
+// How the main window starts: as the player left it, or as the command line says.
+enum class StartMode { Remembered, Windowed, FullScreen };
 
 struct ProgramState {
   std::string ProgramDir;                 // the executable's folder, with a trailing separator
@@ -21,10 +25,11 @@ struct ProgramState {
   // choice, --scale N or CALVORIN_SCALE=N.
   int Scale = 1;
   int RequestedScale = 0;
-  records::OptionFlags options;              // all off until the main window reads the file
-  records::Prefs prefs;                      // beside the options, in their own file
-  records::HighScoreTable highscores;        // as shown: the file's, with UnsavedScores
-  records::HighScoreTable StoredHighScores;  // as last read from the file or saved to it
+  StartMode RequestedMode = StartMode::Remembered;  // --window or --fullscreen
+  records::OptionFlags options;                     // all off until the main window reads the file
+  records::Prefs prefs;                             // beside the options, in their own file
+  records::HighScoreTable highscores;               // as shown: the file's, with UnsavedScores
+  records::HighScoreTable StoredHighScores;         // as last read from the file or saved to it
   // Finished games whose save failed: entered again at every later save or reread, so that
   // no reread drops them, until a save succeeds.
   std::vector<records::HighScoreEntry> UnsavedScores;
@@ -41,6 +46,20 @@ inline constexpr int kPlayWidth = 800, kPlayHeight = 600;
 int ChooseScale(int requested, int width, int height);
 // The player's choice of scale from text ("3"): 0 when the text is no whole number from 1.
 int ParseScale(const char* text);
+
+// What an ordinary window's frame may take beside its client area, at most: the first
+// window is chosen so that it fits the work area with its frame.
+inline constexpr int kFrameAllowanceWidth = 16, kFrameAllowanceHeight = 64;
+// The first ordinary window on a monitor whose work area is work: the play area at the
+// largest whole scale (at most the player's choice, when there is one) whose window fits
+// the work area, never below 800 x 600, centred on the work area.
+platform::Rect FirstWindowPlace(platform::Rect work, int requested_scale);
+// The monitor that holds most of the rectangle r; the first one when none holds any of it.
+// monitors is not empty.
+const platform::Monitor& MonitorOf(const std::vector<platform::Monitor>& monitors,
+                                   platform::Rect r);
+// Whether enough of r lies on one of the monitors for the player to reach it.
+bool OnAnyMonitor(const std::vector<platform::Monitor>& monitors, platform::Rect r);
 
 // The options as the game reads them: any byte other than 0 is on.
 inline bool SoundOn() {

@@ -131,13 +131,23 @@ void TForm2::FormCreate() {
   LoadHighScores();
 }
 
-void TForm2::FormShow() {
-  // Over the play area exactly.
-  Left = program.OriginX;
-  Top = program.OriginY;
+void TForm2::TakePlayAreaPlace() {
+  // Over the play area exactly, from where the main window really stands on the screen.
+  const platform::TForm* main = PopupParent;
+  Left = (main ? main->Left : 0) + program.OriginX;
+  Top = (main ? main->Top : 0) + program.OriginY;
   ClientWidth = kPlayWidth * program.Scale;
   ClientHeight = kPlayHeight * program.Scale;
   SetStage({0, 0, kPlayWidth, kPlayHeight}, program.Scale);
+}
+
+void TForm2::FollowPlayArea() {
+  TakePlayAreaPlace();
+  Place();
+}
+
+void TForm2::FormShow() {
+  TakePlayAreaPlace();
   ShowMark(Image4, program.options.SoundOn);
   ShowMark(Image5, program.options.ShowNext);
   ShowMark(Image6, program.options.Animate);

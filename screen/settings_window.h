@@ -48,6 +48,8 @@ class TForm2 : public platform::TForm {
 
   void FormCreate();
   void FormShow();
+  // Lies over the main window's play area again, wherever that is now.
+  void FollowPlayArea();
   // The window manager's close button: the same as a click on Close.
   void FormClose();
   // Esc, or B on a controller: the same as a click on Close.
@@ -67,6 +69,8 @@ class TForm2 : public platform::TForm {
 
  private:
   void LoadComponents();
+  // The place and size over the main window's play area, and the scale, taken.
+  void TakePlayAreaPlace();
   // A toggle shows the mark when its flag is on and nothing when off: the background's
   // empty socket shows through.
   void ShowMark(platform::TImage& toggle, std::uint8_t flag);

@@ -23,7 +23,10 @@ TEST(CommandLine, EachArgumentListGetsItsAnswer) {
       {{"--version"}, kVersion, ""},
       {{"-V"}, kVersion, ""},
       {{"--version", "--help"}, kUsage, ""},
-      {{"--fullscreen"}, kUnknownOption, "--fullscreen"},
+      {{"--window"}, kGame, ""},
+      {{"--fullscreen", "--scale", "2"}, kGame, ""},
+      {{"--full"}, kUnknownOption, "--full"},
+      {{"--window=1"}, kUnknownOption, "--window=1"},
       {{"-x"}, kUnknownOption, "-x"},
       {{"--help", "--bogus"}, kUnknownOption, "--bogus"},
       {{"--HELP"}, kUnknownOption, "--HELP"},
@@ -45,7 +48,7 @@ TEST(CommandLine, EachArgumentListGetsItsAnswer) {
         break;
       case kUsage:
         EXPECT_EQ(got.out.rfind("Usage: calvorin [OPTION]\n", 0), 0u) << got.out;
-        for (const char* option : {"--help", "--version"})
+        for (const char* option : {"--help", "--version", "--window", "--fullscreen", "F11"})
           EXPECT_NE(got.out.find(option), std::string::npos) << option;
         EXPECT_TRUE(got.err.empty());
         EXPECT_EQ(got.exitCode, 0);
@@ -66,6 +69,26 @@ TEST(CommandLine, EachArgumentListGetsItsAnswer) {
         break;
       }
     }
+  }
+}
+
+TEST(CommandLine, TheLastOfWindowAndFullscreenWins) {
+  struct Case {
+    std::vector<std::string_view> args;
+    bool window, fullscreen;
+  };
+  const Case cases[] = {
+      {{}, false, false},
+      {{"--window"}, true, false},
+      {{"--fullscreen"}, false, true},
+      {{"--window", "--fullscreen"}, false, true},
+      {{"--fullscreen", "--scale=2", "--window"}, true, false},
+  };
+  for (const Case& c : cases) {
+    const screen::CommandLine got = ParseCommandLine(c.args);
+    EXPECT_TRUE(got.startGame);
+    EXPECT_EQ(got.window, c.window) << c.args.size();
+    EXPECT_EQ(got.fullscreen, c.fullscreen) << c.args.size();
   }
 }
 
