@@ -12,17 +12,18 @@ namespace screen {
 struct CommandLine {
   bool startGame = true;
   int exitCode = 0;
-  int scale = 0;                            // --scale N; 0 when not given
-  bool window = false, fullscreen = false;  // --window, --fullscreen: the last one given
-  std::string out;                          // for stdout
-  std::string err;                          // for stderr
+  int scale = 0;    // --scale N; 0 when not given
+  std::string out;  // for stdout
+  std::string err;  // for stderr
+  // --window or --fullscreen: the last one given.
+  bool window = false, fullscreen = false;
 };
 
 // args are the arguments after the program's name. None, or only --scale N (--scale=N),
-// --window and --fullscreen, starts the game; --help (-h) prints the usage, else --version (-V) the
-// name and version, both ending with 0. Any other argument, or a scale that is no whole number from
-// 1, gives one line naming it and a hint at --help on stderr, and exit code 2, whatever else was
-// asked for.
+// --window and --fullscreen, starts the game; --help (-h) prints the usage, else --version
+// (-V) the name and version, both ending with 0. Any other argument, or a scale that is no
+// whole number from 1, gives one line naming it and a hint at --help on stderr, and exit
+// code 2, whatever else was asked for.
 CommandLine ParseCommandLine(std::span<const std::string_view> args);
 
 // The program's version, as the build set it.

@@ -18,7 +18,7 @@ cases=(
   "-h|0|Usage: calvorin [OPTION]|"
   "--version|0|calvorin $version|"
   "-V|0|calvorin $version|"
-  "--fullscreen|2||calvorin: unknown option '--fullscreen'"
+  "--full|2||calvorin: unknown option '--full'"
   "--help --nope|2||calvorin: unknown option '--nope'"
   "scores.txt|2||calvorin: unexpected argument 'scores.txt'"
 )
