@@ -102,6 +102,10 @@ read -r x y _ < <(geometry "$main")
 await_geometry "$settings" "$x $y 800 600" "the settings screen after the move"
 echo "settings: over the play area at ($x, $y), after the main window moved too"
 xdotool key Escape
+"$xwait" 5000 pixel "$(shows board.bmp "$x" "$y" 400 20)" || fail "Esc left the settings screen shown"
+# The keyboard goes back to the main window.
+wait_for 5 sh -c '[ "$(xdotool getwindowfocus)" = "$1" ]' _ "$main" ||
+  fail "the main window did not get the keyboard back"
 
 # F11 covers the screen again, without a frame.
 xdotool key F11
