@@ -44,7 +44,7 @@ run() {
   (cd "$prog" && exec env SDL_AUDIODRIVER=dummy ./calvorin "$@" 2>>"$work/stderr") &
   game_pid=$!
   for _ in $(seq 100); do
-    main=$(xdotool search --pid "$game_pid" --onlyvisible --name '^Calvorin$' 2>/dev/null | head -n1) &&
+    main=$(xdotool search --all --pid "$game_pid" --onlyvisible --name '^Calvorin$' 2>/dev/null | head -n1) &&
       [ -n "$main" ] && return 0
     sleep 0.1
   done
@@ -90,7 +90,7 @@ for _ in $(seq 10); do
 done
 "$xwait" 0 pixel "$(shows settings.bmp "$x" "$y" 400 20)" "$(shows settings.bmp "$x" "$y" 60 560)" ||
   fail "the settings screen does not cover the play area at ($x, $y)"
-settings=$(xdotool search --pid "$game_pid" --onlyvisible --name '^Settings$' | head -n1)
+settings=$(xdotool search --all --pid "$game_pid" --onlyvisible --name '^Settings$' | head -n1)
 [ "$(geometry "$settings")" = "$x $y 800 600" ] ||
   fail "the settings screen is at $(geometry "$settings"), the play area at ($x, $y)"
 xdotool windowmove "$main" 700 300
