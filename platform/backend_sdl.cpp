@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/application.h"
@@ -293,15 +294,19 @@ class SdlBackend : public Backend {
   // client area, where we asked; until SDL knows the frame's new size (none, once it is
   // taken away), the client area comes out off by the frame's width. So the first place
   // reported is checked and, once, asked for again: then the frame's size is allowed for.
-  void WantPlace(TForm& form) { wanted_[&form] = {origin_x_ + form.Left, origin_y_ + form.Top}; }
+  // Only soon after the request: a window that came out where asked reports no move, and a
+  // later one is the player's or the window manager's own.
+  void WantPlace(TForm& form) {
+    wanted_[&form] = {{origin_x_ + form.Left, origin_y_ + form.Top}, Now() + kPlaceSettles};
+  }
   // Takes the place reported, x and y; gives the one the window is to have.
   void CheckPlace(TForm* form, int& x, int& y) {
     auto it = wanted_.find(form);
     if (it == wanted_.end()) return;
-    const SDL_Point want = it->second;
+    const auto [want, until] = it->second;
     wanted_.erase(it);
     SDL_Window* w = WindowOf(*form);
-    if (!w || (x == want.x && y == want.y)) return;
+    if (!w || Now() > until || (x == want.x && y == want.y)) return;
     SDL_SetWindowPosition(w, want.x, want.y);
     // SDL reports no move to the place it was asked for, only one elsewhere.
     x = want.x;
@@ -394,7 +399,9 @@ class SdlBackend : public Backend {
   ScreenInfo screen_;
   int origin_x_ = 0, origin_y_ = 0;
   std::map<TForm*, SDL_Window*> windows_;
-  std::map<TForm*, SDL_Point> wanted_;  // where a framed window was last asked to go
+  // Where a window was last asked to go, and until when that is checked.
+  static constexpr std::uint64_t kPlaceSettles = 3000;
+  std::map<TForm*, std::pair<SDL_Point, std::uint64_t>> wanted_;
   std::map<TForm*, std::unique_ptr<X11Presenter>> presenters_;
   std::unique_ptr<Gamepads> gamepads_;
   SDL_Cursor* hand_ = nullptr;
