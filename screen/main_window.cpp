@@ -176,6 +176,7 @@ void TForm1::PlaceControls() {
 void TForm1::FormCreate() {
   DisplayCheckFailed = false;
   IntroTick = 0;
+  IntroStep = 0;
   Game.state.GameInProgress = false;
   Game.state.Busy = true;
 
@@ -203,7 +204,6 @@ void TForm1::FormCreate() {
   Game.SeedRandom(ClockSeed());
   Game.InitPieceQueue();
 
-  IntroStep = 0;
   // The first key, click or controller button while the sequence runs skips what remains.
   Application.OnMessage = [this](const platform::InputEvent& e, bool& handled) {
     IntroMessage(e, handled);
@@ -290,7 +290,7 @@ void TForm1::IntroMessage(const platform::InputEvent& e, bool& handled) {
                       !(e.key >= platform::VK_STICK_UP && e.key <= platform::VK_STICK_CENTRE));
   if (!press || !Timer1.Enabled()) return;
   SkipIntro();
-  handled = true;  // the press skips and does nothing else
+  handled = true;  // it does nothing else, even when a failed check keeps the intro up
 }
 
 void TForm1::ApplyClearView() {

@@ -210,7 +210,7 @@ class TForm1 : public platform::TForm, public game::View {
   std::string ame(const std::string& source);
 
  private:
-  // Sees every event first while the start-up sequence runs: the first press skips it.
+  // Sees every event first; while the start-up sequence runs, a press skips it.
   void IntroMessage(const platform::InputEvent& e, bool& handled);
   // The seven image buttons, in the order of their table in screen/main_commands.cpp.
   enum class Button { bplay, bhelp, bexit, btune, butonok, yes, nope };
