@@ -16,6 +16,11 @@
 //   calvorin-xprobe fill WINDOW W H QUIET_MS TIMEOUT_MS
 //       Moves WINDOW to the top-left corner at W x H, as a player maximises it, then waits
 //       as settle does, but only after the window has drawn at least once.
+//   calvorin-xprobe press WINDOW KEYSYM TIMEOUT_MS X,Y=RRGGBB ...
+//       Presses and releases KEYSYM as a player would (XTEST) and prints the ms from the
+//       press until every point shows its colour, as of the drawing into WINDOW that
+//       completed them (seen as DAMAGE events, not by sampling). Exits 1 when they do not
+//       all show within TIMEOUT_MS, or already did before the press.
 //   calvorin-xprobe find RRGGBB
 //       Prints "X Y W H", the box around every pixel of that colour on the screen.
 //   calvorin-xprobe empty X Y CELL N
@@ -32,6 +37,7 @@
 // of the root, and the first one mapped belongs to the program started.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -221,6 +227,75 @@ int Settle(Display* dpy, Window window, long quiet_ms, long timeout_ms, int widt
   return 0;
 }
 
+struct Spot {
+  int x = 0, y = 0;
+  unsigned long rgb = 0;  // 0xRRGGBB
+};
+
+bool AllShow(Display* dpy, const std::vector<Spot>& spots) {
+  for (const Spot& s : spots) {
+    Grab g(dpy, s.x, s.y, 1, 1);
+    if (!g) return false;
+    const Rgb c = g.At(0, 0);
+    const auto rgb =
+        (unsigned long)(c[0]) << 16 | (unsigned long)(c[1]) << 8 | (unsigned long)(c[2]);
+    if (rgb != s.rgb) return false;
+  }
+  return true;
+}
+
+int PressUntil(Display* dpy, Window window, const char* keysym, long timeout_ms, int count,
+               char** points) {
+  std::vector<Spot> spots;
+  for (int i = 0; i < count; ++i) {
+    Spot s;
+    if (std::sscanf(points[i], "%d,%d=%lx", &s.x, &s.y, &s.rgb) != 3) return 2;
+    spots.push_back(s);
+  }
+  const KeyCode code = XKeysymToKeycode(dpy, XStringToKeysym(keysym));
+  if (!code) return 2;
+  int xtest_event = 0, xtest_error = 0, major = 0, minor = 0, event_base = 0, error_base = 0;
+  if (!XTestQueryExtension(dpy, &xtest_event, &xtest_error, &major, &minor) ||
+      !XDamageQueryExtension(dpy, &event_base, &error_base)) {
+    std::fprintf(stderr, "calvorin-xprobe: the X server lacks XTEST or DAMAGE\n");
+    return 3;
+  }
+  if (AllShow(dpy, spots)) {
+    std::fprintf(stderr, "calvorin-xprobe: the points showed before the press\n");
+    return 1;
+  }
+  const Damage damage = XDamageCreate(dpy, window, XDamageReportNonEmpty);
+  XSync(dpy, False);
+  const auto start = Clock::now();
+  XTestFakeKeyEvent(dpy, code, True, CurrentTime);
+  XTestFakeKeyEvent(dpy, code, False, CurrentTime);
+  XFlush(dpy);
+  int rc = 1;
+  while (MsSince(start) <= double(timeout_ms)) {
+    bool drawn = false;
+    while (XPending(dpy)) {
+      XEvent e;
+      XNextEvent(dpy, &e);
+      drawn = drawn || e.type == event_base + XDamageNotify;
+    }
+    if (drawn) {
+      const double at = MsSince(start);
+      XDamageSubtract(dpy, damage, None, None);
+      if (AllShow(dpy, spots)) {
+        std::printf("%.1f\n", at);
+        rc = 0;
+        break;
+      }
+    }
+    // Reading the pixels may have queued events already; only an empty queue waits.
+    if (XEventsQueued(dpy, QueuedAlready) > 0) continue;
+    pollfd fd{ConnectionNumber(dpy), POLLIN, 0};
+    poll(&fd, 1, 50);
+  }
+  XDamageDestroy(dpy, damage);
+  return rc;
+}
+
 int Find(Display* dpy, unsigned long rgb) {
   XWindowAttributes root;
   XGetWindowAttributes(dpy, DefaultRootWindow(dpy), &root);
@@ -351,6 +426,7 @@ int Usage() {
                "       calvorin-xprobe pixels X,Y ...\n"
                "       calvorin-xprobe settle WINDOW QUIET_MS TIMEOUT_MS\n"
                "       calvorin-xprobe fill WINDOW W H QUIET_MS TIMEOUT_MS\n"
+               "       calvorin-xprobe press WINDOW KEYSYM TIMEOUT_MS X,Y=RRGGBB ...\n"
                "       calvorin-xprobe find RRGGBB\n"
                "       calvorin-xprobe empty X Y CELL N\n"
                "       calvorin-xprobe pick X Y CELL N EMPTY_FILE SEED\n");
@@ -365,8 +441,9 @@ int main(int argc, char** argv) {
   const int args = argc - 2;
   const bool known = (mode == "launch" && args >= 1) || (mode == "window" && args == 0) ||
                      (mode == "pixels" && args >= 1) || (mode == "settle" && args == 3) ||
-                     (mode == "fill" && args == 5) || (mode == "find" && args == 1) ||
-                     (mode == "empty" && args == 4) || (mode == "pick" && args == 6);
+                     (mode == "fill" && args == 5) || (mode == "press" && args >= 4) ||
+                     (mode == "find" && args == 1) || (mode == "empty" && args == 4) ||
+                     (mode == "pick" && args == 6);
   if (!known) return Usage();
   Display* dpy = XOpenDisplay(nullptr);
   if (!dpy) {
@@ -386,6 +463,9 @@ int main(int argc, char** argv) {
   if (mode == "fill")
     rc = Settle(dpy, Window(std::strtoul(argv[2], nullptr, 0)), std::atol(argv[5]),
                 std::atol(argv[6]), number(1), number(2));
+  if (mode == "press")
+    rc = PressUntil(dpy, Window(std::strtoul(argv[2], nullptr, 0)), argv[3], std::atol(argv[4]),
+                    args - 3, argv + 5);
   if (mode == "find") rc = Find(dpy, std::strtoul(argv[2], nullptr, 16));
   if (mode == "empty") rc = Empty(dpy, board);
   if (mode == "pick") rc = Pick(dpy, board, argv[6], unsigned(std::strtoul(argv[7], nullptr, 0)));

@@ -36,6 +36,7 @@ void TApplication::Initialize(std::unique_ptr<Backend> backend) {
 }
 
 void TApplication::Shutdown() {
+  OnMessage = nullptr;  // it belongs to a form about to go
   // Forms first: their controls and timers unregister while the backend still exists.
   while (!forms_.empty()) forms_.pop_back();
   OnShortcutKey = nullptr;
@@ -115,6 +116,11 @@ void TApplication::Dispatch(const InputEvent& e) {
   const bool known =
       std::any_of(forms_.begin(), forms_.end(), [form](const auto& f) { return f.get() == form; });
   if (!known || !form->Visible()) return;
+  if (OnMessage) {
+    bool handled = false;
+    OnMessage(e, handled);
+    if (handled) return;
+  }
   switch (e.kind) {
     case K::Close:
       // The main window's close button ends the program; another window's is its own.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ class TApplication {
   // Runs first for every key that is not a repeat, whichever window has it and whatever
   // control has the focus; a handler that sets the key to 0 keeps it from the window.
   TKeyEvent OnShortcutKey;
+
+  // Sees every event meant for a shown form before the form does; setting handled keeps it
+  // from the form.
+  std::function<void(const InputEvent& event, bool& handled)> OnMessage;
 
   // Creates a form and makes it the program's; the first one created is the main form,
   // shown when the event loop starts. ref is set before the form's OnCreate runs, so the

@@ -64,6 +64,10 @@ int VirtualKey(SDL_Keycode k) {
   }
 }
 
+bool IsModifier(SDL_Scancode s) {
+  return (s >= SDL_SCANCODE_LCTRL && s <= SDL_SCANCODE_RGUI) || s == SDL_SCANCODE_MODE;
+}
+
 ShiftState Shift(Uint32 mouse_buttons) {
   const SDL_Keymod mod = SDL_GetModState();
   ShiftState s = 0;
@@ -361,6 +365,10 @@ class SdlBackend : public Backend {
           out.us_letter = 'A' + (e.key.keysym.scancode - SDL_SCANCODE_A);
         out.repeat = e.key.repeat != 0;
         out.shift = Shift(SDL_GetMouseState(nullptr, nullptr));
+        // Every key is a press (any key skips the intro), except a modifier alone: that is
+        // half of a shortcut meant for something else, such as the desktop's Alt+Tab.
+        if (out.key == 0 && out.us_letter == 0 && !IsModifier(e.key.keysym.scancode))
+          out.key = VK_OTHER;
         return out.form != nullptr && (out.key != 0 || out.us_letter != 0);
       case SDL_TEXTINPUT:
         out.kind = K::Text;

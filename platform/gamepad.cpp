@@ -70,7 +70,7 @@ int Gamepads::Translate(const SDL_Event& e) {
         case SDL_CONTROLLER_BUTTON_BACK:
           return VK_PAD_BACK;
         default:
-          return 0;
+          return VK_OTHER;
       }
     default:
       return 0;

@@ -21,9 +21,10 @@ class Gamepads {
 
   bool Ready() const { return ready_; }
   // The key a controller event gives: the D-pad's arrows and VK_PAD_A, VK_PAD_B,
-  // VK_PAD_START and VK_PAD_BACK for a press of those buttons; VK_STICK_* when the left
-  // stick comes to point another way or back to the middle; 0 for every other event. A
-  // controller that arrives is opened, one that leaves is closed.
+  // VK_PAD_START and VK_PAD_BACK for a press of those buttons, VK_OTHER for any other
+  // button; VK_STICK_* when the left stick comes to point another way or back to the
+  // middle; 0 for every other event. A controller that arrives is opened, one that leaves
+  // is closed.
   int Translate(const SDL_Event& e);
 
  private:

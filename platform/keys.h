@@ -31,6 +31,8 @@ inline constexpr int VK_STICK_DOWN = 0x111;
 inline constexpr int VK_STICK_LEFT = 0x112;
 inline constexpr int VK_STICK_RIGHT = 0x113;
 inline constexpr int VK_STICK_CENTRE = 0x114;
+// Any other key or controller button: a press the game gives no meaning of its own.
+inline constexpr int VK_OTHER = 0x1FF;
 
 // The code a key command matches: the layout's own letter, so that the letters go where the
 // player's keyboard shows them; where the layout has no Latin letter (Cyrillic, Greek), the

@@ -10,6 +10,7 @@
 
 #include "media/assets.h"
 #include "media/pictures.h"
+#include "platform/keys.h"
 #include "platform/utf8.h"
 #include "screen/settings_window.h"
 
@@ -58,7 +59,9 @@ TForm1::TForm1() : TForm("Calvorin") {
 }
 
 TForm1::~TForm1() {
-  if (Form1 == this) Form1 = nullptr;
+  if (Form1 != this) return;
+  Form1 = nullptr;
+  Application.OnMessage = nullptr;
 }
 
 // What the window holds before its creation handler runs: pictures, flags, looks, events.
@@ -235,6 +238,7 @@ void TForm1::PlaceControls() {
 void TForm1::FormCreate() {
   DisplayCheckFailed = false;
   IntroTick = 0;
+  IntroStep = 0;
   Game.state.GameInProgress = false;
   Game.state.Busy = true;
 
@@ -268,12 +272,22 @@ void TForm1::FormCreate() {
   Game.SeedRandom(ClockSeed());
   Game.InitPieceQueue();
 
+  // The first key, click or controller button while the sequence runs skips what remains.
+  Application.OnMessage = [this](const platform::InputEvent& e, bool& handled) {
+    IntroMessage(e, handled);
+  };
   Timer1.SetEnabled(true);
 }
 
 void TForm1::Timer1Timer() {
   ++IntroTick;
-  switch (IntroTick) {
+  // A press may have run this tick's step already.
+  if (IntroTick > IntroStep) RunIntroStep(IntroTick);
+}
+
+void TForm1::RunIntroStep(std::int32_t step) {
+  IntroStep = step;
+  switch (step) {
     case 1:
       welcome.Play();  // the start-up sound plays whatever the sound option says
       break;
@@ -299,24 +313,52 @@ void TForm1::Timer1Timer() {
         Application.Terminate();
         break;
       }
-      intro.Hide();
-      Label2.Hide();
-      for (TControl* c : std::initializer_list<TControl*>{&Image1, &bhelp, &bplay, &btune, &bexit,
-                                                          &scorul, &nivelul})
-        c->Show();
-      Application.ProcessMessages();
+      RevealBoard();
       break;
     case 9:
-      Game.DrawEmptyBoard();
-      DrawPreview();
-      nr(Game.state.Score, scorul, 10);
-      nr(Game.state.Level, nivelul, 2);
-      Timer1.SetEnabled(false);
-      Game.state.Busy = false;
+      MakeReady();
       break;
     default:
       break;
   }
+}
+
+void TForm1::RevealBoard() {
+  intro.Hide();
+  Label2.Hide();
+  for (TControl* c :
+       std::initializer_list<TControl*>{&Image1, &bhelp, &bplay, &btune, &bexit, &scorul, &nivelul})
+    c->Show();
+  Application.ProcessMessages();
+}
+
+void TForm1::MakeReady() {
+  Game.DrawEmptyBoard();
+  DrawPreview();
+  nr(Game.state.Score, scorul, 10);
+  nr(Game.state.Level, nivelul, 2);
+  Timer1.SetEnabled(false);
+  Game.state.Busy = false;
+}
+
+void TForm1::SkipIntro() {
+  // The display is checked first; a failed check is never skipped, and its message stays
+  // until the eighth tick ends the program.
+  while (IntroStep < 2) RunIntroStep(IntroStep + 1);
+  if (DisplayCheckFailed) return;
+  // Stopped first, so that no tick runs inside the reveal's message processing.
+  Timer1.SetEnabled(false);
+  while (IntroStep < 9) RunIntroStep(IntroStep + 1);
+}
+
+void TForm1::IntroMessage(const platform::InputEvent& e, bool& handled) {
+  using K = platform::InputEvent::Kind;
+  const bool press = e.kind == K::MouseDown ||
+                     (e.kind == K::KeyDown && !e.repeat &&
+                      !(e.key >= platform::VK_STICK_UP && e.key <= platform::VK_STICK_CENTRE));
+  if (!press || !Timer1.Enabled()) return;
+  SkipIntro();
+  handled = true;  // it does nothing else, even when a failed check keeps the intro up
 }
 
 void TForm1::ApplyClearView() {

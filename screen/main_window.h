@@ -90,6 +90,9 @@ class TForm1 : public platform::TForm, public game::View {
   // The game: the field, the queue, the values and the generator. This window hosts it.
   game::Game Game{*this};
   std::int32_t IntroTick = 0;  // how far start-up has come
+  // The last step of the start-up sequence that has run: a press runs steps ahead of the
+  // ticks.
+  std::int32_t IntroStep = 0;
   bool DisplayCheckFailed = false;
   std::int32_t ScrollOffset = 0;  // vertical shift of the preview strip's scroll, 1..85
   // The cell the keyboard's cursor stands on; it shows only once an arrow has moved it.
@@ -111,6 +114,13 @@ class TForm1 : public platform::TForm, public game::View {
   // Switches to the other mode on the monitor the window is on, and remembers it.
   void SetWindowed(bool windowed);
   void Timer1Timer();
+  // What a tick of the start-up sequence does, by its number.
+  void RunIntroStep(std::int32_t step);
+  void RevealBoard();  // the eighth: the board and its controls in place of the intro
+  void MakeReady();    // the ninth: the cells, the preview and the readouts; input is taken
+  // A key, a click or a controller button during the sequence: the display checked, then
+  // the board ready at once.
+  void SkipIntro();
   void Timer2Timer();  // one frame of the preview scroll
   void Timer3Timer();  // hides the praise labels
   void Timer4Timer();  // one more step of the cursor while the stick is held
@@ -208,6 +218,8 @@ class TForm1 : public platform::TForm, public game::View {
   std::string ame(const std::string& source);
 
  private:
+  // Sees every event first; while the start-up sequence runs, a press skips it.
+  void IntroMessage(const platform::InputEvent& e, bool& handled);
   // The seven image buttons, in the order of their table in screen/main_commands.cpp.
   enum class Button { bplay, bhelp, bexit, btune, butonok, yes, nope };
   void BindCommands();

@@ -155,6 +155,22 @@ TEST_F(Gamepad, TheHeldStickStepsAtASteadyPace) {
   EXPECT_EQ(Form1->CursorSlot, (game::Slot{6, 2}));
 }
 
+// Buttons the game gives no meaning of their own are presses too: they skip the intro.
+TEST_F(Gamepad, AnyButtonSkipsTheIntro) {
+  for (SDL_GameControllerButton b : {SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y,
+                                     SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_A}) {
+    SCOPED_TRACE(SDL_GameControllerGetStringForButton(b));
+    Start();
+    RunFor(1000);
+    SDL_JoystickSetVirtualButton(stick, b, 1);
+    Pump();
+    platform::Application.ProcessMessages();
+    EXPECT_FALSE(Form1->Game.state.Busy) << "the board is ready at the press";
+    SDL_JoystickSetVirtualButton(stick, b, 0);
+    Pump();
+  }
+}
+
 TEST_F(Gamepad, BClosesTheSettingsScreen) {
   Key('T');
   Settle();

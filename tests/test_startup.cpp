@@ -7,6 +7,8 @@
 #include "game/board.h"
 #include "main_window_app.h"
 #include "media/assets.h"
+#include "platform/keys.h"
+#include "record_files.h"
 #include "screen/main_window.h"
 
 using platform::Application;
@@ -109,6 +111,119 @@ TEST_F(Startup, SequenceRevealsTheGameScreenAtTickEightAndTheFieldAtNine) {
   }
   EXPECT_EQ(Form1->IntroTick, 9) << "Timer1 stops after the ninth tick";
   EXPECT_FALSE(Form1->Timer1.Enabled());
+}
+
+TEST_F(Startup, FirstPressSkipsToTheReadyBoardOnceTheDisplayIsChecked) {
+  using platform::MouseButton;
+  enum Input { Key, KeyRepeat, Click, RightClick };
+  enum Outcome {
+    Ready,   // the ready board at the press
+    RunsOn,  // the sequence as without the press: ready at 4500 ms
+    Ends,    // the check's message, then the end at 4000 ms
+  };
+  struct Case {
+    const char* what;
+    platform::ScreenInfo screen;
+    std::uint32_t at;  // ms after the start
+    Input input;
+    int key;  // for a key: its code; for a click: 1 on Play's spot, 0 on the intro picture
+    Outcome outcome;
+  };
+  const platform::ScreenInfo good{1024, 768, 24}, small{640, 480, 24};
+  const Case cases[] = {
+      {"P, which is Play once ready", good, 1000, Key, 'P', Ready},
+      {"S, which switches the sound", good, 3000, Key, 'S', Ready},
+      {"H, which opens help", good, 1500, Key, 'H', Ready},
+      {"a key the game gives no meaning", good, 2000, Key, platform::VK_OTHER, Ready},
+      {"a click on Play's spot", good, 1000, Click, 1, Ready},
+      {"a right click on the intro picture", good, 2500, RightClick, 0, Ready},
+      {"a controller's Start, which is Play once ready", good, 1200, Key, platform::VK_PAD_START,
+       Ready},
+      {"a key before the first tick", good, 300, Key, platform::VK_SPACE, Ready},
+      {"a key before the checks", good, 700, Key, platform::VK_RETURN, Ready},
+      {"a key once the board is revealed", good, 4200, Key, 'P', Ready},
+      {"a held key's repeat", good, 1000, KeyRepeat, 'P', RunsOn},
+      {"the stick pushed", good, 1000, Key, platform::VK_STICK_UP, RunsOn},
+      {"a key before the checks on a small screen", small, 700, Key, platform::VK_SPACE, Ends},
+      {"a key before the first tick on a small screen", small, 200, Key, 'P', Ends},
+      {"a click after a failed check", small, 2000, Click, 0, Ends},
+  };
+  const auto welcome = media::Asset("welcome.wav");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start(c.screen);
+    sound.events.clear();
+    records_test::TempDir dir;
+    UseFolder(dir.Dir());
+    program.options = {1, 1, 1};
+    int spawned = 0;
+    program.Spawn = [&spawned](const std::vector<std::string>&) {
+      ++spawned;
+      return true;
+    };
+    RunFor(c.at);
+
+    const platform::TControl& spot = c.key == 1 ? Form1->bplay : Form1->intro;
+    const int x = spot.Left() + spot.Width() / 2, y = spot.Top() + spot.Height() / 2;
+    switch (c.input) {
+      case Key:
+      case KeyRepeat:
+        backend->KeyDown(*Form1, c.key, 0, c.input == KeyRepeat);
+        break;
+      case Click:
+      case RightClick: {
+        const MouseButton b = c.input == Click ? MouseButton::Left : MouseButton::Right;
+        backend->MouseDown(*Form1, x, y, b);
+        Application.ProcessMessages();  // the release comes after the press is handled
+        backend->MouseUp(*Form1, x, y, b);
+        break;
+      }
+    }
+    Application.ProcessMessages();
+    EXPECT_EQ(Now(), c.at) << "the press is taken at once";
+
+    EXPECT_EQ(Form1->Game.state.Busy, c.outcome != Ready) << "Busy clears at the press";
+    EXPECT_EQ(Form1->Image1.Visible(), c.outcome == Ready);
+    EXPECT_EQ(Form1->bplay.Visible(), Form1->Image1.Visible());
+    EXPECT_EQ(Form1->intro.Visible(), !Form1->Image1.Visible());
+    if (c.outcome == Ready) {
+      EXPECT_FALSE(Form1->Label2.Visible());
+      EXPECT_TRUE(Form1->scorul.HasPicture()) << "the readouts are drawn";
+      const game::Point o = Form1->Game.board.Origin(5, 9);
+      EXPECT_EQ(backend->WindowImage(*Form1).Pixel(program.OriginX + o.x + 30,
+                                                   program.OriginY + o.y + 25),
+                Form1->Image3.Picture().Pixel(30, 25))
+          << "the empty cells are on screen";
+    }
+    if (c.outcome == Ends && c.at < 1000) {
+      EXPECT_TRUE(Form1->Label2.Visible()) << "the checks ran at the press";
+      EXPECT_EQ(Form1->Label2.Caption(), "Minimum video mode required is 800x600 !");
+    }
+    EXPECT_EQ(Plays(welcome), 1) << "the welcome plays once, at the first tick or the press";
+
+    if (c.outcome == Ready) {
+      const std::int32_t ticks = Form1->IntroTick;
+      RunFor(5000);
+      EXPECT_EQ(Form1->IntroTick, ticks) << "no later tick runs";
+      EXPECT_FALSE(Form1->Timer1.Enabled());
+      EXPECT_FALSE(Application.Terminated());
+    } else if (c.outcome == RunsOn) {
+      RunFor(4499 - c.at);
+      EXPECT_TRUE(Form1->Game.state.Busy);
+      RunFor(1);
+      EXPECT_FALSE(Form1->Game.state.Busy) << "ready at the ninth tick";
+    } else {
+      Application.Run();
+      EXPECT_TRUE(Application.Terminated());
+      EXPECT_EQ(Now(), 4000u) << "the program ends at the eighth tick";
+      EXPECT_FALSE(Form1->Image1.Visible());
+    }
+    EXPECT_FALSE(Form1->Game.state.GameInProgress) << "no game starts";
+    EXPECT_EQ(program.options.SoundOn, 1) << "no option switches";
+    EXPECT_TRUE(dir.Entries().empty()) << "nothing is written";
+    EXPECT_EQ(spawned, 0) << "help does not open";
+    EXPECT_EQ(Plays(welcome), 1);
+  }
 }
 
 TEST_F(Startup, WelcomeIsTheOnlySoundAndPlaysAtTheFirstTick) {

@@ -13,6 +13,7 @@ test_packages=(
   fonts-dejavu-extra # the asset generator letters some pictures with these
   libgtest-dev libgmock-dev libbenchmark-dev
   valgrind libxdamage-dev
+  libxtst-dev # bench/xprobe presses keys as a player would
   xvfb xdotool imagemagick x11-utils x11-xkb-utils openbox
   clang libclang-rt-dev
   desktop-file-utils appstream man-db # check the installed entry, metadata and manual page
