@@ -353,8 +353,9 @@ void TForm1::SkipIntro() {
 
 void TForm1::IntroMessage(const platform::InputEvent& e, bool& handled) {
   using K = platform::InputEvent::Kind;
+  // F11 is the window's own business (full screen or a window): it leaves the intro running.
   const bool press = e.kind == K::MouseDown ||
-                     (e.kind == K::KeyDown && !e.repeat &&
+                     (e.kind == K::KeyDown && !e.repeat && e.key != platform::VK_F11 &&
                       !(e.key >= platform::VK_STICK_UP && e.key <= platform::VK_STICK_CENTRE));
   if (!press || !Timer1.Enabled()) return;
   SkipIntro();

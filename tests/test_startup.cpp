@@ -144,6 +144,7 @@ TEST_F(Startup, FirstPressSkipsToTheReadyBoardOnceTheDisplayIsChecked) {
       {"a key once the board is revealed", good, 4200, Key, 'P', Ready},
       {"a held key's repeat", good, 1000, KeyRepeat, 'P', RunsOn},
       {"the stick pushed", good, 1000, Key, platform::VK_STICK_UP, RunsOn},
+      {"F11, which switches the window", good, 1000, Key, platform::VK_F11, RunsOn},
       {"a key before the checks on a small screen", small, 700, Key, platform::VK_SPACE, Ends},
       {"a key before the first tick on a small screen", small, 200, Key, 'P', Ends},
       {"a click after a failed check", small, 2000, Click, 0, Ends},
@@ -220,7 +221,11 @@ TEST_F(Startup, FirstPressSkipsToTheReadyBoardOnceTheDisplayIsChecked) {
     }
     EXPECT_FALSE(Form1->Game.state.GameInProgress) << "no game starts";
     EXPECT_EQ(program.options.SoundOn, 1) << "no option switches";
-    EXPECT_TRUE(dir.Entries().empty()) << "nothing is written";
+    // Only the window's mode, which F11 switched, is remembered.
+    const std::set<std::string> written = c.input == Key && c.key == platform::VK_F11
+                                              ? std::set<std::string>{"calvorin.prefs"}
+                                              : std::set<std::string>{};
+    EXPECT_EQ(dir.Entries(), written) << "nothing else is written";
     EXPECT_EQ(spawned, 0) << "help does not open";
     EXPECT_EQ(Plays(welcome), 1);
   }
