@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/device_watch.h"
 #include "platform/form.h"
 #include "platform/gamepad.h"
 #include "platform/keys.h"
@@ -88,13 +89,15 @@ SDL_Surface* SurfaceOf(const Bitmap& bmp) {
 class SdlBackend : public Backend {
  public:
   ~SdlBackend() override {
+    device_watch_.reset();
     gamepads_.reset();
-    StopWatchingEndSignals();
     presenters_.clear();
     for (auto& [form, window] : windows_) SDL_DestroyWindow(window);
     if (hand_) SDL_FreeCursor(hand_);
     if (icon_) SDL_FreeSurface(icon_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Last: after an end signal its deadline also covers a display slow to let go.
+    StopWatchingEndSignals();
   }
 
   bool Open(std::string& error) {
@@ -135,7 +138,16 @@ class SdlBackend : public Backend {
     WatchEndSignals();
     // Controllers work in the background too: the game's window has the focus anyway.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    gamepads_ = std::make_unique<Gamepads>();
+    LookForControllers();
+    // A new device node brings the controller layer up again, on this thread: SDL's
+    // subsystem counts are not safe across threads.
+    new_device_event_ = SDL_RegisterEvents(1);
+    if (new_device_event_ != Uint32(-1))
+      device_watch_ = std::make_unique<DeviceWatch>("/dev/input", [type = new_device_event_] {
+        SDL_Event e{};
+        e.type = type;
+        SDL_PushEvent(&e);
+      });
     return true;
   }
 
@@ -260,9 +272,22 @@ class SdlBackend : public Backend {
     return nullptr;
   }
 
+  // SDL's controller layer, up while a joystick is attached and down otherwise: while it is
+  // up, SDL wakes the event loop every 3 s to look for controllers.
+  void LookForControllers() {
+    if (!gamepads_) gamepads_ = std::make_unique<Gamepads>();
+    if (SDL_NumJoysticks() <= 0) gamepads_.reset();
+  }
+
   bool Translate(const SDL_Event& e, InputEvent& out) {
+    if (e.type == new_device_event_) {
+      LookForControllers();
+      return false;
+    }
     // A controller's button is a key of the main window, which hands it on as it does keys.
-    if (const int pad_key = gamepads_ ? gamepads_->Translate(e) : 0) {
+    const int pad_key = gamepads_ ? gamepads_->Translate(e) : 0;
+    if (e.type == SDL_JOYDEVICEREMOVED) LookForControllers();  // the last one may have gone
+    if (pad_key) {
       out.kind = InputEvent::Kind::KeyDown;
       out.form = Application.MainForm();
       out.key = pad_key;
@@ -329,7 +354,9 @@ class SdlBackend : public Backend {
   int origin_x_ = 0, origin_y_ = 0;
   std::map<TForm*, SDL_Window*> windows_;
   std::map<TForm*, std::unique_ptr<X11Presenter>> presenters_;
-  std::unique_ptr<Gamepads> gamepads_;
+  std::unique_ptr<Gamepads> gamepads_;  // null while no joystick is attached
+  Uint32 new_device_event_ = Uint32(-1);
+  std::unique_ptr<DeviceWatch> device_watch_;
   SDL_Cursor* hand_ = nullptr;
   Bitmap icon_bitmap_;
   SDL_Surface* icon_ = nullptr;
