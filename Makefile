@@ -2,6 +2,10 @@
 BUILD      := build
 ASAN_BUILD := build-asan
 JOBS       ?= $(shell nproc)
+# The end-to-end flows mostly wait on the game's own pace, so twice as many tests run at once
+# as there are cores; the busy ones (the headless shards, memcheck, the flows that start many
+# games) count as two (ctest's PROCESSORS).
+TEST_JOBS  ?= $(shell echo $$(( $(JOBS) * 2 )))
 PREFIX     ?= /usr/local
 
 .PHONY: all build game deps deps-run run install uninstall package test test-release test-asan \
@@ -52,14 +56,14 @@ $(ASAN_BUILD)/CMakeCache.txt:
 test: test-release test-asan
 
 test-release: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
 
 # The sanitizers run every headless test, the whole games and the soak included. The real
 # program under Xvfb is driven in the release tree only: those runs are paced by the game's
 # own pauses, and the sanitized program would take as long again for little more.
 test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE e2e
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(TEST_JOBS) -LE e2e
 
 assets: build
 	./$(BUILD)/tools/calvorin-assetgen assets

@@ -12,9 +12,24 @@
 #include "platform/text.h"
 #include "screen/command_line.h"
 #include "screen/main_window.h"
+#include "screen/program.h"
 #include "screen/settings_window.h"
 
 using platform::Application;
+
+namespace {
+
+// Guarded by SavingLock: the last words may run on another thread while main tears down.
+bool g_windows_up = false;
+
+// Every way out saves everything waiting: the score in the name panel and the entries whose
+// save had failed.
+void SaveEverythingWaiting() {
+  const std::lock_guard hold(SavingLock());
+  if (g_windows_up) Form1->SaveWaitingScore();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // The command line is read before anything touches the display.
@@ -47,10 +62,17 @@ int main(int argc, char** argv) {
   Application.SetIcon(media::Picture("icon.bmp"));
   Application.CreateForm(Form1);
   Application.CreateForm(Form2);  // reads the high scores, which need the program's folder
-  platform::SetLastWords([] { Form1->SaveWaitingScore(); });
+  {
+    const std::lock_guard hold(SavingLock());
+    g_windows_up = true;
+  }
+  platform::SetLastWords(&SaveEverythingWaiting);
   Application.Run();
-  platform::SetLastWords(nullptr);
-  Form1->SaveWaitingScore();
+  {
+    const std::lock_guard hold(SavingLock());
+    SaveEverythingWaiting();
+    g_windows_up = false;
+  }
   Application.Shutdown();
   platform::CloseFaces();
   platform::SetSoundDevice(nullptr);

@@ -58,6 +58,7 @@ bool HeadlessBackend::WaitUntil(std::optional<std::uint64_t> deadline) {
   if (!queue_.empty()) return true;
   if (!deadline) return false;  // no input will ever come, and no timer is due
   if (*deadline > now_) now_ = *deadline;
+  ++wakeups_;
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/device_watch.h"
 #include "platform/form.h"
 #include "platform/gamepad.h"
 #include "platform/keys.h"
@@ -96,13 +97,15 @@ SDL_Surface* SurfaceOf(const Bitmap& bmp) {
 class SdlBackend : public Backend {
  public:
   ~SdlBackend() override {
+    device_watch_.reset();
     gamepads_.reset();
-    StopWatchingEndSignals();
     presenters_.clear();
     for (auto& [form, window] : windows_) SDL_DestroyWindow(window);
     if (hand_) SDL_FreeCursor(hand_);
     if (icon_) SDL_FreeSurface(icon_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Last: after an end signal its deadline also covers a display slow to let go.
+    StopWatchingEndSignals();
   }
 
   bool Open(std::string& error) {
@@ -143,7 +146,16 @@ class SdlBackend : public Backend {
     WatchEndSignals();
     // Controllers work in the background too: the game's window has the focus anyway.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    gamepads_ = std::make_unique<Gamepads>();
+    LookForControllers();
+    // A new device node brings the controller layer up again, on this thread: SDL's
+    // subsystem counts are not safe across threads.
+    new_device_event_ = SDL_RegisterEvents(1);
+    if (new_device_event_ != Uint32(-1))
+      device_watch_ = std::make_unique<DeviceWatch>("/dev/input", [type = new_device_event_] {
+        SDL_Event e{};
+        e.type = type;
+        SDL_PushEvent(&e);
+      });
     return true;
   }
 
@@ -328,9 +340,22 @@ class SdlBackend : public Backend {
     return nullptr;
   }
 
+  // SDL's controller layer, up while a joystick is attached and down otherwise: while it is
+  // up, SDL wakes the event loop every 3 s to look for controllers.
+  void LookForControllers() {
+    if (!gamepads_) gamepads_ = std::make_unique<Gamepads>();
+    if (SDL_NumJoysticks() <= 0) gamepads_.reset();
+  }
+
   bool Translate(const SDL_Event& e, InputEvent& out) {
+    if (e.type == new_device_event_) {
+      LookForControllers();
+      return false;
+    }
     // A controller's button is a key of the main window, which hands it on as it does keys.
-    if (const int pad_key = gamepads_ ? gamepads_->Translate(e) : 0) {
+    const int pad_key = gamepads_ ? gamepads_->Translate(e) : 0;
+    if (e.type == SDL_JOYDEVICEREMOVED) LookForControllers();  // the last one may have gone
+    if (pad_key) {
       out.kind = InputEvent::Kind::KeyDown;
       out.form = Application.MainForm();
       out.key = pad_key;
@@ -411,7 +436,9 @@ class SdlBackend : public Backend {
   static constexpr std::uint64_t kPlaceSettles = 3000;
   std::map<TForm*, std::pair<SDL_Point, std::uint64_t>> wanted_;
   std::map<TForm*, std::unique_ptr<X11Presenter>> presenters_;
-  std::unique_ptr<Gamepads> gamepads_;
+  std::unique_ptr<Gamepads> gamepads_;  // null while no joystick is attached
+  Uint32 new_device_event_ = Uint32(-1);
+  std::unique_ptr<DeviceWatch> device_watch_;
   SDL_Cursor* hand_ = nullptr;
   Bitmap icon_bitmap_;
   SDL_Surface* icon_ = nullptr;

@@ -67,6 +67,8 @@ class HeadlessBackend : public Backend {
   TForm* Focused() const { return focus_; }
   CursorShape Cursor() const { return cursor_; }
   bool TextInputOn() const { return text_input_; }
+  // How many times a wait ended at its deadline: each is a wakeup of an idle program.
+  int Wakeups() const { return wakeups_; }
   const Bitmap& Icon() const { return icon_; }
 
  private:
@@ -82,6 +84,7 @@ class HeadlessBackend : public Backend {
   };
   ScreenInfo screen_;
   std::uint64_t now_ = 0;
+  int wakeups_ = 0;
   std::deque<InputEvent> queue_;
   std::vector<Monitor> monitors_;
   std::map<TForm*, Window> windows_;

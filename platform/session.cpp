@@ -5,6 +5,11 @@
 // processor time while it waits), pushes the Quit. Pushing into SDL's queue wakes the main
 // thread wherever it blocks, with no window between a check and the wait for a signal to
 // slip through.
+//
+// A logout sends SIGTERM and SIGHUP at once: later signals are taken as said already, so
+// none can cut short the save the first one set going. The program must still end soon, so
+// the thread keeps a deadline from the first signal: an event loop that has not finished by
+// then (stuck on a display that does not answer, say) gets its last words said for it.
 #include "platform/session.h"
 
 #include <SDL.h>
@@ -13,6 +18,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <thread>
 
@@ -26,28 +32,54 @@ constexpr char kSignalled = 's', kStop = 'q';
 // Made once and kept open: a handler that runs late must never write to a descriptor that
 // was closed or given to someone else.
 int g_pipe[2] = {-1, -1};
-volatile sig_atomic_t g_signalled = 0;
-std::thread g_watcher;
+volatile sig_atomic_t g_first_signal = 0;  // 0 until the first end signal
+// Never destroyed: a process that ends by exit() with the watch still on must not be
+// aborted by a joinable thread's destructor.
+std::thread& g_watcher = *new std::thread;
 struct sigaction g_previous[std::size(kEndSignals)];
+std::atomic<void (*)()> g_last_words{nullptr};
 
 void OnEndSignal(int sig) {
-  // Asked again: the first request did not end the program soon enough for its user.
-  if (g_signalled) _exit(128 + sig);
-  g_signalled = 1;
+  // Asked again: the first request is under way, and a save it started must finish.
+  if (g_first_signal) return;
+  g_first_signal = sig;
   const int saved = errno;
   [[maybe_unused]] const ssize_t n = write(g_pipe[1], &kSignalled, 1);
   errno = saved;
 }
 
-void Watch() {
+// Reads the next byte of the pipe, waiting at most timeout_ms (-1: for ever); 0 on timeout.
+char Next(int timeout_ms) {
   for (;;) {
+    pollfd p{g_pipe[0], POLLIN, 0};
+    const int ready = poll(&p, 1, timeout_ms);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0) return 0;
     char b = 0;
     const ssize_t n = read(g_pipe[0], &b, 1);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0 || b == kStop) return;
+    return n == 1 ? b : kStop;
+  }
+}
+
+void Watch() {
+  // The signals go to the other threads, so that none interrupts the deadline's wait here.
+  sigset_t end;
+  sigemptyset(&end);
+  for (int s : kEndSignals) sigaddset(&end, s);
+  pthread_sigmask(SIG_BLOCK, &end, nullptr);
+  while (Next(-1) == kSignalled) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
+    for (;;) {
+      const char b = Next(kEndSignalGraceMs);
+      if (b == kStop) return;
+      if (b == 0) {
+        SayLastWords();
+        _exit(128 + g_first_signal);
+      }
+    }
   }
 }
 
@@ -69,7 +101,7 @@ void WatchEndSignals() {
     fcntl(g_pipe[1], F_SETFL, fcntl(g_pipe[1], F_GETFL) | O_NONBLOCK);
   }
   Drain();
-  g_signalled = 0;
+  g_first_signal = 0;
   g_watcher = std::thread(Watch);
 
   struct sigaction sa {};
@@ -92,6 +124,18 @@ void StopWatchingEndSignals() {
   while (write(g_pipe[1], &kStop, 1) != 1 && errno == EINTR) {
   }
   g_watcher.join();
+}
+
+int FirstEndSignal() {
+  return g_first_signal;
+}
+
+void SetLastWords(void (*last_words)()) {
+  g_last_words.store(last_words);
+}
+
+void SayLastWords() {
+  if (void (*last_words)() = g_last_words.load()) last_words();
 }
 
 }  // namespace platform

@@ -5,21 +5,36 @@
 
 namespace platform {
 
+// How long after the first end signal the process ends at the latest: if the event loop has
+// not ended the program by then, the watching thread says the last words and ends it. With
+// a lock wait of at most records::kLockWaitMs and a save's few milliseconds after it, the
+// process is gone within a second of the signal.
+inline constexpr int kEndSignalGraceMs = 600;
+
 // From here on the first SIGTERM, SIGINT or SIGHUP puts a Quit in SDL's event queue, which
 // wakes the event loop where it blocks, so the application terminates as by its own exit
-// command. A second such signal ends the process at once. Needs SDL's event queue running.
+// command. Later ones change nothing: they never cut a save short. Should the process still
+// run kEndSignalGraceMs after the first, the last words are said and it ends with status
+// 128 + that signal. Needs SDL's event queue running.
 void WatchEndSignals();
 // Gives the three signals back the actions they had (for the program: the default, which
-// ends the process at once), for the teardown after the event loop. Harmless without a watch.
+// ends the process at once), for the very end of the teardown, and drops the deadline.
+// Harmless without a watch.
 void StopWatchingEndSignals();
+// The first end signal since the watch began; 0 when none came.
+int FirstEndSignal();
 
-// When the connection to the X server is lost, says so in one line on stderr and ends the
-// process at once with status 1, skipping every teardown that would wait on the dead
-// server. Install after SDL's video starts, so this handler is the one that stays.
+// When the connection to the X server is lost, or the server reports an error (which Xlib
+// would end the process for), says so in one line on stderr, says the last words and ends
+// the process at once with status 1, skipping every teardown that would wait on the server.
+// Install after SDL's video starts, so these handlers are the ones that stay.
 void EndOnDisplayLoss();
 
-// What the program does before it ends for a lost display: save what must not be lost. It
-// runs once, on the thread that found the loss, and must not touch the display. Null: none.
+// What the program does before it ends abruptly (a lost display, a fatal X error, the
+// deadline after an end signal): save what must not be lost. It must not touch the display,
+// and it may run on any thread, so it guards what it reads itself. Null: none.
 void SetLastWords(void (*last_words)());
+// Runs the last words, if any are set.
+void SayLastWords();
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/application.h"
@@ -98,16 +99,32 @@ struct SdlSoundDevice::Mixer {
 // The thread that opens and closes the output, and what it has been asked. The event loop's
 // thread sets want_open and returns; this one makes the output so, in its own time, and
 // reports back. Between requests it sleeps on a condition, so an idle game has no thread of
-// ours awake. It alone calls SDL's device functions.
+// ours awake. It alone calls SDL's audio functions. It starts and stops the audio driver
+// itself (SDL_AudioInit, SDL_AudioQuit), which can take long, and leaves SDL's subsystem
+// counts alone: those are not safe across threads, and only the main thread changes them.
 struct SdlSoundDevice::Output {
   explicit Output(Mixer& m) : mixer(m), thread([this] { Run(); }) {}
   ~Output() {
-    {
-      std::lock_guard hold(lock);
-      quit = true;
-    }
+    if (thread.joinable()) Finish(std::nullopt);
+  }
+
+  // Asks the thread to close the output and end, and waits at most wait_ms for it. Whether
+  // it ended; if not, it is detached, and this and the mixer must outlive the process.
+  bool Finish(std::optional<std::uint32_t> wait_ms) {
+    std::unique_lock hold(lock);
+    quit = true;
     wake.notify_one();
+    const auto done = [this] { return ended; };
+    if (!wait_ms)
+      settled.wait(hold, done);
+    else if (!settled.wait_for(hold, std::chrono::milliseconds(*wait_ms), done)) {
+      hold.unlock();
+      thread.detach();
+      return false;
+    }
+    hold.unlock();
     thread.join();
+    return true;
   }
 
   // Whether the output is as asked and nothing is under way.
@@ -115,7 +132,7 @@ struct SdlSoundDevice::Output {
 
   // Opens the output and starts it pulling from the mixer; 0 when it cannot.
   SDL_AudioDeviceID OpenOutput() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+    if (SDL_AudioInit(nullptr) != 0) return 0;
     SDL_AudioSpec want{};
     want.freq = kRate;
     want.format = kFormat;
@@ -126,7 +143,7 @@ struct SdlSoundDevice::Output {
     // No changes allowed: SDL adapts to the hardware, so clips are converted to one format.
     const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (id == 0) {
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      SDL_AudioQuit();
       return 0;
     }
     SDL_PauseAudioDevice(id, 0);
@@ -139,9 +156,9 @@ struct SdlSoundDevice::Output {
       mixer.closing = true;
     }
     SDL_CloseAudioDevice(id);
-    // The whole subsystem goes: some drivers keep a thread of their own that polls while it
-    // is up (ALSA's looks for new devices ten times a second).
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // The whole driver goes: some keep a thread of their own that polls while they are up
+    // (ALSA's looks for new devices ten times a second).
+    SDL_AudioQuit();
     std::lock_guard silence(mixer.lock);
     mixer.closing = false;
   }
@@ -176,6 +193,9 @@ struct SdlSoundDevice::Output {
     if (id != 0) CloseOutput(id);
     // SDL keeps per-thread data (its error text) that only its own threads free at their end.
     SDL_TLSCleanup();
+    hold.lock();
+    ended = true;
+    settled.notify_all();
   }
 
   Mixer& mixer;
@@ -190,6 +210,7 @@ struct SdlSoundDevice::Output {
   std::uint64_t tried_at = 0;  // the program's clock when the last opening was asked for
   std::size_t opens = 0;
   bool quit = false;
+  bool ended = false;  // Run has returned, or is about to
   std::thread thread;  // last: it starts once the rest exists
 };
 
@@ -206,7 +227,11 @@ SdlSoundDevice::SdlSoundDevice()
 
 SdlSoundDevice::~SdlSoundDevice() {
   close_timer_->SetEnabled(false);
-  output_.reset();  // closes the output if it is open, and ends the thread
+  if (!output_->Finish(kFinishWaitMs)) {
+    // Still inside the driver: the thread keeps what it uses until the process ends.
+    [[maybe_unused]] Output* output = output_.release();
+    [[maybe_unused]] Mixer* mixer = mixer_.release();
+  }
 }
 
 void SdlSoundDevice::Close() {

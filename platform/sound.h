@@ -74,8 +74,13 @@ class SdlSoundDevice final : public SoundDevice {
   // How long after an opening that failed the next one may be tried.
   static constexpr std::uint32_t kRetryAfterMs = 1000;
 
+  // How long the end of the program waits for the output's thread to finish.
+  static constexpr std::uint32_t kFinishWaitMs = 100;
+
   SdlSoundDevice();
-  // Waits for the output to close, if it is open.
+  // Has the output closed and its thread end, waiting kFinishWaitMs at most: a thread still
+  // inside a driver that never answers is left behind (with what it uses), to end with the
+  // process.
   ~SdlSoundDevice() override;
 
   bool Play(std::span<const std::uint8_t> wav, std::uint32_t flags) override;

@@ -10,8 +10,11 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "platform/session.h"
 
 namespace platform {
 
@@ -25,22 +28,37 @@ int XDefaultDepth() {
 
 namespace {
 
-std::atomic<void (*)()> g_last_words{nullptr};
-
-// Xlib calls this once the connection is broken (the server ended or crashed) and ends the
-// process when it returns. Nothing may touch the connection again: Xlib's own handler calls
-// exit(), whose destructors tear SDL down and wait for replies that never come. So: one
-// line, the program's last words (saving what must not be lost, no display), and _exit.
-int DisplayWentAway(Display*) {
+// Says one line, the program's last words (saving what must not be lost, no display) and
+// ends the process. Nothing may touch the connection again: Xlib's own handlers call exit(),
+// whose destructors tear SDL down and wait for replies that may never come.
+[[noreturn]] void EndWith(const char* line, std::size_t length) {
   static std::atomic_flag said;  // starts clear
   if (said.test_and_set()) {
     // Another thread is saying its last words; it ends the process when done.
     for (;;) pause();
   }
-  static const char kLine[] = "calvorin: the display went away\n";
-  [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, kLine, sizeof kLine - 1);
-  if (void (*last_words)() = g_last_words.load()) last_words();
+  [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, line, length);
+  SayLastWords();
   _exit(1);
+}
+
+// Xlib calls this once the connection is broken (the server ended or crashed) and ends the
+// process when it returns.
+int DisplayWentAway(Display*) {
+  static const char kLine[] = "calvorin: the display went away\n";
+  EndWith(kLine, sizeof kLine - 1);
+}
+
+// Any error the server reports and no part of SDL expected (SDL sets its own handler around
+// the requests that may fail): Xlib's default prints it and exits, losing the waiting score.
+int DisplayRefused(Display* display, XErrorEvent* error) {
+  char text[160] = "";
+  XGetErrorText(display, error->error_code, text, sizeof text);
+  char line[256];
+  const int length =
+      std::snprintf(line, sizeof line, "calvorin: the display refused a request: %s (request %u)\n",
+                    text, unsigned(error->request_code));
+  EndWith(line, std::size_t(std::clamp(length, 0, int(sizeof line) - 1)));
 }
 
 }  // namespace
@@ -50,10 +68,7 @@ void EndOnDisplayLoss() {
   // handler below, not end the process on SIGPIPE before it has said or saved anything.
   std::signal(SIGPIPE, SIG_IGN);
   XSetIOErrorHandler(&DisplayWentAway);
-}
-
-void SetLastWords(void (*last_words)()) {
-  g_last_words.store(last_words);
+  XSetErrorHandler(&DisplayRefused);
 }
 
 // ---- X11Presenter ----

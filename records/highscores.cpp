@@ -126,8 +126,12 @@ void EnterScore(HighScoreTable& table, std::int32_t score, const std::string& la
 }
 
 bool InsertHighScores(HighScoreTable& table, std::span<const HighScoreEntry> entries,
-                      const std::string& dir, std::string* error) {
-  const FolderLock lock(dir.empty() ? "." : dir);
+                      const std::string& dir, std::string* error, std::string* warning,
+                      const LockWait& wait) {
+  const FolderLock lock(dir.empty() ? "." : dir, wait);
+  // Without the lock the entries are entered all the same: the file is read again just
+  // before the atomic rename, so only a save another copy makes in that instant is lost.
+  if (!lock.Problem().empty() && warning) *warning = lock.Problem() + "; saved without it";
   // What another copy saved since we last read counts. A file that is there but cannot be
   // read or is damaged gives nothing to go on, so the table held in memory is used.
   const FileHead head = ReadFileHead(dir + kHighScoreFile, kMaxHighScoreFileBytes + 1);

@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "records/record_file.h"
+
 namespace records {
 
 // Names are single-byte Latin-1 text. An empty entry is the name "-" with the score 0.
@@ -75,8 +77,11 @@ struct HighScoreEntry {
 // and the result is saved, so copies of the game that share the folder keep each other's
 // entries. table is the table as last read or saved, used in place of a file that is there
 // but unreadable or damaged; it becomes the result, saved or not. Returns false when the save
-// failed; error (when given) then says why.
+// failed; error (when given) then says why. A lock not had within `wait` (another copy holds
+// it, stopped perhaps) or refused by the file system does not stop the save: the file is
+// read, merged and replaced without it, and warning (when given) says so in one line.
 bool InsertHighScores(HighScoreTable& table, std::span<const HighScoreEntry> entries,
-                      const std::string& dir, std::string* error = nullptr);
+                      const std::string& dir, std::string* error = nullptr,
+                      std::string* warning = nullptr, const LockWait& wait = {});
 
 }  // namespace records

@@ -7,9 +7,12 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "records/highscores.h"
 #include "records/options.h"
+#include "records/prefs.h"
 #include "records/record_file.h"
 
 namespace records {
@@ -32,6 +35,7 @@ std::string WithSlash(std::string dir) {
 
 // The largest file of each kind that is worth copying: anything larger loads as damaged.
 constexpr std::size_t kMaxOptionsBytes = 4096;
+constexpr std::size_t kMaxPrefsBytes = 4096;
 
 }  // namespace
 
@@ -76,20 +80,33 @@ bool MakeFolders(const std::string& dir) {
 }
 
 void CopyRecordsOver(const std::string& programDir, const RecordFolders& to) {
-  const struct {
-    const char* file;
+  struct File {
+    const char* name;
     const std::string& folder;
     std::size_t limit;
-  } files[] = {{kOptionsFile, to.options, kMaxOptionsBytes},
-               {kHighScoreFile, to.scores, kMaxHighScoreFileBytes}};
-  for (const auto& f : files) {
-    if (f.folder == programDir) continue;
-    const std::string target = f.folder + f.file;
+  };
+  const File files[] = {{kOptionsFile, to.options, kMaxOptionsBytes},
+                        {kPrefsFile, to.options, kMaxPrefsBytes},
+                        {kHighScoreFile, to.scores, kMaxHighScoreFileBytes}};
+  // Once per folder: only into a folder that does not exist yet and that this call makes.
+  // A folder that is there was given its files before, or holds what the player left, a
+  // table deleted on purpose included.
+  for (const std::string* folder : {&to.options, &to.scores}) {
+    if (*folder == programDir || (folder == &to.scores && to.scores == to.options)) continue;
     struct stat st {};
-    if (lstat(target.c_str(), &st) == 0 || errno != ENOENT) continue;  // there, or cannot tell
-    const FileHead source = ReadFileHead(programDir + f.file, f.limit + 1);
-    if (source.status != FileHead::Status::Ok || source.bytes.size() > f.limit) continue;
-    if (MakeFolders(f.folder)) WriteFileAtomically(target, source.bytes);
+    if (lstat(folder->c_str(), &st) == 0 || errno != ENOENT) continue;  // there, or cannot tell
+    std::vector<std::pair<std::string, FileHead>> copies;
+    for (const File& f : files) {
+      if (f.folder != *folder) continue;
+      FileHead source = ReadFileHead(programDir + f.name, f.limit + 1);
+      if (source.status == FileHead::Status::Ok && source.bytes.size() <= f.limit)
+        copies.emplace_back(*folder + f.name, std::move(source));
+    }
+    if (copies.empty()) continue;  // nothing to take over: the folder waits for a first save
+    // Of two copies starting at once, the one whose mkdir makes the folder copies.
+    const std::string parent = folder->substr(0, folder->find_last_of('/', folder->size() - 2));
+    if (!MakeFolders(parent + "/") || mkdir(folder->c_str(), 0700) != 0) continue;
+    for (const auto& [target, source] : copies) WriteFileAtomically(target, source.bytes);
   }
 }
 

@@ -31,10 +31,12 @@ RecordFolders ChooseRecordFolders(const std::string& programDir, bool installed,
 // True when files can be created in dir (for this process's real user).
 bool FolderWritable(const std::string& dir);
 
-// Gives the XDG folders the records a copy left beside itself: each file that is missing in
-// `to` and can be read in programDir (and is no larger than a record file may be) is copied
-// there, whole or not at all. Only ever creates files; runs at each start, so once a file
-// exists in `to` it is never copied over again. Does nothing when `to` is programDir.
+// Gives the XDG folders the records a copy left beside itself, once: into each folder of `to`
+// that does not exist yet, it makes the folder and copies there, whole or not at all, each of
+// calvorin.ini, calvorin.prefs (the options' folder) and caltop.txt (the scores' folder) that
+// can be read in programDir and is no larger than a record file may be. A folder that exists
+// is never copied into, so a file the player deleted there stays deleted. A folder with
+// nothing to copy is not made. Does nothing for a folder that is programDir.
 void CopyRecordsOver(const std::string& programDir, const RecordFolders& to);
 
 // Makes dir and any missing parents (new ones readable by the player only, as the XDG base

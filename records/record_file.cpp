@@ -6,8 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace records {
 
@@ -112,14 +115,34 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
   return true;
 }
 
-FolderLock::FolderLock(const std::string& folder) {
+FolderLock::FolderLock(const std::string& folder, const LockWait& wait) {
+  const auto fail = [&](const std::string& reason) {
+    problem_ = "could not lock " + folder + ": " + reason;
+  };
+  // A folder that cannot be opened cannot be saved into either: the save says why.
   fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd_ < 0) return;
-  while (::flock(fd_, LOCK_EX) != 0) {
+  // Never blocks: a copy stopped (Ctrl+Z) while it holds the lock would freeze this one.
+  for (int waited = 0;;) {
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+      held_ = true;
+      return;
+    }
     if (errno == EINTR) continue;
-    ::close(fd_);
-    fd_ = -1;
-    return;
+    if (errno != EWOULDBLOCK) {
+      fail(std::strerror(errno));
+      return;
+    }
+    if (waited >= wait.ms) {
+      fail("another copy of the game has held it for " + std::to_string(wait.ms) + " ms");
+      return;
+    }
+    const int step = std::min(wait.step_ms, wait.ms - waited);
+    if (wait.pause)
+      wait.pause(step);
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(step));
+    waited += step;
   }
 }
 

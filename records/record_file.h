@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -27,19 +28,39 @@ FileHead ReadFileHead(const std::string& path, std::size_t maxBytes);
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                          std::string* error = nullptr);
 
+// How long a save waits at most for another copy to let go of the folder's lock: short
+// enough that the window answers again at once and that a save at the end of a session fits
+// well within the second the program has to end, long enough for any save another copy
+// makes (a few milliseconds).
+inline constexpr int kLockWaitMs = 250;
+
+// How a lock waits: up to `ms`, in steps of `step_ms` spent in `pause` (by default a sleep;
+// tests count the steps instead of spending them).
+struct LockWait {
+  int ms = kLockWaitMs;
+  int step_ms = 5;
+  std::function<void(int ms)> pause;
+};
+
 // An advisory lock (flock) on a folder, held while the object lives. Copies of the game that
-// share a folder take it around a read, change and write of a file there. A folder that
-// cannot be opened or locked goes unlocked: the write that follows is atomic all the same.
+// share a folder take it around a read, change and write of a file there. A lock that is
+// not had within the wait, or that the file system refuses (an NFS home, say), is not held:
+// Problem() then says why, and the write that follows is atomic all the same.
 class FolderLock {
  public:
-  explicit FolderLock(const std::string& folder);
+  explicit FolderLock(const std::string& folder, const LockWait& wait = {});
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
-  bool Held() const { return fd_ >= 0; }
+  bool Held() const { return held_; }
+  // Why a lock on a folder that opened is not held, as "could not lock FOLDER: reason";
+  // empty when it is held or the folder did not open.
+  const std::string& Problem() const { return problem_; }
 
  private:
   int fd_ = -1;
+  bool held_ = false;
+  std::string problem_;
 };
 
 }  // namespace records

@@ -199,7 +199,7 @@ void TForm1::Act(Button button) {
       Application.ProcessMessages();
       break;
     case Button::butonok:
-      if (Edit1.Visible()) EnterHighScore();
+      EnterHighScore();
       HideMessagePanel();
       break;
     case Button::yes:
@@ -228,9 +228,14 @@ void TForm1::ExitCommand() {
 }
 
 void TForm1::EnterHighScore() {
+  // Entered once, however many ways the session ends and on whichever thread the last words
+  // run: the check, the entry and the field's hiding are one step.
+  const std::lock_guard hold(SavingLock());
+  if (!Edit1.Visible()) return;
   // The field accepts only Latin-1 characters, so the conversion always succeeds.
   const std::string name = platform::Utf8ToLatin1(Edit1.Text()).value_or(std::string());
   ::EnterHighScore(Game.state.Score, name);
+  Edit1.Hide();
 }
 
 void TForm1::bplayMouseDown(MouseButton, ShiftState, int, int) {
@@ -369,9 +374,11 @@ void TForm1::FormKeyDown(int& Key, ShiftState shift) {
 }
 
 void TForm1::SaveWaitingScore() {
-  if (!Edit1.Visible()) return;
-  EnterHighScore();
-  Edit1.Hide();  // entered once, however many ways the session ends
+  const std::lock_guard hold(SavingLock());
+  if (Edit1.Visible())
+    EnterHighScore();  // saves the unsaved entries with it
+  else
+    SaveUnsavedScores();
 }
 
 void TForm1::Edit1KeyDown(int& Key, ShiftState) {

@@ -199,9 +199,10 @@ class TForm1 : public platform::TForm, public game::View {
   void FormKeyDown(int& Key, platform::ShiftState Shift);
   // Keys of the name field while it has the focus: Enter enters the name.
   void Edit1KeyDown(int& Key, platform::ShiftState Shift);
-  // The session ends some other way than by Exit (the window manager's close, a signal, the
-  // display lost): a score waiting in the name panel is entered under the name the field
-  // holds, and saved. Touches no window, so it may run after the display is gone.
+  // The session ends, whatever way (Exit, the window manager's close, a signal, the display
+  // lost, an X error): a score waiting in the name panel is entered under the name the field
+  // holds, and saved with every entry whose save had failed. Touches no window, so it may run
+  // after the display is gone, and holds SavingLock, so it may run on another thread.
   void SaveWaitingScore();
 
   // Writes the options file beside the program.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 
 #include "records/location.h"
 #include "screen/links.h"
@@ -16,13 +17,22 @@ void Report(const std::string& error) {
   std::fprintf(stderr, "calvorin: %s\n", error.c_str());
 }
 
-// Enters the unsaved games into the table as the file holds it now, and saves.
+}  // namespace
+
+std::recursive_mutex& SavingLock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
+
 void SaveUnsavedScores() {
-  std::string error;
+  const std::lock_guard hold(SavingLock());
+  if (program.UnsavedScores.empty()) return;
+  std::string error, warning;
   records::HighScoreTable table = program.StoredHighScores;
   records::MakeFolders(program.ScoresDir);
   const bool saved =
-      records::InsertHighScores(table, program.UnsavedScores, program.ScoresDir, &error);
+      records::InsertHighScores(table, program.UnsavedScores, program.ScoresDir, &error, &warning);
+  if (!warning.empty()) Report(warning);
   program.highscores = table;
   if (saved) {
     program.StoredHighScores = table;
@@ -31,8 +41,6 @@ void SaveUnsavedScores() {
     Report(error);
   }
 }
-
-}  // namespace
 
 void UseFolder(const std::string& dir) {
   program.ProgramDir = program.OptionsDir = program.ScoresDir = dir;
@@ -123,6 +131,7 @@ void SavePrefs() {
 }
 
 void LoadHighScores() {
+  const std::lock_guard hold(SavingLock());
   if (program.UnsavedScores.empty())
     program.highscores = program.StoredHighScores = records::LoadHighScores(program.ScoresDir);
   else
@@ -130,6 +139,7 @@ void LoadHighScores() {
 }
 
 void EnterHighScore(std::int32_t score, const std::string& latin1Name) {
+  const std::lock_guard hold(SavingLock());
   program.UnsavedScores.push_back({score, latin1Name});
   SaveUnsavedScores();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -94,3 +95,9 @@ void LoadHighScores();
 // copies of the game saved meanwhile. A failed save says so in one line on stderr and keeps
 // the entry in memory.
 void EnterHighScore(std::int32_t score, const std::string& latin1Name);
+// Enters the finished games whose save failed into the table as the file holds it now, and
+// saves; nothing when there are none. A failed save says so and keeps them.
+void SaveUnsavedScores();
+// Held around every change of the high-score table and its file, so that the last words,
+// which may run on another thread when the program ends abruptly, never meet a save halfway.
+std::recursive_mutex& SavingLock();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -740,6 +741,54 @@ TEST_F(Commands, ASessionEndingWithTheNamePanelOpenEntersTheScore) {
     Form1->SaveWaitingScore();
     EXPECT_EQ(File("caltop.txt"), records::FormatHighScores(one)) << "entered once";
   }
+}
+
+// A score whose save failed waits in memory; whatever way the session then ends, it is saved
+// with the score waiting in the name panel, or alone when none waits.
+TEST_F(Commands, EveryWayOutSavesTheUnsavedScoresWithTheWaitingOne) {
+  const auto way_out = [this](bool by_loop) {
+    if (by_loop) {
+      backend->Quit();  // what an end signal or the window's close puts in the queue
+      platform::Application.Run();
+    }
+    Form1->SaveWaitingScore();  // main's last step, or the last words of a lost display
+  };
+  // A game over with NAME typed in the name panel, scoring SCORE.
+  const auto name_waiting = [this](const char* name, std::int32_t score) {
+    GameWithOneFreeCell(kFreeCell);
+    Form1->Game.state.Score = score;
+    ClickCell(kFreeCell.col, kFreeCell.row);
+    Settle();
+    ASSERT_TRUE(Form1->Edit1.Visible());
+    Form1->Edit1.SetText("");  // it offers the name entered last
+    backend->Type(*Form1, name);
+    Settle();
+  };
+  for (bool by_loop : {true, false})
+    for (bool second_waits : {true, false}) {
+      SCOPED_TRACE(testing::Message() << (by_loop ? "through the event loop" : "last words")
+                                      << (second_waits ? ", a name waiting" : ", none waiting"));
+      Fresh({0, 1, 1});
+      // The first save fails: a file stands where the records' folder should be.
+      std::filesystem::remove_all(dir.Path("gone"));
+      records_test::WriteAll(dir.Path("gone"), "");
+      UseFolder(dir.Dir() + "gone/");
+      name_waiting("Ana", 120);
+      testing::internal::CaptureStderr();
+      Key(platform::VK_RETURN);
+      Settle();
+      testing::internal::GetCapturedStderr();
+      ASSERT_EQ(program.UnsavedScores.size(), 1u);
+      std::filesystem::remove(dir.Path("gone"));
+      std::filesystem::create_directory(dir.Path("gone"));
+      if (second_waits) name_waiting("Bo", 80);
+      way_out(by_loop);
+      const records::HighScoreTable both = {{"Ana", "Bo", "-", "-", "-"}, {120, 80, 0, 0, 0}};
+      const records::HighScoreTable one = {{"Ana", "-", "-", "-", "-"}, {120, 0, 0, 0, 0}};
+      EXPECT_EQ(records_test::ReadAll(dir.Path("gone/caltop.txt")),
+                records::FormatHighScores(second_waits ? both : one));
+      EXPECT_TRUE(program.UnsavedScores.empty());
+    }
 }
 
 TEST_F(Commands, AFailedSaveSaysSoAndKeepsTheEntryThroughAReread) {

@@ -1,6 +1,8 @@
 // The high-score table: its checksum, its file, the place rule, and Latin-1 names.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -286,6 +288,80 @@ TEST_F(HighScoreFileTest, TwoCopiesWithStaleTablesKeepBothEntries) {
   ASSERT_TRUE(InsertHighScores(stale, std::span(&low, 1), dir.Dir()));
   EXPECT_EQ(stale.HighScores[4], 100);
   EXPECT_EQ(records_test::ReadAll(File()), before);
+}
+
+// Another copy of the game, a real process, holds the folder's lock: waiting on us, or
+// stopped with SIGSTOP (Ctrl+Z). This copy waits for the lock no longer than the bound (on
+// its own clock, counted here), says so in one line, and saves its entry all the same; the
+// holder, let go, enters its own into what this copy saved: both end up in the table.
+TEST_F(HighScoreFileTest, ALockHeldByAnotherCopyNeitherFreezesNorLosesAnEntry) {
+  for (bool stopped : {false, true}) {
+    SCOPED_TRACE(stopped ? "the holder is stopped" : "the holder waits");
+    std::filesystem::remove(File());
+    int held[2], go[2];
+    ASSERT_EQ(pipe(held), 0);
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+      {
+        const FolderLock lock(dir.Dir());
+        if (!lock.Held() || write(held[1], "h", 1) != 1) _exit(2);
+        char b = 0;
+        if (stopped ? raise(SIGSTOP) != 0 : read(go[0], &b, 1) != 1) _exit(3);
+      }
+      HighScoreTable mine;
+      const HighScoreEntry entry{90, "Ben"};
+      _exit(InsertHighScores(mine, std::span(&entry, 1), dir.Dir()) ? 0 : 4);
+    }
+    char b = 0;
+    ASSERT_EQ(read(held[0], &b, 1), 1) << "the holder took no lock";
+    if (stopped) {
+      int status = 0;
+      ASSERT_EQ(waitpid(holder, &status, WUNTRACED), holder);
+      ASSERT_TRUE(WIFSTOPPED(status));
+    }
+    int waited_ms = 0;
+    LockWait wait;
+    wait.pause = [&](int ms) { waited_ms += ms; };
+    std::string error, warning;
+    const HighScoreEntry entry{120, "Ann"};
+    // On its own thread, so that a lock wait without end fails the test instead of hanging it.
+    auto insert = std::async(std::launch::async, [&] {
+      return InsertHighScores(highscores, std::span(&entry, 1), dir.Dir(), &error, &warning, wait);
+    });
+    const bool returned = insert.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    const HighScoreTable first = LoadHighScores(dir.Dir());
+    if (stopped) kill(holder, SIGCONT);
+    ASSERT_EQ(write(go[1], "g", 1), 1);
+    ASSERT_TRUE(returned) << "the save waited for the lock without end";
+    EXPECT_TRUE(insert.get()) << error;
+    EXPECT_EQ(waited_ms, kLockWaitMs);
+    EXPECT_EQ(warning, "could not lock " + dir.Dir() +
+                           ": another copy of the game has held it for " +
+                           std::to_string(kLockWaitMs) + " ms; saved without it");
+    EXPECT_EQ(first.HighNames[0], "Ann") << "saved while the other copy held the lock";
+    int status = 0;
+    ASSERT_EQ(waitpid(holder, &status, 0), holder);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const HighScoreTable both = LoadHighScores(dir.Dir());
+    EXPECT_EQ(both.HighNames[0], "Ann");
+    EXPECT_EQ(both.HighNames[1], "Ben");
+    for (int fd : {held[0], held[1], go[0], go[1]}) close(fd);
+  }
+}
+
+// Free, the lock is taken at once, and nothing is said.
+TEST_F(HighScoreFileTest, AFreeLockIsTakenWithoutWaitingOrWords) {
+  int waited_ms = 0;
+  LockWait wait;
+  wait.pause = [&](int ms) { waited_ms += ms; };
+  std::string warning = "unchanged";
+  const HighScoreEntry entry{120, "Ann"};
+  ASSERT_TRUE(
+      InsertHighScores(highscores, std::span(&entry, 1), dir.Dir(), nullptr, &warning, wait));
+  EXPECT_EQ(waited_ms, 0);
+  EXPECT_EQ(warning, "unchanged");
 }
 
 TEST_F(HighScoreFileTest, ADamagedFileLeavesTheTableInMemoryToEnterInto) {

@@ -11,6 +11,7 @@
 #include "records/highscores.h"
 #include "records/location.h"
 #include "records/options.h"
+#include "records/prefs.h"
 #include "screen/links.h"
 #include "screen/program.h"
 
@@ -96,10 +97,11 @@ TEST(RecordLocation, MakeFoldersMakesEveryMissingParentForThePlayerOnly) {
   EXPECT_FALSE(MakeFolders(dir.Dir() + "file/"));
 }
 
-// A portable copy whose folder held records, given new XDG folders: each file missing there
-// is copied once; files already there are never replaced.
+// A portable copy whose folder held records, given new XDG folders: each folder is given
+// the files once, when it is made; a folder that is there already is never copied into, so
+// what the player deleted there stays deleted.
 TEST(RecordLocation, RecordsBesideTheProgramAreCopiedOverOnce) {
-  const std::string options("\0\1\1", 3);
+  const std::string options("\0\1\1", 3), prefs = "clear_view=1\n";
   HighScoreTable table;
   table.HighNames[0] = "Abo";
   table.HighScores[0] = 42;
@@ -109,7 +111,7 @@ TEST(RecordLocation, RecordsBesideTheProgramAreCopiedOverOnce) {
     bool optionsThere, scoresThere;  // already in the XDG folders
   };
   const Case cases[] = {
-      {"neither there: both copied", false, false},
+      {"neither there: all three copied", false, false},
       {"options there: only the scores copied", true, false},
       {"both there: nothing copied", true, true},
   };
@@ -117,6 +119,7 @@ TEST(RecordLocation, RecordsBesideTheProgramAreCopiedOverOnce) {
     SCOPED_TRACE(c.what);
     TempDir prog, home;
     WriteAll(prog.Path(kOptionsFile), options);
+    WriteAll(prog.Path(kPrefsFile), prefs);
     WriteAll(prog.Path(kHighScoreFile), scores);
     const RecordFolders to{home.Dir() + "config/calvorin/", home.Dir() + "data/calvorin/"};
     if (c.optionsThere) {
@@ -129,12 +132,19 @@ TEST(RecordLocation, RecordsBesideTheProgramAreCopiedOverOnce) {
     }
     CopyRecordsOver(prog.Dir(), to);
     EXPECT_EQ(ReadAll(to.options + kOptionsFile), c.optionsThere ? "mine" : options);
+    EXPECT_EQ(ReadAll(to.options + kPrefsFile), c.optionsThere ? "" : prefs);
     EXPECT_EQ(ReadAll(to.scores + kHighScoreFile), c.scoresThere ? "mine" : scores);
     // A second start changes nothing, even when the files beside the program changed.
     WriteAll(prog.Path(kOptionsFile), std::string("\1\1\1", 3));
     CopyRecordsOver(prog.Dir(), to);
     EXPECT_EQ(ReadAll(to.options + kOptionsFile), c.optionsThere ? "mine" : options);
     EXPECT_EQ(LoadHighScores(to.scores), c.scoresThere ? HighScoreTable{} : table);
+    // The player deletes the table and the options: they stay deleted.
+    std::filesystem::remove(to.scores + kHighScoreFile);
+    std::filesystem::remove(to.options + kOptionsFile);
+    CopyRecordsOver(prog.Dir(), to);
+    EXPECT_FALSE(std::filesystem::exists(to.scores + kHighScoreFile));
+    EXPECT_FALSE(std::filesystem::exists(to.options + kOptionsFile));
   }
 }
 

@@ -1,12 +1,22 @@
-// The signals that end the program reach the event loop as a Quit; a second one, or one
-// after the teardown has begun, ends the process at once; an ignored one stays ignored.
+// The signals that end the program reach the event loop as a Quit; later ones change nothing
+// (a logout sends two at once), and a loop that does not end in time has its last words said
+// for it; after the teardown the default action is back; an ignored one stays ignored.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/sdl.h"
+#include "platform/session.h"
+#include "records/highscores.h"
 
 namespace {
 
@@ -58,15 +68,94 @@ class EndSignalsDeathTest : public ::testing::Test {
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
-TEST_F(EndSignalsDeathTest, ASecondSignalEndsTheProcessAtOnce) {
+// One Quit in the queue, however many signals came; the process goes on to end by itself.
+void ExpectOneQuit(platform::Backend& backend) {
+  backend.WaitUntil(backend.Now() + 10000);
+  InputEvent e;
+  if (!backend.PollEvent(e) || e.kind != InputEvent::Kind::Quit) std::exit(2);
+  if (backend.PollEvent(e)) std::exit(3);
+}
+
+TEST_F(EndSignalsDeathTest, LaterSignalsLeaveTheEndToTheFirst) {
+  const int pairs[][2] = {{SIGTERM, SIGHUP}, {SIGINT, SIGTERM}, {SIGHUP, SIGHUP}};
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(testing::Message() << "signals " << pair[0] << ", " << pair[1]);
+    EXPECT_EXIT(
+        {
+          signal(pair[1], SIG_DFL);  // not ignored by the test runner
+          auto backend = OpenBackend(pair[0]);
+          raise(pair[0]);
+          raise(pair[1]);
+          ExpectOneQuit(*backend);
+          const bool first = platform::FirstEndSignal() == pair[0];
+          backend.reset();
+          std::exit(first ? 0 : 4);
+        },
+        testing::ExitedWithCode(0), "");
+  }
+}
+
+void SayCaught() {
+  static const char kLine[] = "last words said\n";
+  [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, kLine, sizeof kLine - 1);
+}
+
+TEST_F(EndSignalsDeathTest, ALoopThatDoesNotEndHasItsLastWordsSaidForIt) {
+  // The event loop is stuck (a display that does not answer): nothing reads the Quit.
   EXPECT_EXIT(
       {
         auto backend = OpenBackend(SIGTERM);
+        platform::SetLastWords(&SayCaught);
         raise(SIGTERM);
-        raise(SIGTERM);
-        std::exit(0);
+        for (;;) pause();
       },
-      testing::ExitedWithCode(128 + SIGTERM), "");
+      testing::ExitedWithCode(128 + SIGTERM), "last words said");
+}
+
+std::mutex g_saving;  // as the program's saves and its last words share one lock
+
+// Saves the table in dir again and again while another thread keeps sending end signals.
+[[noreturn]] void SaveWhileSignalsCome(const std::string& dir) {
+  for (int s : {SIGINT, SIGHUP}) signal(s, SIG_DFL);  // none ignored by the test runner
+  auto backend = OpenBackend(SIGTERM);
+  platform::SetLastWords([] { g_saving.lock(); });
+  std::atomic<bool> saving{true};
+  std::thread sender([&] {
+    static const int kOrder[] = {SIGTERM, SIGHUP, SIGINT};
+    for (int i = 0; saving; ++i) {
+      kill(getpid(), kOrder[i % 3]);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  });
+  records::HighScoreTable table;
+  for (int i = 1; i <= 20; ++i) {
+    const std::lock_guard hold(g_saving);
+    const records::HighScoreEntry entry{i, "N" + std::to_string(i)};
+    if (!records::InsertHighScores(table, {&entry, 1}, dir)) std::exit(5);
+  }
+  saving = false;
+  sender.join();
+  ExpectOneQuit(*backend);
+  backend.reset();
+  std::exit(0);
+}
+
+TEST_F(EndSignalsDeathTest, SignalsDuringSavesCutNoneShort) {
+  // One thread saves the table again and again while signals keep coming; each save is
+  // whole and none leaves its temporary file. The process ends by its own hand: after its
+  // saves, or from the deadline's last words, which wait for the save under way.
+  const std::string dir = testing::TempDir() + "signals_during_saves/";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const auto ended_well = [](int status) {
+    return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 128 + SIGTERM);
+  };
+  EXPECT_EXIT(SaveWhileSignalsCome(dir), ended_well, "");
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    EXPECT_EQ(entry.path().filename(), "caltop.txt") << "left behind";
+  const records::HighScoreTable table = records::LoadHighScores(dir);
+  EXPECT_GT(table.HighScores[0], 0) << "a whole table is the file";
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(EndSignalsDeathTest, AfterTheBackendIsGoneTheDefaultActionIsBack) {

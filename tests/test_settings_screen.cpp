@@ -2,6 +2,7 @@
 // Close button, the high-score table, the more-games link and its hover.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -292,6 +293,24 @@ TEST_F(SettingsScreen, CloseSinksClicksAndClosesAfterItsWaitEvenReleasedAway) {
     EXPECT_EQ(File("calvorin.ini"), OptionBytes({1, 0, 1}));
     EXPECT_EQ(backend->Focused(), Form1) << "the keys go back to the main window";
   }
+}
+
+TEST_F(SettingsScreen, ACloseDoneInsideCloseWaitIsNotDoneAgainAfterIt) {
+  Fresh({1, 0, 1});
+  Open();
+  // Each save of the options fails and says so: the lines count Close's saves.
+  records_test::WriteAll(dir.Path("gone"), "");
+  program.OptionsDir = dir.Dir() + "gone/";
+  // The second click lands inside the first one's wait and closes the window itself; the
+  // first, looking again after its wait, finds it closed.
+  Click(Form2->Image2);
+  Click(Form2->Image2);
+  testing::internal::CaptureStderr();
+  Settle();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(Form2->Visible());
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_EQ(backend->Focused(), Form1);
 }
 
 TEST_F(SettingsScreen, CloseIgnoresBusyAndThePanel) {

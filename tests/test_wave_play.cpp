@@ -1,14 +1,19 @@
 // The wave player's flags, Active and stop-first rules, and sound from memory on SDL, whose
 // output closes after a silence and, when it fails to open, is tried again a second later.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "headless_app.h"
 #include "media/wave_play.h"
+#include "platform/headless.h"
 #include "platform/sound.h"
 
 using media::TWavePlayer;
@@ -471,6 +476,32 @@ TEST_F(SoundOutputTest, AFailedOpeningThatFailsAgainWaitsAnotherSecond) {
   Settle();
   EXPECT_TRUE(dev_.IsOpen());
   EXPECT_EQ(dev_.Opens(), 1u);
+}
+
+// An output whose opening never returns (here the disk driver writing into a FIFO nobody
+// reads; a sound server that accepts and never answers does the same) must not keep the
+// program from ending: the device gives its thread a moment, then leaves it behind.
+[[noreturn]] void EndWhileTheOutputHangs(const std::string& fifo) {
+  alarm(20);  // a device that waited for ever is killed, and the test fails
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", fifo.c_str(), 1);
+  platform::Application.Initialize(std::make_unique<platform::HeadlessBackend>());
+  {
+    platform::SdlSoundDevice dev;
+    const auto clip = MakeWav(44100, 2, 100);
+    if (!dev.Play(clip, platform::SND_ASYNC)) std::exit(2);
+    if (dev.WaitForOutput(200)) std::exit(3);  // the opening must still be under way
+  }
+  std::exit(0);
+}
+
+TEST(SdlSoundDeviceDeathTest, AnOutputThatNeverOpensDoesNotKeepTheProcessAlive) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string fifo = testing::TempDir() + "calvorin-never-opens";
+  std::remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EXIT(EndWhileTheOutputHangs(fifo), testing::ExitedWithCode(0), "");
+  std::remove(fifo.c_str());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ test_packages=(
   xvfb xdotool imagemagick x11-utils x11-xkb-utils openbox
   clang libclang-rt-dev
   desktop-file-utils appstream man-db # check the installed entry, metadata and manual page
+  dbus-x11 # the end-to-end tests pass with a bus autolaunched or not; they ask for none
 )
 
 case "${1:-test}" in

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Nothing is lost when a session ends with a score waiting in the name panel (SIGTERM, as at
-# logout; the X server going away), nor when two copies of the game share a folder and both
-# finish with a score for the table.
+# Nothing is lost when a session ends with a score waiting in the name panel (SIGTERM and
+# SIGHUP at once, as at logout; the X server going away; an X error), nor when two copies of
+# the game share a folder and both finish with a score for the table. The four flows are
+# independent and mostly wait on the game's pace: they run side by side, each on its own X
+# server.
 # Usage: nothing_lost.sh PATH/TO/calvorin PATH/TO/calvorin-xwait ASSETS_DIR none|openbox
 source "$(dirname "$0")/lib.sh"
 game=$1
@@ -100,39 +102,83 @@ table_holds() {
   done
 }
 
-# ---- 1. SIGTERM while the name panel is open ----
-screen term
-copy "$work/term"
-to_name_panel "$work/term" "Lee"
-kill -TERM "$game_pid"
-ends_within 3000 "$game_pid" || fail "the game did not end within 3 s of SIGTERM"
-table_holds "$work/term" "Lee"
-echo "SIGTERM: the waiting score was saved"
+# ---- 1. SIGTERM and SIGHUP at once while the name panel is open ----
+flow_logout() {
+  screen term
+  copy "$work/term"
+  to_name_panel "$work/term" "Lee"
+  kill -TERM "$game_pid"
+  kill -HUP "$game_pid"
+  ends_within 1000 "$game_pid" || fail "the game did not end within 1 s of SIGTERM and SIGHUP"
+  table_holds "$work/term" "Lee"
+  [ -z "$(find "$work/term" -name '*.tmp')" ] || fail "a temporary file was left behind"
+  echo "SIGTERM and SIGHUP: the waiting score was saved"
+}
 
 # ---- 2. The X server goes away while the name panel is open ----
-screen lost
-copy "$work/lost"
-to_name_panel "$work/lost" "Dee"
-kill -TERM "$xvfb_pid"
-ends_within 3000 "$game_pid" || fail "the game did not end within 3 s of losing its display"
-grep -q "calvorin: the display went away" "$work/lost/stderr" || fail "no word of the lost display"
-table_holds "$work/lost" "Dee"
-echo "display lost: the waiting score was saved"
+flow_lost() {
+  screen lost
+  copy "$work/lost"
+  to_name_panel "$work/lost" "Dee"
+  kill -TERM "$xvfb_pid"
+  ends_within 1000 "$game_pid" || fail "the game did not end within 1 s of losing its display"
+  grep -qx "calvorin: the display went away" "$work/lost/stderr" ||
+    fail "no word of the lost display: $(cat "$work/lost/stderr")"
+  table_holds "$work/lost" "Dee"
+  echo "display lost: the waiting score was saved"
+}
 
-# ---- 3. Two copies in one folder, both started on an empty table, both finish ----
-copy "$work/shared"
-screen one
-to_name_panel "$work/shared" "Ann"
-first=$game_pid
-screen two
-to_name_panel "$work/shared" "Ben"
-second=$game_pid
-DISPLAY=$(cat "$work/one.display") xdotool key Return
-wait_for 5 test -s "$work/shared/caltop.txt" || fail "the first name was not saved"
-table_holds "$work/shared" "Ann"
-DISPLAY=$(cat "$work/two.display") xdotool key Return
-wait_for 5 sh -c 'head -n5 "$1" | tr -d "\r" | grep -qx Ben' _ "$work/shared/caltop.txt" ||
-  fail "the second name was not saved"
-table_holds "$work/shared" "Ann" "Ben"
-kill -TERM "$first" "$second"
-echo "two copies: both entries kept"
+# ---- 3. An X error (another client destroys the game's window) with the panel open ----
+flow_x_error() {
+  screen xerror
+  copy "$work/xerror"
+  to_name_panel "$work/xerror" "Xi"
+  "$xwait" 2000 destroy Calvorin || fail "no window to destroy"
+  ends_within 1000 "$game_pid" || fail "the game did not end within 1 s of its X error"
+  [ "$(grep -c . "$work/xerror/stderr")" = 1 ] &&
+    grep -q "^calvorin: the display refused a request: " "$work/xerror/stderr" ||
+    fail "not one line about the X error: $(cat "$work/xerror/stderr")"
+  table_holds "$work/xerror" "Xi"
+  echo "X error: the waiting score was saved"
+}
+
+# ---- 4. Two copies in one folder, both started on an empty table, both finish ----
+flow_two_copies() {
+  copy "$work/shared"
+  screen one
+  to_name_panel "$work/shared" "Ann"
+  first=$game_pid
+  screen two
+  to_name_panel "$work/shared" "Ben"
+  second=$game_pid
+  DISPLAY=$(cat "$work/one.display") xdotool key Return
+  wait_for 5 test -s "$work/shared/caltop.txt" || fail "the first name was not saved"
+  table_holds "$work/shared" "Ann"
+  DISPLAY=$(cat "$work/two.display") xdotool key Return
+  wait_for 5 sh -c 'head -n5 "$1" | tr -d "\r" | grep -qx Ben' _ "$work/shared/caltop.txt" ||
+    fail "the second name was not saved"
+  table_holds "$work/shared" "Ann" "Ben"
+  kill -TERM "$first" "$second"
+  echo "two copies: both entries kept"
+}
+
+# Each flow in a subshell of its own, in a folder of its own, cleaning up after itself.
+base=$work
+flows=(logout lost x_error two_copies)
+flow_pids=()
+for flow in "${flows[@]}"; do
+  (
+    work="$base/$flow"
+    mkdir -p "$work"
+    servers=() pids=()
+    trap 'kill "${pids[@]}" "${servers[@]}" 2>/dev/null || true' EXIT
+    "flow_$flow"
+  ) >"$base/$flow.log" 2>&1 &
+  flow_pids+=($!)
+done
+failed=0
+for i in "${!flows[@]}"; do
+  wait "${flow_pids[$i]}" || failed=$((failed + 1))
+  cat "$base/${flows[$i]}.log"
+done
+[ $failed -eq 0 ] || fail "$failed of the flows failed"

@@ -2,7 +2,7 @@
 # The game ends cleanly when its display or its session goes away: the X server ends while
 # it idles, in the pauses of a move or while the settings screen shows; SIGTERM or SIGINT
 # arrives; or the X server ends just before or just after a SIGTERM. Each case is a race, so
-# each runs several times; every run must end within 3 s.
+# each runs several times; every run must end within 1 s of the blow.
 # All runs start side by side, each on its own X server, so the test lasts about one
 # start-up; then at most two at a time are ended and watched, so that the runs' own load
 # does not make up the time they take to end.
@@ -115,7 +115,7 @@ run() {
       kill -TERM "$game_pid" 2>/dev/null || true
       ;;
   esac
-  until gone "$game_pid" || [ "$(ms)" -ge $((t0 + 3000)) ]; do sleep 0.02; done
+  until gone "$game_pid" || [ "$(ms)" -ge $((t0 + 1000)) ]; do sleep 0.02; done
   local took=$(($(ms) - t0))
   if ! gone "$game_pid"; then
     local before after

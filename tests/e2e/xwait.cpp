@@ -4,9 +4,14 @@
 //   calvorin-xwait TIMEOUT_MS pixel X,Y=RRGGBB ...   every point has its colour (or, for
 //                                                    X,Y!=RRGGBB, any other)
 //   calvorin-xwait TIMEOUT_MS window NAME            a mapped window has that name
+//   calvorin-xwait TIMEOUT_MS destroy NAME           then, as a stray client might, changes
+//                                                    its window-manager state and destroys
+//                                                    it: its owner, asking about the state,
+//                                                    gets an X error (BadWindow)
 //
 // Exits 0 once it sees it, 1 when the time is up (saying what it saw last), 2 on misuse or
 // without a display.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -45,7 +50,7 @@ unsigned long PixelAt(Display* dpy, int x, int y) {
   return rgb;
 }
 
-bool NamedWindowShown(Display* dpy, Window w, const char* name) {
+Window NamedWindow(Display* dpy, Window w, const char* name) {
   XWindowAttributes a;
   if (w != DefaultRootWindow(dpy) && XGetWindowAttributes(dpy, w, &a) &&
       a.map_state == IsViewable) {
@@ -53,15 +58,15 @@ bool NamedWindowShown(Display* dpy, Window w, const char* name) {
     if (XFetchName(dpy, w, &title) && title) {
       const bool same = std::strcmp(title, name) == 0;
       XFree(title);
-      if (same) return true;
+      if (same) return w;
     }
   }
   Window root_ret, parent;
   Window* children = nullptr;
   unsigned n = 0;
-  if (!XQueryTree(dpy, w, &root_ret, &parent, &children, &n)) return false;
-  bool found = false;
-  for (unsigned i = 0; i < n && !found; ++i) found = NamedWindowShown(dpy, children[i], name);
+  if (!XQueryTree(dpy, w, &root_ret, &parent, &children, &n)) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < n && !found; ++i) found = NamedWindow(dpy, children[i], name);
   if (children) XFree(children);
   return found;
 }
@@ -69,7 +74,7 @@ bool NamedWindowShown(Display* dpy, Window w, const char* name) {
 int Usage() {
   std::fprintf(stderr,
                "usage: calvorin-xwait TIMEOUT_MS pixel X,Y=RRGGBB|X,Y!=RRGGBB ...\n"
-               "       calvorin-xwait TIMEOUT_MS window NAME\n");
+               "       calvorin-xwait TIMEOUT_MS window|destroy NAME\n");
   return 2;
 }
 
@@ -89,7 +94,7 @@ int main(int argc, char** argv) {
       if ((!same && !p.other) || argv[i][end] != '\0') return Usage();
       points.push_back(p);
     }
-  } else if (what != "window" || argc != 4) {
+  } else if ((what != "window" && what != "destroy") || argc != 4) {
     return Usage();
   }
   Display* dpy = XOpenDisplay(nullptr);
@@ -103,9 +108,17 @@ int main(int argc, char** argv) {
   for (;;) {
     bool seen = true;
     last.clear();
-    if (what == "window") {
-      seen = NamedWindowShown(dpy, DefaultRootWindow(dpy), argv[3]);
+    if (what != "pixel") {
+      const Window w = NamedWindow(dpy, DefaultRootWindow(dpy), argv[3]);
+      seen = w != 0;
       if (!seen) last = std::string(" no mapped window named ") + argv[3];
+      if (seen && what == "destroy") {
+        // One flush: the owner reads the state's change only once the window is gone.
+        const Atom state = XInternAtom(dpy, "_NET_WM_STATE", False);
+        XChangeProperty(dpy, w, state, XA_ATOM, 32, PropModeReplace, nullptr, 0);
+        XDestroyWindow(dpy, w);
+        XSync(dpy, False);
+      }
     } else {
       for (const Point& p : points) {
         const unsigned long rgb = PixelAt(dpy, p.x, p.y);
