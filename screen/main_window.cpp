@@ -11,6 +11,7 @@
 #include "media/assets.h"
 #include "media/pictures.h"
 #include "platform/utf8.h"
+#include "screen/saved_game.h"
 #include "screen/settings_window.h"
 
 using platform::Application;
@@ -239,16 +240,46 @@ void TForm1::Timer1Timer() {
       Application.ProcessMessages();
       break;
     case 9:
-      Game.DrawEmptyBoard();
-      DrawPreview();
-      nr(Game.state.Score, scorul, 10);
-      nr(Game.state.Level, nivelul, 2);
-      Timer1.SetEnabled(false);
-      Game.state.Busy = false;
+      ShowField();
       break;
     default:
       break;
   }
+}
+
+void TForm1::ShowField() {
+  if (ResumeSavedGame())
+    Game.DrawBoard();
+  else
+    Game.DrawEmptyBoard();
+  DrawPreview();
+  nr(Game.state.Score, scorul, 10);
+  nr(Game.state.Level, nivelul, 2);
+  Timer1.SetEnabled(false);
+  Game.state.Busy = false;
+}
+
+bool TForm1::ResumeSavedGame() {
+  std::string why;
+  if (!GameFile.Claim(program.ScoresDir, &why)) {
+    // This copy plays on without keeping its games; the other copy's game stays its own.
+    std::fprintf(stderr, "calvorin: %s; this copy's games are not kept\n", why.c_str());
+    return false;
+  }
+  const records::SavedGameKeeper::Loaded loaded = GameFile.Load();
+  if (loaded.game && screen::ResumeGame(Game, *loaded.game, &why)) return true;
+  if (loaded.game)
+    GameFile.SetAside(why);
+  else if (!loaded.refused.empty())
+    GameFile.SetAside(loaded.refused);
+  return false;
+}
+
+void TForm1::GameAtRest() {
+  if (Game.state.GameInProgress)
+    GameFile.Keep(screen::SaveOf(Game));
+  else
+    GameFile.Forget();
 }
 
 void TForm1::ApplyClearView() {

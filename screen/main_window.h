@@ -31,6 +31,7 @@
 #include "media/wave_play.h"
 #include "platform/application.h"
 #include "platform/form.h"
+#include "records/saved_game.h"
 #include "screen/image_button.h"
 #include "screen/program.h"
 
@@ -89,6 +90,8 @@ class TForm1 : public platform::TForm, public game::View {
 
   // The game: the field, the queue, the values and the generator. This window hosts it.
   game::Game Game{*this};
+  // Its file: the game in progress, written after every finished move, read at start-up.
+  records::SavedGameKeeper GameFile;
   std::int32_t IntroTick = 0;  // how far start-up has come
   bool DisplayCheckFailed = false;
   std::int32_t ScrollOffset = 0;  // vertical shift of the preview strip's scroll, 1..85
@@ -103,6 +106,9 @@ class TForm1 : public platform::TForm, public game::View {
   // The window has a new size: scale, origin and places follow it; a move goes on.
   void FormResize();
   void Timer1Timer();
+  // The last step of start-up: the field (the saved game's, when one is kept, else empty),
+  // the preview and the readouts; from here the board and the commands take input.
+  void ShowField();
   void Timer2Timer();  // one frame of the preview scroll
   void Timer3Timer();  // hides the praise labels
   void Timer4Timer();  // one more step of the cursor while the stick is held
@@ -133,6 +139,8 @@ class TForm1 : public platform::TForm, public game::View {
   void ShowPraise(const std::string& bonus_text, const std::string& praise_text) override;
   void ShowMessagePanel(int kind, const std::string& text, bool askName) override;
   void HideMessagePanel() override;
+  // Keeps the game in progress in its file, or removes the file once the game has ended.
+  void GameAtRest() override;
   bool SoundOn() const override;
   bool ShowNext() const override;
   std::int32_t HighScore(int place) const override;
@@ -234,6 +242,9 @@ class TForm1 : public platform::TForm, public game::View {
   void PlaceRing();
   void EnterHighScore();
   void LoadComponents();
+  // Takes the folder's saved game for this copy and puts it into Game; a file that cannot
+  // be a game is moved aside. True when a game was resumed.
+  bool ResumeSavedGame();
   // The scale and the play area's origin for a window of this size, and every control's
   // place.
   void LayOut(int width, int height);
