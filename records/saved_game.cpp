@@ -264,27 +264,29 @@ SavedGameKeeper::~SavedGameKeeper() {
   if (lock_fd_ >= 0) ::close(lock_fd_);
 }
 
-bool SavedGameKeeper::Claim(const std::string& dir, std::string* why) {
-  const auto fail = [&](const std::string& reason) {
+SavedGameKeeper::Claim SavedGameKeeper::Take(const std::string& dir, std::string* why) {
+  const auto fail = [&](Claim result, const std::string& reason) {
     if (why) *why = reason;
     if (lock_fd_ >= 0) ::close(lock_fd_);
     lock_fd_ = -1;
-    return false;
+    return result;
   };
-  if (Claimed()) return true;
-  if (!MakeFolders(dir)) return fail("could not make " + dir + ": " + std::strerror(errno));
+  if (Claimed()) return Claim::Taken;
+  if (!MakeFolders(dir))
+    return fail(Claim::Failed, "could not make " + dir + ": " + std::strerror(errno));
   const std::string lock_path = dir + kSavedGameLock;
   // Close-on-exec: a browser started from the game must not hold the lock after it ends.
   lock_fd_ = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (lock_fd_ < 0) return fail("could not open " + lock_path + ": " + std::strerror(errno));
+  if (lock_fd_ < 0)
+    return fail(Claim::Failed, "could not open " + lock_path + ": " + std::strerror(errno));
   while (::flock(lock_fd_, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
-    if (errno == EWOULDBLOCK) return fail("another copy of the game keeps its game in " + dir);
-    return fail("could not lock " + lock_path + ": " + std::strerror(errno));
+    if (errno == EWOULDBLOCK) return fail(Claim::HeldByAnotherCopy, {});
+    return fail(Claim::Failed, "could not lock " + lock_path + ": " + std::strerror(errno));
   }
   dir_ = dir;
   RemoveLeftovers(dir_);
-  return true;
+  return Claim::Taken;
 }
 
 SavedGameKeeper::Loaded SavedGameKeeper::Load() const {

@@ -75,11 +75,11 @@ class SavedGameKeeper {
   SavedGameKeeper(const SavedGameKeeper&) = delete;
   SavedGameKeeper& operator=(const SavedGameKeeper&) = delete;
 
+  enum class Claim { Taken, HeldByAnotherCopy, Failed };
   // Takes dir's saved game (dir ends with '/' and is made when missing) for this process.
-  // False, with why set, when another copy holds it or the lock cannot be had; this object
-  // then never reads, writes or removes anything. Leftovers of writes that were cut short
-  // are removed.
-  bool Claim(const std::string& dir, std::string* why = nullptr);
+  // Unless Taken, this object never reads, writes or removes anything; Failed sets why.
+  // Leftovers of writes that were cut short are removed.
+  Claim Take(const std::string& dir, std::string* why = nullptr);
   bool Claimed() const { return lock_fd_ >= 0; }
 
   struct Loaded {

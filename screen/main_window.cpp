@@ -261,10 +261,14 @@ void TForm1::ShowField() {
 
 bool TForm1::ResumeSavedGame() {
   std::string why;
-  if (!GameFile.Claim(program.ScoresDir, &why)) {
-    // This copy plays on without keeping its games; the other copy's game stays its own.
-    std::fprintf(stderr, "calvorin: %s; this copy's games are not kept\n", why.c_str());
-    return false;
+  switch (GameFile.Take(program.ScoresDir, &why)) {
+    case records::SavedGameKeeper::Claim::Taken:
+      break;
+    case records::SavedGameKeeper::Claim::HeldByAnotherCopy:
+      return false;  // this copy plays without keeping its games; the other's stays its own
+    case records::SavedGameKeeper::Claim::Failed:
+      std::fprintf(stderr, "calvorin: %s; the game in progress is not kept\n", why.c_str());
+      return false;
   }
   const records::SavedGameKeeper::Loaded loaded = GameFile.Load();
   if (loaded.game && screen::ResumeGame(Game, *loaded.game, &why)) return true;

@@ -145,14 +145,13 @@ TEST(SavedGameFormat, TheLoaderRefusesAllButItsExactForm) {
 TEST(SavedGameKeeper, ASecondKeeperOfTheFolderNeitherReadsNorWritesIt) {
   records_test::TempDir dir;
   records::SavedGameKeeper first, second;
-  ASSERT_TRUE(first.Claim(dir.Dir()));
+  using Claim = records::SavedGameKeeper::Claim;
+  ASSERT_EQ(first.Take(dir.Dir()), Claim::Taken);
   first.Keep(SomeGame());
   first.Flush();
   const std::string kept = records_test::ReadAll(dir.Path(records::kSavedGameFile));
 
-  std::string why;
-  EXPECT_FALSE(second.Claim(dir.Dir(), &why));
-  EXPECT_NE(why.find("another copy"), std::string::npos) << why;
+  EXPECT_EQ(second.Take(dir.Dir()), Claim::HeldByAnotherCopy);
   EXPECT_FALSE(second.Load().game);
   SavedGame other = SomeGame();
   other.Score = 999;
@@ -358,11 +357,10 @@ TEST_F(SavedGameWindow, ASecondCopyStartsWithoutTheFirstsGameAndLeavesItsFileAlo
   platform::Application.Shutdown();  // the copy of the fixture lets go of the folder
   WriteFile(records::kSavedGameFile, records::FormatSavedGame(SomeGame()));
   records::SavedGameKeeper other_copy;
-  ASSERT_TRUE(other_copy.Claim(dir.Dir()));
+  ASSERT_EQ(other_copy.Take(dir.Dir()), records::SavedGameKeeper::Claim::Taken);
   testing::internal::CaptureStderr();
   Fresh({1, 1, 1}, true);
-  const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_NE(said.find("another copy"), std::string::npos) << said;
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "two copies at once are no fault";
   EXPECT_TRUE(FieldEmpty());
   EXPECT_FALSE(Form1->Game.state.GameInProgress);
 
