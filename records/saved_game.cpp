@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -338,6 +339,7 @@ void SavedGameKeeper::Flush() {
 }
 
 void SavedGameKeeper::Run() {
+  pthread_setname_np(pthread_self(), "calvorin-save");  // told apart in top and /proc
   std::unique_lock lock(mutex_);
   for (;;) {
     // Asleep until there is work: no wakeups while the game idles.
