@@ -90,6 +90,8 @@ fuzz: build
 	@test -x $(BUILD)/fuzz/options_fuzzer || { echo "make fuzz needs clang++ with libFuzzer (make deps installs it)"; exit 1; }
 	bash fuzz/run.sh $(BUILD)/fuzz/options_fuzzer fuzz/corpus/options $(FUZZ_SECONDS) -max_len=16
 	bash fuzz/run.sh $(BUILD)/fuzz/highscores_fuzzer fuzz/corpus/highscores $(FUZZ_SECONDS) -max_len=66000
+	bash fuzz/run.sh $(BUILD)/fuzz/prefs_fuzzer fuzz/corpus/prefs $(FUZZ_SECONDS) -max_len=4200
+	bash fuzz/run.sh $(BUILD)/fuzz/saved_game_fuzzer fuzz/corpus/saved_game $(FUZZ_SECONDS) -max_len=17000
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

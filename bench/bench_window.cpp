@@ -8,6 +8,7 @@
 
 #include "platform/application.h"
 #include "platform/sdl.h"
+#include "ready_window.h"
 #include "screen/main_window.h"
 
 using platform::Application;
@@ -30,6 +31,7 @@ bool MainWindowOnDisplay(benchmark::State& st) {
   program = {};
   Application.Initialize(std::move(backend));
   Application.CreateForm(Form1);
+  program.ScoresDir = BenchDir();  // no kept game of an earlier run shows
   Form1->Show();
   Application.Wait(4600);  // the start-up sequence, in real time
   return true;

@@ -31,6 +31,15 @@ void Game::DrawEmptyBoard() {
       }
 }
 
+void Game::DrawBoard() {
+  for (int c = 1; c <= kColumns; ++c)
+    for (int r = 1; r <= kRows; ++r)
+      if (board.At(c, r) != NoCell) {
+        const Point p = board.Origin(c, r);
+        view_->DrawCellPicture(board.At(c, r), false, p.x, p.y);
+      }
+}
+
 std::optional<Slot> Game::FreeCellAt(int X, int Y) const {
   for (int c = 1; c <= kColumns; ++c)
     for (int r = 1; r <= kRows; ++r) {

@@ -8,6 +8,7 @@
 // out of it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -20,6 +21,14 @@ namespace game {
 
 // The level reached after a number of placed pieces (1..10).
 std::int32_t LevelFor(std::int32_t player_moves);
+
+// The generator's whole state: its 312 words and how many of them it has used since they were
+// last renewed (0..312). Restored, the generator draws from there exactly what it would have.
+struct GeneratorState {
+  std::array<std::uint64_t, 312> words{};
+  std::uint32_t position = 0;
+  bool operator==(const GeneratorState&) const = default;
+};
 
 class Game {
  public:
@@ -41,6 +50,8 @@ class Game {
   bool BoardFull() const;
   // Draws the empty-cell picture at every slot that is not NoCell, column by column.
   void DrawEmptyBoard();
+  // Draws every cell as it stands, column by column: its tile, or the empty-cell picture.
+  void DrawBoard();
   // The free cell whose picture's middle (origin + (30, 25)) lies within 28 pixels of the
   // board-picture position (X, Y); none on an occupied cell, between cells or off the field.
   std::optional<Slot> FreeCellAt(int X, int Y) const;
@@ -58,6 +69,11 @@ class Game {
 
   // Restarts the generator; the main window seeds it from the clock, tests with a constant.
   void SeedRandom(std::uint64_t seed) { generator_.seed(seed); }
+  // Its state, to keep a game whose file is read back in a later run.
+  GeneratorState Generator() const;
+  // Puts the generator in a kept state. False, changing nothing, for a state it cannot be in:
+  // a position past 312, or words that are all zero but one (it would draw zeros forever).
+  bool SetGenerator(const GeneratorState& state);
   // A uniform random integer in 0..n-1 (n >= 1).
   int R(int n) { return std::uniform_int_distribution<int>(0, n - 1)(generator_); }
   // Fills the queue with three distinct colours 1..7. Once per run, at start-up.

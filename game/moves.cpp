@@ -52,6 +52,7 @@ void Game::EndGame() {
   view_->Pause(10);
   state.Busy = false;
   state.GameInProgress = false;
+  view_->GameAtRest();
   AnnounceGameOver();
 }
 
@@ -98,6 +99,7 @@ void Game::PlayerMove(int X, int Y) {
     return;
   }
   if (cleared > 0) {  // the computer answers only a move that removed nothing
+    view_->GameAtRest();
     view_->Pause(10);
     state.Busy = false;
     return;
@@ -115,6 +117,7 @@ void Game::PlayerMove(int X, int Y) {
     EndGame();
     return;
   }
+  view_->GameAtRest();
   state.Busy = false;
 }
 
@@ -135,11 +138,13 @@ void Game::StartNewGame() {
   FindAndClearLines();
   view_->ShowScore(state.Score);
   view_->ProcessMessages();
+  view_->GameAtRest();
   state.Busy = false;
 }
 
 void Game::AbortGame() {
   state.GameInProgress = false;
+  view_->GameAtRest();
   // Busy through the pause: a quick second Enter must not start a new game inside it.
   state.Busy = true;
   view_->HideMessagePanel();

@@ -1,9 +1,34 @@
 // The piece queue and the computer's tiles.
 #include <algorithm>
+#include <sstream>
 
 #include "game/game.h"
 
 namespace game {
+
+// The engine's own text form is the only way into its state: its words, then its position.
+GeneratorState Game::Generator() const {
+  std::stringstream text;
+  text << generator_;
+  GeneratorState state;
+  for (std::uint64_t& word : state.words) text >> word;
+  text >> state.position;
+  return state;
+}
+
+bool Game::SetGenerator(const GeneratorState& state) {
+  const auto nonzero =
+      std::count_if(state.words.begin(), state.words.end(), [](std::uint64_t w) { return w != 0; });
+  if (state.position > state.words.size() || nonzero < 2) return false;
+  std::stringstream text;
+  for (std::uint64_t word : state.words) text << word << ' ';
+  text << state.position;
+  std::mt19937_64 restored;
+  text >> restored;
+  if (text.fail()) return false;
+  generator_ = restored;
+  return true;
+}
 
 void Game::InitPieceQueue() {
   do {

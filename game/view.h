@@ -52,6 +52,11 @@ class View {
   // askName adds the focused name field.
   virtual void ShowMessagePanel(int kind, const std::string& text, bool askName) = 0;
   virtual void HideMessagePanel() = 0;
+  // The game has come to rest: the start of a game or a move has played out (the player's
+  // tile, the lines cleared and the computer's tiles), or the game has just ended
+  // (GameInProgress clear). What the host keeps of a game in progress is brought up to date
+  // here.
+  virtual void GameAtRest() {}
 
   // What the rules ask of the host: the sound and preview options, and the high-score
   // table's score at a place (0 the best, 4 the fifth).

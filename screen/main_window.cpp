@@ -12,6 +12,7 @@
 #include "media/pictures.h"
 #include "platform/keys.h"
 #include "platform/utf8.h"
+#include "screen/saved_game.h"
 #include "screen/settings_window.h"
 
 using platform::Application;
@@ -333,7 +334,10 @@ void TForm1::RevealBoard() {
 }
 
 void TForm1::MakeReady() {
-  Game.DrawEmptyBoard();
+  if (ResumeSavedGame())
+    Game.DrawBoard();
+  else
+    Game.DrawEmptyBoard();
   DrawPreview();
   nr(Game.state.Score, scorul, 10);
   nr(Game.state.Level, nivelul, 2);
@@ -360,6 +364,33 @@ void TForm1::IntroMessage(const platform::InputEvent& e, bool& handled) {
   if (!press || !Timer1.Enabled()) return;
   SkipIntro();
   handled = true;  // it does nothing else, even when a failed check keeps the intro up
+}
+
+bool TForm1::ResumeSavedGame() {
+  std::string why;
+  switch (GameFile.Take(program.ScoresDir, &why)) {
+    case records::SavedGameKeeper::Claim::Taken:
+      break;
+    case records::SavedGameKeeper::Claim::HeldByAnotherCopy:
+      return false;  // this copy plays without keeping its games; the other's stays its own
+    case records::SavedGameKeeper::Claim::Failed:
+      std::fprintf(stderr, "calvorin: %s; the game in progress is not kept\n", why.c_str());
+      return false;
+  }
+  const records::SavedGameKeeper::Loaded loaded = GameFile.Load();
+  if (loaded.game && screen::ResumeGame(Game, *loaded.game, &why)) return true;
+  if (loaded.game)
+    GameFile.SetAside(why);
+  else if (!loaded.refused.empty())
+    GameFile.SetAside(loaded.refused);
+  return false;
+}
+
+void TForm1::GameAtRest() {
+  if (Game.state.GameInProgress)
+    GameFile.Keep(screen::SaveOf(Game));
+  else
+    GameFile.Forget();
 }
 
 void TForm1::ApplyClearView() {

@@ -31,6 +31,7 @@
 #include "media/wave_play.h"
 #include "platform/application.h"
 #include "platform/form.h"
+#include "records/saved_game.h"
 #include "screen/image_button.h"
 #include "screen/program.h"
 
@@ -89,6 +90,8 @@ class TForm1 : public platform::TForm, public game::View {
 
   // The game: the field, the queue, the values and the generator. This window hosts it.
   game::Game Game{*this};
+  // Its file: the game in progress, written after every finished move, read at start-up.
+  records::SavedGameKeeper GameFile;
   std::int32_t IntroTick = 0;  // how far start-up has come
   // The last step of the start-up sequence that has run: a press runs steps ahead of the
   // ticks.
@@ -117,7 +120,8 @@ class TForm1 : public platform::TForm, public game::View {
   // What a tick of the start-up sequence does, by its number.
   void RunIntroStep(std::int32_t step);
   void RevealBoard();  // the eighth: the board and its controls in place of the intro
-  void MakeReady();    // the ninth: the cells, the preview and the readouts; input is taken
+  void MakeReady();    // the ninth: the cells (a kept game's, else empty), the preview and
+                       // the readouts; input is taken
   // A key, a click or a controller button during the sequence: the display checked, then
   // the board ready at once.
   void SkipIntro();
@@ -151,6 +155,8 @@ class TForm1 : public platform::TForm, public game::View {
   void ShowPraise(const std::string& bonus_text, const std::string& praise_text) override;
   void ShowMessagePanel(int kind, const std::string& text, bool askName) override;
   void HideMessagePanel() override;
+  // Keeps the game in progress in its file, or removes the file once the game has ended.
+  void GameAtRest() override;
   bool SoundOn() const override;
   bool ShowNext() const override;
   std::int32_t HighScore(int place) const override;
@@ -255,6 +261,9 @@ class TForm1 : public platform::TForm, public game::View {
   void PlaceRing();
   void EnterHighScore();
   void LoadComponents();
+  // Takes the folder's saved game for this copy and puts it into Game; a file that cannot
+  // be a game is moved aside. True when a game was resumed.
+  bool ResumeSavedGame();
   // The scale and the play area's origin for a window of this size, and every control's
   // place.
   void LayOut(int width, int height);

@@ -13,6 +13,7 @@
 #include "records/highscores.h"
 #include "records/options.h"
 #include "records/prefs.h"
+#include "records/saved_game.h"
 #include "screen/settings_window.h"
 
 class CommandsApp : public MainWindowApp {
@@ -25,8 +26,11 @@ class CommandsApp : public MainWindowApp {
   // A new run of the program, ready for input, with these options in force. The files a
   // run before it left go, unless they are kept for this run to read.
   void Fresh(records::OptionFlags flags = {1, 1, 1}, bool keep_files = false) {
+    // The run before ends first: its last writes are done before its files go.
+    platform::Application.Shutdown();
     if (!keep_files)
-      for (const char* name : {records::kOptionsFile, records::kHighScoreFile, records::kPrefsFile})
+      for (const char* name : {records::kOptionsFile, records::kHighScoreFile, records::kPrefsFile,
+                               records::kSavedGameFile})
         std::filesystem::remove(dir.Path(name));
     program.highscores = {};
     StartReady(flags);
@@ -108,7 +112,6 @@ class CommandsApp : public MainWindowApp {
     return {char(f.SoundOn), char(f.ShowNext), char(f.Animate)};
   }
 
-  records_test::TempDir dir;
   std::vector<std::vector<std::string>> spawned;  // every program the game tried to start
   bool browser_starts = true;
 };

@@ -7,6 +7,7 @@
 
 #include "headless_app.h"
 #include "platform/sound.h"
+#include "record_files.h"
 #include "records/options.h"
 #include "screen/main_window.h"
 
@@ -22,6 +23,9 @@ class MainWindowApp : public HeadlessApp {
     program = {};
     UseScreen(s);
     platform::Application.CreateForm(Form1);
+    // The game in progress is kept in a private folder, never beside the tests: shards that
+    // run side by side must not take each other's.
+    program.ScoresDir = dir.Dir();
     Form1->Show();
   }
   // Start with these options in place of the loaded ones, then the whole start-up sequence:
@@ -46,4 +50,5 @@ class MainWindowApp : public HeadlessApp {
   }
 
   platform::RecordingSoundDevice sound;
+  records_test::TempDir dir;  // the records of the program under test
 };

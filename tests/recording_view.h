@@ -58,6 +58,7 @@ class RecordingView : public game::View {
     Record("hide");
     panel_shown = false;
   }
+  void GameAtRest() override { Record("rest"); }
   bool SoundOn() const override { return sound_on; }
   bool ShowNext() const override { return show_next; }
   std::int32_t HighScore(int place) const override { return table[std::size_t(place)]; }

@@ -232,11 +232,13 @@ TEST_F(Moves, AbortKeepsTheFieldAndTheScore) {
   EXPECT_EQ(g.board.Board, before);
   EXPECT_EQ(g.state.Score, 37);
   EXPECT_EQ(g.state.Level, 4);
-  // The question goes, then after 100 ms the end-of-game panel.
-  ASSERT_GE(host.calls.size(), 3u);
-  EXPECT_EQ(host.calls[0].what, "hide");
-  EXPECT_EQ(host.calls[1].what, "pause");
-  EXPECT_EQ(host.calls[2].what, "panel");
+  // The game comes to rest as ended, the question goes, then after 100 ms the end-of-game
+  // panel.
+  ASSERT_GE(host.calls.size(), 4u);
+  EXPECT_EQ(host.calls[0].what, "rest");
+  EXPECT_EQ(host.calls[1].what, "hide");
+  EXPECT_EQ(host.calls[2].what, "pause");
+  EXPECT_EQ(host.calls[3].what, "panel");
   EXPECT_EQ(host.panel_text, "Game Over. New Highscore! Your name?");
 }
 

@@ -44,7 +44,9 @@ class Scaled : public MainWindowApp {
     program = {};
     program.RequestedScale = requested;
     UseScreen(s);
+    std::filesystem::remove(dir.Path(records::kSavedGameFile));  // a game left by the last one
     platform::Application.CreateForm(Form1);
+    program.ScoresDir = dir.Dir();
     Form1->Show();
     program.options = {1, 1, 1};
     RunFor(4500);

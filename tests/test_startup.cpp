@@ -221,10 +221,11 @@ TEST_F(Startup, FirstPressSkipsToTheReadyBoardOnceTheDisplayIsChecked) {
     }
     EXPECT_FALSE(Form1->Game.state.GameInProgress) << "no game starts";
     EXPECT_EQ(program.options.SoundOn, 1) << "no option switches";
-    // Only the window's mode, which F11 switched, is remembered.
-    const std::set<std::string> written = c.input == Key && c.key == platform::VK_F11
-                                              ? std::set<std::string>{"calvorin.prefs"}
-                                              : std::set<std::string>{};
+    // The board takes the kept game's lock as it shows, and F11 remembers the window's mode:
+    // nothing else is written.
+    std::set<std::string> written;
+    if (c.outcome != Ends) written.insert("calvorin.game.lock");
+    if (c.input == Key && c.key == platform::VK_F11) written.insert("calvorin.prefs");
     EXPECT_EQ(dir.Entries(), written) << "nothing else is written";
     EXPECT_EQ(spawned, 0) << "help does not open";
     EXPECT_EQ(Plays(welcome), 1);

@@ -6,6 +6,7 @@ source "$(dirname "$0")/lib.sh"
 game=$1
 xwait=$2
 assets=$3
+game=$(private_copy "$game" "$work/prog")
 source "$(dirname "$0")/board.sh"
 
 # The X server keeps its own fonts: only the game runs in the namespace without any.

@@ -48,9 +48,11 @@ wait_for 5 test -s "$work/x-www-browser.args" || fail "the browser was not start
 quit
 
 # The records, and nothing else, under HOME; nothing new or changed in the installation.
-diff <(printf '%s\n' .config/calvorin/calvorin.ini .local/share/calvorin/caltop.txt) \
+# The game in progress went with the abort; the lock of its file stays.
+diff <(printf '%s\n' .config/calvorin/calvorin.ini .local/share/calvorin/caltop.txt \
+  .local/share/calvorin/calvorin.game.lock) \
   <(cd "$home" && find . -type f | sed 's|^\./||' | sort) ||
-  fail "HOME holds other files than the two records"
+  fail "HOME holds other files than the records"
 [ "$(stat -c %a "$home/.config/calvorin")" = 700 ] || fail "the config folder is not private"
 find "$root" -printf '%p %s %T@\n' | sort >"$work/after"
 diff "$work/before" "$work/after" || fail "the program changed its installation"

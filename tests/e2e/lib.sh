@@ -53,6 +53,15 @@ click_until_taken() {
   return 1
 }
 
+# private_copy GAME DIR: prints the path of the game in DIR, a folder of its own (a hard link
+# where one can be made), so that the records it keeps beside itself, the game in progress
+# among them, belong to this test alone.
+private_copy() {
+  mkdir -p "$2"
+  ln -f "$1" "$2/calvorin" 2>/dev/null || cp "$1" "$2/calvorin"
+  echo "$2/calvorin"
+}
+
 screenshot() { import -display "$DISPLAY" -window root "$1"; }
 
 # wait_for SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds; false after SECONDS.

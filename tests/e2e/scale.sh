@@ -9,6 +9,7 @@ game=$1
 xwait=$2
 assets=$3
 wm=$4
+game=$(private_copy "$game" "$work/prog")
 
 start_x 3840x2160x24
 wm_pid=""

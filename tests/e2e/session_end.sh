@@ -61,7 +61,9 @@ run() {
   start_x 1024x768x24
   local x_ms=$(($(ms) - began))
   # A background job starts with SIGINT ignored; a terminal's Ctrl+C is what is meant.
-  env --default-signal=INT SDL_AUDIODRIVER=dummy "$game" 2>"$dir/stderr" &
+  local prog
+  prog=$(private_copy "$game" "$dir/prog")
+  env --default-signal=INT SDL_AUDIODRIVER=dummy "$prog" 2>"$dir/stderr" &
   game_pid=$!
   local started
   started=$(ms)

@@ -5,6 +5,7 @@ source "$(dirname "$0")/lib.sh"
 game=$1
 xwait=$2
 assets=$3
+game=$(private_copy "$game" "$work/prog")
 
 # The 61 cells: play area origin (112, 84), cell picture at 51c+234, 29r+15, middle (+30, +25).
 spot=$(convert "$assets/empty.bmp" -format '%[hex:p{30,25}]' info:)

@@ -1,0 +1,376 @@
+// The saved game's file: its format, its strict loader, and the one copy that keeps it.
+#include "records/saved_game.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "records/location.h"
+#include "records/record_file.h"
+
+namespace records {
+
+namespace {
+
+constexpr std::string_view kIdentity = "calvorin.game ";
+constexpr std::int32_t kMaxCount = 999999999;  // score and pieces: far from overflow
+
+constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
+  std::array<std::uint32_t, 256> table{};
+  for (std::uint32_t i = 0; i < 256; ++i) {
+    std::uint32_t c = i;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    table[i] = c;
+  }
+  return table;
+}
+constexpr auto kCrcTable = MakeCrcTable();
+
+const char kHex[] = "0123456789abcdef";
+
+void AppendHex(std::string& out, std::uint64_t value, int digits) {
+  for (int i = digits - 1; i >= 0; --i) out += kHex[(value >> (4 * i)) & 0xF];
+}
+
+std::optional<std::uint64_t> ParseHex(std::string_view text, std::size_t digits) {
+  if (text.size() != digits) return std::nullopt;
+  std::uint64_t value = 0;
+  for (char ch : text) {
+    const char* at = std::strchr(kHex, ch);
+    if (ch == '\0' || at == nullptr) return std::nullopt;
+    value = value << 4 | std::uint64_t(at - kHex);
+  }
+  return value;
+}
+
+// Plain decimal: digits only, no leading zero but in "0" itself, at most `max`.
+std::optional<std::int32_t> ParseCount(std::string_view text, std::int32_t max) {
+  if (text.empty() || text.size() > 10 || (text.size() > 1 && text[0] == '0')) return std::nullopt;
+  std::int64_t value = 0;
+  for (char ch : text) {
+    if (ch < '0' || ch > '9') return std::nullopt;
+    value = value * 10 + (ch - '0');
+  }
+  if (value > max) return std::nullopt;
+  return std::int32_t(value);
+}
+
+// Splits text at single spaces; empty parts (two spaces, a space at an end) stay as empty
+// words, which no parser below accepts.
+std::vector<std::string_view> Words(std::string_view text) {
+  std::vector<std::string_view> words;
+  for (;;) {
+    const auto space = text.find(' ');
+    words.push_back(text.substr(0, space));
+    if (space == std::string_view::npos) return words;
+    text.remove_prefix(space + 1);
+  }
+}
+
+// The lines of the file in their order, each taken by its key.
+class Lines {
+ public:
+  explicit Lines(std::string_view text) : rest_(text) {}
+  // The value of the next line if it is "key value"; nullopt otherwise.
+  std::optional<std::string_view> Take(std::string_view key) {
+    const auto lf = rest_.find('\n');
+    if (lf == std::string_view::npos) return std::nullopt;
+    std::string_view line = rest_.substr(0, lf);
+    if (line.size() <= key.size() || line.substr(0, key.size()) != key || line[key.size()] != ' ')
+      return std::nullopt;
+    rest_.remove_prefix(lf + 1);
+    return line.substr(key.size() + 1);
+  }
+  bool AtEnd() const { return rest_.empty(); }
+
+ private:
+  std::string_view rest_;
+};
+
+bool Refuse(std::string* why, const char* reason) {
+  if (why) *why = reason;
+  return false;
+}
+
+bool ParseField(std::string_view text, SavedGame& game) {
+  if (text.size() != kSavedCells) return false;
+  for (std::size_t i = 0; i < kSavedCells; ++i) {
+    const char ch = text[i];
+    if (ch == '.')
+      game.Cells[i] = kFreeCell;
+    else if (ch >= '1' && ch <= '7')
+      game.Cells[i] = std::uint8_t(ch - '0');
+    else
+      return false;
+  }
+  return true;
+}
+
+bool ParseQueue(std::string_view text, SavedGame& game) {
+  const auto words = Words(text);
+  if (words.size() != 4) return false;
+  std::uint8_t* const pieces[] = {&game.CurrentPiece, &game.NextPiece, &game.ThirdPiece,
+                                  &game.PlacedPiece};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const auto value = ParseCount(words[i], 7);
+    if (!value || (i < 3 && *value == 0)) return false;
+    *pieces[i] = std::uint8_t(*value);
+  }
+  return true;
+}
+
+bool ParseGenerator(std::string_view text, SavedGame& game) {
+  const auto words = Words(text);
+  if (words.size() != 1 + kGeneratorWords) return false;
+  const auto position = ParseCount(words[0], std::int32_t(kGeneratorWords));
+  if (!position) return false;
+  game.GeneratorPosition = std::uint32_t(*position);
+  for (std::size_t i = 0; i < kGeneratorWords; ++i) {
+    const auto word = ParseHex(words[1 + i], 16);
+    if (!word) return false;
+    game.GeneratorWords[i] = *word;
+  }
+  return true;
+}
+
+void Report(const std::string& text) {
+  std::fprintf(stderr, "calvorin: %s\n", text.c_str());
+}
+
+// Leftovers of atomic writes that were cut short: ".calvorin.game.PID.N.tmp".
+void RemoveLeftovers(const std::string& dir) {
+  DIR* folder = ::opendir(dir.c_str());
+  if (!folder) return;
+  const std::string prefix = std::string(".") + kSavedGameFile + ".";
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string_view name = entry->d_name;
+    if (name.size() > prefix.size() + 4 && name.substr(0, prefix.size()) == prefix &&
+        name.substr(name.size() - 4) == ".tmp")
+      ::unlink((dir + std::string(name)).c_str());
+  }
+  ::closedir(folder);
+}
+
+}  // namespace
+
+std::uint32_t Crc32(std::string_view text) {
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (char ch : text) c = kCrcTable[(c ^ std::uint8_t(ch)) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+std::string FormatSavedGame(const SavedGame& game) {
+  std::string text;
+  text.reserve(6000);
+  text += kIdentity;
+  text += std::to_string(kSavedGameVersion) + "\nfield ";
+  for (std::uint8_t cell : game.Cells) text += cell == kFreeCell ? '.' : char('0' + cell);
+  text += "\nqueue " + std::to_string(game.CurrentPiece) + ' ' + std::to_string(game.NextPiece) +
+          ' ' + std::to_string(game.ThirdPiece) + ' ' + std::to_string(game.PlacedPiece);
+  text += "\nscore " + std::to_string(game.Score);
+  text += "\nlevel " + std::to_string(game.Level);
+  text += "\npieces " + std::to_string(game.PlayerMoves);
+  text += "\ngenerator " + std::to_string(game.GeneratorPosition);
+  for (std::uint64_t word : game.GeneratorWords) {
+    text += ' ';
+    AppendHex(text, word, 16);
+  }
+  text += '\n';
+  const std::uint32_t check = Crc32(text);
+  text += "check ";
+  AppendHex(text, check, 8);
+  text += '\n';
+  return text;
+}
+
+std::optional<SavedGame> ParseSavedGame(std::span<const std::uint8_t> bytes, std::string* why) {
+  const auto refuse = [why](const char* reason) {
+    Refuse(why, reason);
+    return std::nullopt;
+  };
+  if (bytes.size() > kMaxSavedGameBytes) return refuse("too large");
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+
+  // The identity and version come first: a later format may check itself another way.
+  const auto first_lf = text.find('\n');
+  const std::string_view head = text.substr(0, first_lf);
+  if (head.substr(0, kIdentity.size()) != kIdentity) return refuse("not a saved game");
+  const auto version = ParseCount(head.substr(kIdentity.size()), kMaxCount);
+  if (!version) return refuse("not a saved game");
+  if (*version != kSavedGameVersion) return refuse("of another version");
+
+  // The checksum line closes the file and covers everything above it.
+  if (text.empty() || text.back() != '\n') return refuse("truncated");
+  const auto check_at = text.rfind('\n', text.size() - 2);
+  if (check_at == std::string_view::npos) return refuse("truncated");
+  Lines check_line(text.substr(check_at + 1));
+  const auto check = check_line.Take("check");
+  if (!check) return refuse("truncated");
+  const auto stored = ParseHex(*check, 8);
+  if (!stored) return refuse("truncated");
+  const std::string_view body = text.substr(0, check_at + 1);
+  if (*stored != Crc32(body)) return refuse("its checksum does not match");
+
+  SavedGame game;
+  Lines lines(body.substr(first_lf + 1));
+  const auto field = lines.Take("field");
+  if (!field || !ParseField(*field, game)) return refuse("a cell of the field is out of range");
+  if (std::find(game.Cells.begin(), game.Cells.end(), kFreeCell) == game.Cells.end())
+    return refuse("the field is full");
+  const auto queue = lines.Take("queue");
+  if (!queue || !ParseQueue(*queue, game)) return refuse("a colour of the queue is out of range");
+  if (game.CurrentPiece == game.NextPiece || game.CurrentPiece == game.ThirdPiece ||
+      game.NextPiece == game.ThirdPiece)
+    return refuse("the queue repeats a colour");
+  const auto score = lines.Take("score");
+  const auto score_value = score ? ParseCount(*score, kMaxCount) : std::nullopt;
+  if (!score_value) return refuse("the score is out of range");
+  game.Score = *score_value;
+  const auto level = lines.Take("level");
+  const auto level_value = level ? ParseCount(*level, 10) : std::nullopt;
+  if (!level_value || *level_value < 1) return refuse("the level is out of range");
+  game.Level = *level_value;
+  const auto pieces = lines.Take("pieces");
+  const auto pieces_value = pieces ? ParseCount(*pieces, kMaxCount) : std::nullopt;
+  if (!pieces_value) return refuse("the count of pieces is out of range");
+  game.PlayerMoves = *pieces_value;
+  const auto generator = lines.Take("generator");
+  if (!generator || !ParseGenerator(*generator, game))
+    return refuse("the generator's state is malformed");
+  // A generator of all zeros (the oldest word counts only in part) would draw zeros forever.
+  if (std::count_if(game.GeneratorWords.begin(), game.GeneratorWords.end(),
+                    [](std::uint64_t w) { return w != 0; }) < 2)
+    return refuse("the generator's state is empty");
+  if (!lines.AtEnd()) return refuse("a line is out of place");
+  return game;
+}
+
+// ---- The keeper ----
+
+SavedGameKeeper::~SavedGameKeeper() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_one();
+  if (writer_.joinable()) writer_.join();
+  if (lock_fd_ >= 0) ::close(lock_fd_);
+}
+
+SavedGameKeeper::Claim SavedGameKeeper::Take(const std::string& dir, std::string* why) {
+  const auto fail = [&](Claim result, const std::string& reason) {
+    if (why) *why = reason;
+    if (lock_fd_ >= 0) ::close(lock_fd_);
+    lock_fd_ = -1;
+    return result;
+  };
+  if (Claimed()) return Claim::Taken;
+  if (!MakeFolders(dir))
+    return fail(Claim::Failed, "could not make " + dir + ": " + std::strerror(errno));
+  const std::string lock_path = dir + kSavedGameLock;
+  // Close-on-exec: a browser started from the game must not hold the lock after it ends.
+  lock_fd_ = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (lock_fd_ < 0)
+    return fail(Claim::Failed, "could not open " + lock_path + ": " + std::strerror(errno));
+  while (::flock(lock_fd_, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (errno == EWOULDBLOCK) return fail(Claim::HeldByAnotherCopy, {});
+    return fail(Claim::Failed, "could not lock " + lock_path + ": " + std::strerror(errno));
+  }
+  dir_ = dir;
+  RemoveLeftovers(dir_);
+  return Claim::Taken;
+}
+
+SavedGameKeeper::Loaded SavedGameKeeper::Load() const {
+  Loaded loaded;
+  if (!Claimed()) return loaded;
+  const FileHead head = ReadFileHead(dir_ + kSavedGameFile, kMaxSavedGameBytes + 1);
+  if (head.status == FileHead::Status::Missing) return loaded;
+  if (head.status == FileHead::Status::Unreadable) {
+    loaded.refused = "it cannot be read";
+    return loaded;
+  }
+  std::string why;
+  loaded.game = ParseSavedGame(head.bytes, &why);
+  if (!loaded.game) loaded.refused = why;
+  return loaded;
+}
+
+void SavedGameKeeper::SetAside(const std::string& reason) {
+  if (!Claimed()) return;
+  Flush();
+  const std::string path = dir_ + kSavedGameFile, aside = dir_ + kSavedGameAside;
+  if (::rename(path.c_str(), aside.c_str()) == 0)
+    Report("the saved game " + path + " was refused (" + reason + "); moved aside to " + aside);
+  else
+    Report("the saved game " + path + " was refused (" + reason +
+           ") and could not be moved aside: " + std::strerror(errno));
+}
+
+void SavedGameKeeper::Keep(const SavedGame& game) {
+  if (Claimed()) Hand({false, FormatSavedGame(game)});
+}
+
+void SavedGameKeeper::Forget() {
+  if (Claimed()) Hand({true, {}});
+}
+
+void SavedGameKeeper::Hand(Job job) {
+  {
+    std::lock_guard lock(mutex_);
+    waiting_ = std::move(job);
+    if (!writer_.joinable()) writer_ = std::thread([this] { Run(); });
+  }
+  wake_.notify_one();
+}
+
+void SavedGameKeeper::Flush() {
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [this] { return !waiting_ && !busy_; });
+}
+
+void SavedGameKeeper::Run() {
+  pthread_setname_np(pthread_self(), "calvorin-save");  // told apart in top and /proc
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    // Asleep until there is work: no wakeups while the game idles.
+    wake_.wait(lock, [this] { return waiting_ || stop_; });
+    if (!waiting_) return;  // stopping, nothing left to write
+    const Job job = std::move(*waiting_);
+    waiting_.reset();
+    busy_ = true;
+    lock.unlock();
+    Do(job);
+    lock.lock();
+    busy_ = false;
+    done_.notify_all();
+  }
+}
+
+void SavedGameKeeper::Do(const Job& job) {
+  const std::string path = dir_ + kSavedGameFile;
+  std::string error;
+  bool ok = true;
+  if (job.remove) {
+    ok = ::unlink(path.c_str()) == 0 || errno == ENOENT;
+    if (!ok) error = "could not remove " + path + ": " + std::strerror(errno);
+  } else {
+    ok = WriteFileAtomically(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(job.bytes.data()), job.bytes.size()),
+        &error);
+  }
+  // Said once while the failures last, not after every move.
+  if (!ok && !failing_) Report(error);
+  failing_ = !ok;
+}
+
+}  // namespace records

@@ -1,0 +1,121 @@
+// The game in progress, kept in "calvorin.game" beside caltop.txt so that it outlives any end
+// of the program: written whole after every finished move, removed when the game ends.
+//
+// The file is text, one record a line, headed by its identity and format version and closed
+// by a CRC-32 of everything above it:
+//   calvorin.game 1
+//   field 61 characters, one per cell in column order, top to bottom: 1..7 a tile, '.' free
+//   queue CURRENT NEXT THIRD PLACED      colours 1..7; PLACED is 0 before the first piece
+//   score N / level N / pieces N         decimal, no sign, no leading zeros
+//   generator POSITION WORD...           0..312, then 312 words of 16 hex digits
+//   check 8 hex digits
+// Every line ends with LF. The loader takes exactly this and nothing else.
+#pragma once
+
+#include <array>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace records {
+
+inline constexpr const char* kSavedGameFile = "calvorin.game";
+// Where a file the loader refused is moved, replacing the one moved there before.
+inline constexpr const char* kSavedGameAside = "calvorin.game.bad";
+// Locked by the one copy of the program that keeps the folder's saved game.
+inline constexpr const char* kSavedGameLock = "calvorin.game.lock";
+inline constexpr int kSavedGameVersion = 1;
+// Far above what the format can hold (about 5.5 KB): anything larger is damaged.
+inline constexpr std::size_t kMaxSavedGameBytes = 16 * 1024;
+
+inline constexpr std::size_t kSavedCells = 61;
+inline constexpr std::size_t kGeneratorWords = 312;
+inline constexpr std::uint8_t kFreeCell = 255;
+
+// A game between moves, as the file holds it.
+struct SavedGame {
+  std::array<std::uint8_t, kSavedCells> Cells{};  // 1..7 a tile, kFreeCell a free cell
+  std::uint8_t CurrentPiece = 0, NextPiece = 0, ThirdPiece = 0, PlacedPiece = 0;
+  std::int32_t Score = 0, Level = 1, PlayerMoves = 0;
+  std::uint32_t GeneratorPosition = 0;
+  std::array<std::uint64_t, kGeneratorWords> GeneratorWords{};
+
+  bool operator==(const SavedGame&) const = default;
+};
+
+// The file's text. Writes the values as they are: a test may format one the loader refuses.
+std::string FormatSavedGame(const SavedGame& game);
+
+// The game the bytes hold, or nullopt with why (when given) set to a short reason: another
+// identity or version, a checksum that does not match, a line missing, out of order, malformed
+// or out of range, or a game that cannot be in progress (no free cell, a queue whose three
+// colours are not distinct, a generator with fewer than two non-zero words).
+std::optional<SavedGame> ParseSavedGame(std::span<const std::uint8_t> bytes,
+                                        std::string* why = nullptr);
+
+// The CRC-32 (as zlib computes it) of text.
+std::uint32_t Crc32(std::string_view text);
+
+// The saved game of one folder, kept by one copy of the program at a time. The copy that
+// claims it holds a lock for as long as this object lives (closing the program, however it
+// ends, lets go of it). Writes go to a thread of their own, so the game's thread never waits
+// for the disk; what is handed over replaces anything still waiting, so only the newest game
+// is written, whole or not at all.
+class SavedGameKeeper {
+ public:
+  SavedGameKeeper() = default;
+  // Writes what is still waiting, then lets go of the folder.
+  ~SavedGameKeeper();
+  SavedGameKeeper(const SavedGameKeeper&) = delete;
+  SavedGameKeeper& operator=(const SavedGameKeeper&) = delete;
+
+  enum class Claim { Taken, HeldByAnotherCopy, Failed };
+  // Takes dir's saved game (dir ends with '/' and is made when missing) for this process.
+  // Unless Taken, this object never reads, writes or removes anything; Failed sets why.
+  // Leftovers of writes that were cut short are removed.
+  Claim Take(const std::string& dir, std::string* why = nullptr);
+  bool Claimed() const { return lock_fd_ >= 0; }
+
+  struct Loaded {
+    std::optional<SavedGame> game;  // the saved game, when there is one and it loads
+    std::string refused;            // why a file that is there was refused; empty otherwise
+  };
+  // The claimed folder's saved game. A file the loader refuses is reported in refused and
+  // left for SetAside.
+  Loaded Load() const;
+  // Moves the saved game aside to calvorin.game.bad, replacing an older one, and says so in
+  // one line on stderr with the reason.
+  void SetAside(const std::string& reason);
+
+  // Hands a game over to be written; returns at once.
+  void Keep(const SavedGame& game);
+  // Hands over the removal of the file; returns at once.
+  void Forget();
+  // Waits until everything handed over has been done.
+  void Flush();
+
+ private:
+  struct Job {
+    bool remove = false;
+    std::string bytes;
+  };
+  void Hand(Job job);
+  void Run();
+  void Do(const Job& job);
+
+  std::string dir_;
+  int lock_fd_ = -1;
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  std::optional<Job> waiting_;
+  bool busy_ = false, stop_ = false, failing_ = false;
+  std::thread writer_;  // started by the first job
+};
+
+}  // namespace records

@@ -1,0 +1,379 @@
+// The game in progress kept in its file: the format and its strict loader, one keeper a folder,
+// a game that plays on after a reload exactly as without it, and the file through start-up,
+// moves, the end of a game and the abort.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "commands_app.h"
+#include "platform/keys.h"
+#include "record_files.h"
+#include "recording_view.h"
+#include "records/saved_game.h"
+#include "screen/saved_game.h"
+
+using records::SavedGame;
+
+namespace {
+
+std::span<const std::uint8_t> Bytes(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// A game of some moves: tiles on the field, a queue, a level that matches its pieces.
+SavedGame SomeGame() {
+  SavedGame s;
+  s.Cells.fill(records::kFreeCell);
+  for (std::size_t i = 0; i < s.Cells.size(); i += 3) s.Cells[i] = std::uint8_t(i % 7 + 1);
+  s.CurrentPiece = 4, s.NextPiece = 7, s.ThirdPiece = 1, s.PlacedPiece = 4;
+  s.Score = 123, s.Level = 2, s.PlayerMoves = 14;
+  s.GeneratorPosition = 97;
+  for (std::size_t i = 0; i < s.GeneratorWords.size(); ++i)
+    s.GeneratorWords[i] = 0x9E3779B97F4A7C15ull * (i + 1);
+  return s;
+}
+
+// The free cell the player would pick: the one with most neighbours that match the piece, so
+// that lines form and the field stays open; the first in column order among equals.
+game::Slot PickCell(const game::Game& g) {
+  const int steps[][2] = {{0, -2}, {0, 2}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+  game::Slot best{};
+  int best_matches = -1;
+  for (int c = 1; c <= game::kColumns; ++c)
+    for (int r = 1; r <= game::kRows; ++r) {
+      if (!game::IsFieldSlot(c, r) || g.board.At(c, r) != game::EmptyCell) continue;
+      int matches = 0;
+      for (const auto& s : steps) {
+        if (!game::InsideGrid(c + s[0], r + s[1])) continue;
+        const std::uint8_t code = g.board.At(c + s[0], r + s[1]);
+        matches += code == g.queue.CurrentPiece || code == game::WildTile;
+      }
+      if (matches > best_matches) best = {c, r}, best_matches = matches;
+    }
+  return best;
+}
+
+void PlayMove(game::Game& g) {
+  const game::Slot s = PickCell(g);
+  const game::Point p = g.board.Origin(s.col, s.row);
+  g.PlayerMove(p.x + 30, p.y + 25);
+}
+
+// ---- The format ----
+
+TEST(SavedGameFormat, AGameGoesThroughItsFileUnchanged) {
+  const SavedGame game = SomeGame();
+  const std::string text = records::FormatSavedGame(game);
+  std::string why;
+  const auto back = records::ParseSavedGame(Bytes(text), &why);
+  ASSERT_TRUE(back) << why;
+  EXPECT_EQ(*back, game);
+  EXPECT_EQ(text.substr(0, 16), "calvorin.game 1\n");
+  EXPECT_LE(text.size(), records::kMaxSavedGameBytes);
+  EXPECT_EQ(records::Crc32("123456789"), 0xCBF43926u) << "the CRC-32 everyone computes";
+}
+
+TEST(SavedGameFormat, TheLoaderRefusesAllButItsExactForm) {
+  const std::string good = records::FormatSavedGame(SomeGame());
+  // A good file with one line's value replaced, the checksum made to match again.
+  auto with = [&](const std::string& key, const std::string& value) {
+    const auto at = good.find("\n" + key + " ") + 1;
+    const auto end = good.find('\n', at);
+    std::string body = good.substr(0, at) + key + " " + value + good.substr(end);
+    body.erase(body.rfind("check "));
+    char check[16];
+    std::snprintf(check, sizeof check, "%08x", records::Crc32(body));
+    return body + "check " + check + "\n";
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* why;
+  };
+  std::string flipped = good;
+  flipped[good.find("field ") + 10] ^= 0x01;
+  std::string crlf = good;
+  crlf.insert(crlf.find('\n', 20), "\r");
+  const std::string fields(61, '1');
+  // The generator's 312 words as the good file holds them, each after a space; and zeros.
+  const auto gen_at = good.find("\ngenerator ") + 11;
+  const std::string gen_line = good.substr(gen_at, good.find('\n', gen_at) - gen_at);
+  const std::string words = gen_line.substr(gen_line.find(' '));
+  std::string zeros;
+  for (int i = 0; i < 312; ++i) zeros += " 0000000000000000";
+  const Case cases[] = {
+      {"empty", "", "not a saved game"},
+      {"another identity", "calvorin.gam 1\n", "not a saved game"},
+      {"another version", "calvorin.game 2\n" + good.substr(16), "of another version"},
+      {"a version with a leading zero", "calvorin.game 01\n" + good.substr(16), "not a saved game"},
+      {"truncated", good.substr(0, good.size() / 2), "truncated"},
+      {"without its last line end", good.substr(0, good.size() - 1), "truncated"},
+      {"a flipped byte", flipped, "its checksum does not match"},
+      {"a CR before a line end", crlf, "its checksum does not match"},
+      {"a cell of 8", with("field", "8" + fields.substr(1, 59) + "."), "a cell of the field"},
+      {"a cell of 0", with("field", "0" + fields.substr(1, 59) + "."), "a cell of the field"},
+      {"60 cells", with("field", fields.substr(0, 59) + "."), "a cell of the field"},
+      {"a full field", with("field", fields), "the field is full"},
+      {"a queue colour of 8", with("queue", "8 2 3 0"), "a colour of the queue"},
+      {"a queue colour of 0", with("queue", "0 2 3 0"), "a colour of the queue"},
+      {"a placed colour of 9", with("queue", "1 2 3 9"), "a colour of the queue"},
+      {"three colours", with("queue", "1 2 3"), "a colour of the queue"},
+      {"a repeated colour", with("queue", "1 2 1 0"), "the queue repeats a colour"},
+      {"a negative score", with("score", "-1"), "the score"},
+      {"a score with a leading zero", with("score", "0123"), "the score"},
+      {"a score past its limit", with("score", "1000000000"), "the score"},
+      {"level 0", with("level", "0"), "the level"},
+      {"level 11", with("level", "11"), "the level"},
+      {"a level with a space", with("level", " 2"), "the level"},
+      {"a position past 312", with("generator", "313" + words), "the generator"},
+      {"a word of 15 digits", with("generator", "0" + words.substr(0, words.size() - 1)),
+       "the generator"},
+      {"a generator of zeros", with("generator", "0" + zeros), "the generator's state is empty"},
+      {"a line added", good + "extra 1\n", "truncated"},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    EXPECT_FALSE(records::ParseSavedGame(Bytes(c.text), &why)) << c.what;
+    EXPECT_NE(why.find(c.why), std::string::npos) << c.what << ": " << why;
+  }
+}
+
+// ---- One keeper a folder ----
+
+TEST(SavedGameKeeper, ASecondKeeperOfTheFolderNeitherReadsNorWritesIt) {
+  records_test::TempDir dir;
+  records::SavedGameKeeper first, second;
+  using Claim = records::SavedGameKeeper::Claim;
+  ASSERT_EQ(first.Take(dir.Dir()), Claim::Taken);
+  first.Keep(SomeGame());
+  first.Flush();
+  const std::string kept = records_test::ReadAll(dir.Path(records::kSavedGameFile));
+
+  EXPECT_EQ(second.Take(dir.Dir()), Claim::HeldByAnotherCopy);
+  EXPECT_FALSE(second.Load().game);
+  SavedGame other = SomeGame();
+  other.Score = 999;
+  second.Keep(other);
+  second.Forget();
+  second.Flush();
+  EXPECT_EQ(records_test::ReadAll(dir.Path(records::kSavedGameFile)), kept);
+}
+
+// ---- The rules: exactly the same game after a reload ----
+
+TEST(SavedGameRoundTrip, TheNextThirtyMovesAreThoseOfTheGameWithoutTheReload) {
+  RecordingView host_a, host_b;
+  game::Game a(host_a), b(host_b);
+  for (game::Game* g : {&a, &b}) {
+    g->ResetBoard();
+    g->FillCellOrigin();
+    g->state.Busy = false;
+  }
+  a.SeedRandom(2024);
+  a.InitPieceQueue();
+  a.StartNewGame();
+  for (int i = 0; i < 8; ++i) PlayMove(a);
+  ASSERT_TRUE(a.state.GameInProgress);
+
+  // b was seeded otherwise: everything that matters comes from the file.
+  b.SeedRandom(99);
+  b.InitPieceQueue();
+  const std::string file = records::FormatSavedGame(screen::SaveOf(a));
+  const auto loaded = records::ParseSavedGame(Bytes(file));
+  ASSERT_TRUE(loaded);
+  ASSERT_TRUE(screen::ResumeGame(b, *loaded));
+
+  host_a.calls.clear();
+  host_b.calls.clear();
+  for (int move = 0; move < 30; ++move) {
+    SCOPED_TRACE(testing::Message() << "move " << move + 1 << " after the reload");
+    ASSERT_TRUE(a.state.GameInProgress) << "the game ran out before thirty moves";
+    EXPECT_EQ(b.queue.CurrentPiece, a.queue.CurrentPiece);
+    PlayMove(a);
+    PlayMove(b);
+    EXPECT_EQ(b.state.Score, a.state.Score);
+    EXPECT_EQ(b.state.Level, a.state.Level);
+    EXPECT_EQ(b.board.Board, a.board.Board);
+  }
+  EXPECT_GE(a.state.Level, 2) << "the moves pass a level";
+  // Every tile, flash, clip and readout of the thirty moves, the computer's tiles among them.
+  ASSERT_EQ(host_b.calls.size(), host_a.calls.size());
+  for (std::size_t i = 0; i < host_a.calls.size(); ++i) {
+    const RecordingView::Call &x = host_a.calls[i], &y = host_b.calls[i];
+    ASSERT_TRUE(x.what == y.what && x.a == y.a && x.b == y.b && x.c == y.c && x.text == y.text)
+        << "call " << i << ": " << x.what << " " << x.a << "," << x.b << "," << x.c
+        << " without the reload, " << y.what << " " << y.a << "," << y.b << "," << y.c
+        << " after it";
+  }
+  EXPECT_GT(host_a.Count("draw"), 60) << "the computer dropped tiles along the way";
+}
+
+TEST(SavedGameRoundTrip, TheGameComesToRestOnceAMoveHasPlayedOutWhole) {
+  RecordingView host;
+  game::Game g(host);
+  g.ResetBoard();
+  g.FillCellOrigin();
+  g.SeedRandom(5);
+  g.InitPieceQueue();
+  g.state.Busy = false;
+  g.StartNewGame();
+  ASSERT_EQ(host.calls.back().what, "rest") << "after the new game's first tile";
+  for (int move = 0; move < 12 && g.state.GameInProgress; ++move) {
+    host.calls.clear();
+    PlayMove(g);
+    // Exactly once, after the last tile, clearing and score of the move.
+    ASSERT_EQ(host.Count("rest"), 1);
+    std::size_t rest = 0, last_change = 0;
+    for (std::size_t i = 0; i < host.calls.size(); ++i) {
+      const std::string& w = host.calls[i].what;
+      if (w == "rest") rest = i;
+      if (w == "draw" || w == "score" || w == "scroll") last_change = i;
+    }
+    EXPECT_GT(rest, last_change) << "move " << move + 1;
+  }
+}
+
+// ---- The file through the program's start-up, its moves and the end of its games ----
+
+class SavedGameWindow : public CommandsApp {
+ protected:
+  std::string FileText() const { return File(records::kSavedGameFile); }
+  std::optional<SavedGame> Kept() {
+    Form1->GameFile.Flush();
+    return records::ParseSavedGame(Bytes(FileText()));
+  }
+  // The first free cell of the field, in column order.
+  game::Slot FreeCell() const {
+    for (int c = 1; c <= game::kColumns; ++c)
+      for (int r = 1; r <= game::kRows; ++r)
+        if (Form1->Game.board.At(c, r) == game::EmptyCell) return {c, r};
+    return {};
+  }
+  void PlaceAPiece() {
+    const game::Slot s = FreeCell();
+    ClickCell(s.col, s.row);
+    Settle();
+  }
+  bool FieldEmpty() const {
+    for (int c = 1; c <= game::kColumns; ++c)
+      for (int r = 1; r <= game::kRows; ++r)
+        if (game::IsFieldSlot(c, r) && Form1->Game.board.At(c, r) != game::EmptyCell) return false;
+    return true;
+  }
+};
+
+TEST_F(SavedGameWindow, AGameLeftWithoutAQuestionIsShownAgainAtStartUpAndPlaysOn) {
+  EXPECT_FALSE(FileExists(records::kSavedGameFile)) << "no game, no file";
+  Key('P');
+  Settle();
+  for (int i = 0; i < 3; ++i) PlaceAPiece();
+  ASSERT_TRUE(Kept());
+  EXPECT_EQ(*Kept(), screen::SaveOf(Form1->Game)) << "the file holds the game as it stands";
+
+  PlaceAPiece();
+  ASSERT_EQ(Kept()->PlayerMoves, 4);
+  const SavedGame left = *Kept();
+  const std::string shown_score = "score " + std::to_string(Form1->Game.state.Score);
+
+  // The program ends without a question (the object goes as a killed one would leave it),
+  // and starts again.
+  Fresh({1, 1, 1}, true);
+  EXPECT_EQ(screen::SaveOf(Form1->Game), left);
+  EXPECT_TRUE(Form1->Game.state.GameInProgress);
+  EXPECT_FALSE(Form1->Game.state.Busy);
+  EXPECT_FALSE(PanelShown());
+
+  PlaceAPiece();
+  EXPECT_EQ(Kept()->PlayerMoves, 5) << "the next move plays on and is kept";
+  // Play asks, as for any game; Yes ends it and its file goes.
+  Key('P');
+  Settle();
+  ASSERT_TRUE(PanelShown());
+  EXPECT_EQ(PanelText(), "Game in progress...Abort?");
+  Key(platform::VK_RETURN);
+  Settle();
+  Form1->GameFile.Flush();
+  EXPECT_FALSE(FileExists(records::kSavedGameFile));
+  EXPECT_FALSE(Form1->Game.state.GameInProgress);
+}
+
+TEST_F(SavedGameWindow, GameOverRemovesTheFile) {
+  GameWithOneFreeCell({5, 9});
+  ASSERT_TRUE(Kept()) << "the new game is kept from its first tile on";
+  PlaceAPiece();
+  ASSERT_FALSE(Form1->Game.state.GameInProgress);
+  Form1->GameFile.Flush();
+  EXPECT_TRUE(PanelShown());
+  EXPECT_FALSE(FileExists(records::kSavedGameFile));
+}
+
+TEST_F(SavedGameWindow, AFileThatCannotBeAGameIsMovedAsideWithOneLineAndTheFieldStartsEmpty) {
+  const std::string good = records::FormatSavedGame(SomeGame());
+  auto formatted = [](auto change) {
+    SavedGame s = SomeGame();
+    change(s);
+    return records::FormatSavedGame(s);
+  };
+  std::string flipped = good;
+  flipped[good.find("score ") + 6] ^= 0x04;
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"truncated", good.substr(0, 700)},
+      {"a flipped byte", flipped},
+      {"another version", "calvorin.game 2\n" + good.substr(16)},
+      {"a cell out of range", formatted([](SavedGame& s) { s.Cells[30] = 9; })},
+      {"a queue colour out of range", formatted([](SavedGame& s) { s.NextPiece = 8; })},
+      {"level 11", formatted([](SavedGame& s) { s.Level = 11; })},
+      {"level 5 after 14 pieces", formatted([](SavedGame& s) { s.Level = 5; })},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(records::kSavedGameFile, c.bytes);
+    testing::internal::CaptureStderr();
+    Fresh({1, 1, 1}, true);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find(dir.Dir() + records::kSavedGameFile), std::string::npos) << said;
+    EXPECT_FALSE(FileExists(records::kSavedGameFile));
+    EXPECT_EQ(File(records::kSavedGameAside), c.bytes) << "kept aside as it was";
+    EXPECT_TRUE(FieldEmpty());
+    EXPECT_FALSE(Form1->Game.state.GameInProgress);
+    EXPECT_EQ(Form1->Game.state.Score, 0);
+  }
+  // The good file next to a refused one: it plays on, and the one set aside stays.
+  WriteFile(records::kSavedGameFile, good);
+  Fresh({1, 1, 1}, true);
+  EXPECT_TRUE(Form1->Game.state.GameInProgress);
+  EXPECT_EQ(Form1->Game.state.Score, 123);
+  EXPECT_TRUE(FileExists(records::kSavedGameAside));
+}
+
+TEST_F(SavedGameWindow, ASecondCopyStartsWithoutTheFirstsGameAndLeavesItsFileAlone) {
+  platform::Application.Shutdown();  // the copy of the fixture lets go of the folder
+  WriteFile(records::kSavedGameFile, records::FormatSavedGame(SomeGame()));
+  records::SavedGameKeeper other_copy;
+  ASSERT_EQ(other_copy.Take(dir.Dir()), records::SavedGameKeeper::Claim::Taken);
+  testing::internal::CaptureStderr();
+  Fresh({1, 1, 1}, true);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "two copies at once are no fault";
+  EXPECT_TRUE(FieldEmpty());
+  EXPECT_FALSE(Form1->Game.state.GameInProgress);
+
+  // It plays a game of its own, and ends it: the first copy's file stays as it was.
+  Key('P');
+  Settle();
+  PlaceAPiece();
+  Key('P');
+  Settle();
+  Key(platform::VK_RETURN);
+  Settle();
+  Form1->GameFile.Flush();
+  EXPECT_EQ(FileText(), records::FormatSavedGame(SomeGame()));
+}
+
+}  // namespace
