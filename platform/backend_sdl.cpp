@@ -261,6 +261,8 @@ class SdlBackend : public Backend {
   }
 
   bool Translate(const SDL_Event& e, InputEvent& out) {
+    // Every event starts from a clean record: nothing of the one before may carry over.
+    out = InputEvent{};
     // A controller's button is a key of the main window, which hands it on as it does keys.
     if (const int pad_key = gamepads_ ? gamepads_->Translate(e) : 0) {
       out.kind = InputEvent::Kind::KeyDown;
@@ -269,7 +271,6 @@ class SdlBackend : public Backend {
       return out.form != nullptr;
     }
     using K = InputEvent::Kind;
-    out = InputEvent{};
     switch (e.type) {
       case SDL_QUIT:
         out.kind = K::Quit;

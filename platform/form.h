@@ -61,6 +61,9 @@ class TForm {
   TKeyEvent OnKeyDown;
   // Runs when the window has taken a new size (ClientWidth and ClientHeight hold it).
   TNotifyEvent OnResize;
+  // Every press of a mouse button anywhere in the window, on a control or not, before the
+  // control under it has it; in logical pixels.
+  TMouseEvent OnMouseDown;
 
   bool Visible() const { return visible_; }
   void Show();
