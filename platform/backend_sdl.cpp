@@ -210,6 +210,19 @@ class SdlBackend : public Backend {
     if (target && src) {
       // The window surface keeps what it showed: only the changed parts are copied and sent.
       std::vector<SDL_Rect> areas;
+      // As on the X11 path: the whole frame (a new window, an exposure, a new size) paints
+      // what lies around the play area too, so no old picture stays there.
+      if (rects.size() == 1 && rects[0] == Rect{0, 0, frame.Width(), frame.Height()}) {
+        const Uint32 colour = SDL_MapRGB(target->format, form.Color.r, form.Color.g, form.Color.b);
+        const SDL_Rect around[] = {
+            {0, 0, target->w, at.y},
+            {0, at.y + at.h, target->w, target->h - at.y - at.h},
+            {0, at.y, at.x, at.h},
+            {at.x + at.w, at.y, target->w - at.x - at.w, at.h},
+        };
+        for (const SDL_Rect& r : around)
+          if (r.w > 0 && r.h > 0 && SDL_FillRect(target, &r, colour) == 0) areas.push_back(r);
+      }
       for (const Rect& r : rects) {
         SDL_Rect from{r.x, r.y, r.w, r.h}, to{r.x + at.x, r.y + at.y, r.w, r.h};
         // to comes back clipped to the window surface.
