@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   }
   // The scale of the play area: --scale N, else CALVORIN_SCALE=N, else the largest that fits.
   program.RequestedScale =
-      command.scale ? command.scale : ParseScale(std::getenv("CALVORIN_SCALE"));
+      command.scale ? command.scale : ScaleFromEnvironment(std::getenv("CALVORIN_SCALE"));
 
   std::string error;
   auto backend = platform::CreateSdlBackend(error);

@@ -54,9 +54,12 @@ TForm1::TForm1() : TForm("Calvorin") {
   BindCommands();
   OnCreate = [this] { FormCreate(); };
   OnResize = [this] { FormResize(); };
+  // The settings window switches the clear view too; this window's pictures follow.
+  program.ClearViewChanged = [this] { ApplyClearView(); };
 }
 
 TForm1::~TForm1() {
+  program.ClearViewChanged = nullptr;
   if (Form1 == this) Form1 = nullptr;
 }
 
@@ -282,9 +285,7 @@ void TForm1::ApplyClearView() {
 }
 
 void TForm1::ToggleClearView() {
-  program.prefs.ClearView = !program.prefs.ClearView;
-  SavePrefs();
-  ApplyClearView();
+  ::ToggleClearView();
 }
 
 void TForm1::Timer3Timer() {

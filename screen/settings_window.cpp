@@ -12,7 +12,6 @@
 #include "platform/text.h"
 #include "platform/utf8.h"
 #include "screen/links.h"
-#include "screen/main_window.h"
 #include "screen/program.h"
 
 using platform::Application;
@@ -142,7 +141,7 @@ void TForm2::FormShow() {
   ShowMark(Image5, program.options.ShowNext);
   ShowMark(Image6, program.options.Animate);
   ShowMark(Image10, program.prefs.ClearView);
-  // The file may have changed since the last showing; an entry whose save failed goes.
+  // The file may have changed since the last showing; an entry whose save failed stays.
   LoadHighScores();
 }
 
@@ -194,7 +193,7 @@ void TForm2::Image6Click() {
 }
 
 void TForm2::Image10Click() {
-  Form1->ToggleClearView();
+  ToggleClearView();
   ShowMark(Image10, program.prefs.ClearView);
 }
 
