@@ -211,7 +211,7 @@ void TForm2::Image2MouseUp(platform::MouseButton, platform::ShiftState, int, int
 
 void TForm2::Label9Click() {
   // The address is unscrambled afresh for each of the two attempts.
-  screen::OpenMoreGames(program.Spawn);
+  screen::OpenMoreGames(program.HelpPage, program.Spawn);
 }
 
 void TForm2::Label9MouseEnter() {
