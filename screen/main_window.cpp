@@ -31,6 +31,8 @@ constexpr const char* kDepthMessage = "Minimum color quality is 16 bits per pixe
 constexpr platform::Color kPanelText = Rgb(0x1A0A06);
 constexpr platform::Color kNameText = Rgb(0xAA5500);
 constexpr platform::Color kClearText = Rgb(0xFFFFFF);
+// The start-up status line, on black: its blue reads at about 2 : 1, white at 21 : 1.
+constexpr platform::Color kStatusText = Rgb(0x1A4471);
 
 struct Placement {
   TControl* control;
@@ -96,7 +98,7 @@ void TForm1::LoadComponents() {
   // Only the intro picture and the (still empty) preview strip show at first.
   for (TControl* c : Controls()) c->SetVisible(c == &intro || c == &next3);
 
-  Label2.SetFont(TFont{13, true, false, Rgb(0x1A4471)});
+  Label2.SetFont(TFont{13, true, false, kStatusText});
   Label2.Alignment = TAlignment::Center;
   Label2.Transparent = false;
   Label2.Color = Rgb(0x000000);
@@ -258,6 +260,7 @@ void TForm1::ApplyClearView() {
   const bool clear = ::ClearView();
   Label1.SetFontColor(clear ? kClearText : kPanelText);
   Edit1.Font.color = clear ? kClearText : kNameText;
+  Label2.SetFontColor(clear ? kClearText : kStatusText);
   struct Swap {
     platform::TImage& image;
     std::string plain, clear;

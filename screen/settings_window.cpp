@@ -143,6 +143,7 @@ void TForm2::FormShow() {
   ShowMark(Image10, program.prefs.ClearView);
   // The file may have changed since the last showing; an entry whose save failed stays.
   LoadHighScores();
+  ApplyClearView();
 }
 
 void TForm2::FormClose() {
@@ -195,6 +196,11 @@ void TForm2::Image6Click() {
 void TForm2::Image10Click() {
   ToggleClearView();
   ShowMark(Image10, program.prefs.ClearView);
+  ApplyClearView();
+}
+
+void TForm2::ApplyClearView() {
+  Image2.SetPicture(media::Picture(::ClearView() ? "clearclose.bmp" : "close.bmp"));
 }
 
 void TForm2::Image2MouseDown(platform::MouseButton, platform::ShiftState, int, int) {
