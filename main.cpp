@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
       command.scale ? command.scale : ScaleFromEnvironment(std::getenv("CALVORIN_SCALE"));
 
   std::string error;
-  auto backend = platform::CreateSdlBackend(error);
+  // The windows' class is the menu entry's StartupWMClass.
+  auto backend = platform::CreateSdlBackend(error, CALVORIN_APP_ID);
   if (!backend) {
     std::fprintf(stderr, "calvorin: %s\n", error.c_str());
     return 1;

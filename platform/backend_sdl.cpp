@@ -97,7 +97,7 @@ class SdlBackend : public Backend {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
-  bool Open(std::string& error) {
+  bool Open(std::string& error, const char* window_class) {
     // Software composition into the window surface: the accelerated path costs far more at
     // start and per frame than our few hundred colour-keyed pixels per change.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -107,7 +107,15 @@ class SdlBackend : public Backend {
     // The end signals are ours (WatchEndSignals): SDL's handlers leave a moment in which a
     // signal does not wake a blocked wait.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // SDL takes the windows' class from its environment as the video starts; it is ours
+    // there only for that moment, so that no program we start inherits it.
+    std::vector<const char*> lent;
+    if (window_class)
+      for (const char* name : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"})
+        if (!std::getenv(name) && setenv(name, window_class, 1) == 0) lent.push_back(name);
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    for (const char* name : lent) unsetenv(name);
+    if (!started) {
       error = std::string("cannot open the display: ") + SDL_GetError();
       return false;
     }
@@ -351,9 +359,9 @@ class SdlBackend : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> CreateSdlBackend(std::string& error) {
+std::unique_ptr<Backend> CreateSdlBackend(std::string& error, const char* window_class) {
   auto backend = std::make_unique<SdlBackend>();
-  if (!backend->Open(error)) return nullptr;
+  if (!backend->Open(error, window_class)) return nullptr;
   return backend;
 }
 

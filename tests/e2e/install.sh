@@ -37,6 +37,12 @@ start_x 1024x768x24
   PATH="$root$prefix/bin:$work/bin:$PATH" $exec_line 2>"$work/stderr") &
 game_pid=$!
 await_field
+# The window's class is the one the menu entry names, so that a dock ties them together.
+window=$(xdotool search --onlyvisible --name '^Calvorin$' 2>/dev/null | head -n1)
+[ -n "$window" ] || fail "no window of the game found"
+wm_class=$(xprop -id "$window" WM_CLASS)
+[ "$wm_class" = "WM_CLASS(STRING) = \"$app_id\", \"$app_id\"" ] ||
+  fail "the window's class is not the entry's StartupWMClass $app_id: $wm_class"
 # Sound off (S), preview off (N): the options go to the player's config folder.
 key s n
 await_bytes "$home/.config/calvorin/calvorin.ini" "0 0 1"
@@ -55,3 +61,10 @@ diff <(printf '%s\n' .config/calvorin/calvorin.ini .local/share/calvorin/caltop.
 find "$root" -printf '%p %s %T@\n' | sort >"$work/after"
 diff "$work/before" "$work/after" || fail "the program changed its installation"
 echo "install: ok"
+
+# ---- make uninstall: the files go, and so do the folders the install made ----
+make -C "$source_dir" --no-print-directory uninstall BUILD="$build" DESTDIR="$root" \
+  >"$work/uninstall.log" 2>&1 || fail "make uninstall failed: $(cat "$work/uninstall.log")"
+left=$(find "$root" -mindepth 1)
+[ -z "$left" ] || fail "make uninstall left behind:$(printf '\n')$left"
+echo "uninstall: ok"
