@@ -21,7 +21,8 @@ constexpr const char* kQuestion = "Game in progress...Abort?";
 
 class KeyboardPlay : public CommandsApp {
  protected:
-  // A game started by P, then every cell of the field emptied so that moves are easy to see.
+  // A game started by P, then every cell of the field emptied so that moves are easy to see,
+  // on the screen too: the tile the new game dropped goes from the picture as well.
   void EmptyGame() {
     Key('P');
     Settle();
@@ -29,6 +30,7 @@ class KeyboardPlay : public CommandsApp {
     for (int c = 1; c <= game::kColumns; ++c)
       for (int r = 1; r <= game::kRows; ++r)
         if (game::IsFieldSlot(c, r)) Form1->Game.board.At(c, r) = game::EmptyCell;
+    Form1->Game.DrawEmptyBoard();
   }
   void Keys(const std::vector<int>& keys) {
     for (int k : keys) Key(k);
