@@ -33,7 +33,10 @@ stand_in_browsers "$work"
 find "$root" -printf '%p %s %T@\n' | sort >"$work/before"
 exec_line=$(sed -n 's/^Exec=//p' "$root$prefix/share/applications/$app_id.desktop")
 start_x 1024x768x24
+# A desktop session has its message bus; here none is, and none may be started, whose files
+# would land in HOME.
 (cd / && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" SDL_AUDIODRIVER=dummy \
+  DBUS_SESSION_BUS_ADDRESS=disabled: \
   PATH="$root$prefix/bin:$work/bin:$PATH" $exec_line 2>"$work/stderr") &
 game_pid=$!
 await_field
