@@ -34,17 +34,23 @@ build: deps
 run: game
 	./$(BUILD)/calvorin
 
-# Lays the game out under $(DESTDIR)$(PREFIX); writes nothing else outside this folder.
+# Lays the game out under $(DESTDIR)$(PREFIX), the program stripped of its debugging
+# information as the package has it; writes nothing else outside this folder.
 install: game
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" CALVORIN_INSTALL_FOLDERS="$(abspath $(BUILD))/install_folders.txt" \
+	  cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
 # Removes what the last `make install` laid out, given the same DESTDIR (the list, without
-# DESTDIR, is $(BUILD)/install_manifest.txt), and then the game's own data folder if empty.
+# DESTDIR, is $(BUILD)/install_manifest.txt), and then, deepest first, the folders that the
+# installs from this tree made and that are left empty ($(BUILD)/install_folders.txt).
 uninstall:
 	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
 	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt | xargs -d '\n' -r rm -fv --
-	sed -n 's|^\(.*/calvorin\)/help\.htm$$|$(DESTDIR)\1|p' $(BUILD)/install_manifest.txt | \
-	  xargs -d '\n' -r rmdir --ignore-fail-on-non-empty --
+	@if test -f $(BUILD)/install_folders.txt; then \
+	  sort -ru $(BUILD)/install_folders.txt | while IFS= read -r folder; do \
+	    if test -d "$$folder"; then rmdir -v --ignore-fail-on-non-empty -- "$$folder"; fi; \
+	  done; \
+	  rm -f $(BUILD)/install_folders.txt; fi
 
 # A Debian package of the same files under /usr, in $(BUILD)/package/.
 package: game

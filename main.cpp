@@ -42,13 +42,14 @@ int main(int argc, char** argv) {
   }
   // The scale of the play area: --scale N, else CALVORIN_SCALE=N, else the largest that fits.
   program.RequestedScale =
-      command.scale ? command.scale : ParseScale(std::getenv("CALVORIN_SCALE"));
+      command.scale ? command.scale : ScaleFromEnvironment(std::getenv("CALVORIN_SCALE"));
   program.RequestedMode = command.window       ? StartMode::Windowed
                           : command.fullscreen ? StartMode::FullScreen
                                                : StartMode::Remembered;
 
   std::string error;
-  auto backend = platform::CreateSdlBackend(error);
+  // The windows' class is the menu entry's StartupWMClass.
+  auto backend = platform::CreateSdlBackend(error, CALVORIN_APP_ID);
   if (!backend) {
     std::fprintf(stderr, "calvorin: %s\n", error.c_str());
     return 1;

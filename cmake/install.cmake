@@ -8,6 +8,32 @@ configure_file(${_data}/calvorin.desktop.in ${_made}/${CALVORIN_APP_ID}.desktop 
 configure_file(${_data}/calvorin.metainfo.xml.in ${_made}/${CALVORIN_APP_ID}.metainfo.xml @ONLY)
 configure_file(${_data}/calvorin.6.in ${_made}/calvorin.6 @ONLY)
 
+# The folders `make install` makes, noted before it makes them in the file it names in
+# CALVORIN_INSTALL_FOLDERS, DESTDIR included: `make uninstall` removes those left empty. A
+# package build notes nothing.
+set(_folders ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DATADIR}/calvorin
+    ${CMAKE_INSTALL_DATADIR}/applications ${CMAKE_INSTALL_DATADIR}/metainfo
+    ${CMAKE_INSTALL_MANDIR}/man6)
+foreach(size 16 32 48 64 128 256)
+  list(APPEND _folders ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+install(CODE "set(_folders \"${_folders}\")")
+install(CODE [[
+  if(DEFINED ENV{CALVORIN_INSTALL_FOLDERS})
+    string(REGEX REPLACE "/+$" "" _prefix "${CMAKE_INSTALL_PREFIX}")
+    foreach(_folder IN LISTS _folders)
+      if(NOT IS_ABSOLUTE "${_folder}")
+        set(_folder "${_prefix}/${_folder}")
+      endif()
+      # The folder and each above it that does not exist yet, the prefix included.
+      while(NOT _folder MATCHES "^/?$" AND NOT EXISTS "$ENV{DESTDIR}${_folder}")
+        file(APPEND "$ENV{CALVORIN_INSTALL_FOLDERS}" "$ENV{DESTDIR}${_folder}\n")
+        get_filename_component(_folder "${_folder}" DIRECTORY)
+      endwhile()
+    endforeach()
+  endif()
+]])
+
 install(TARGETS calvorin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/help.htm ${_data}/installed
         DESTINATION ${CMAKE_INSTALL_DATADIR}/calvorin)

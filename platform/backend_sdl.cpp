@@ -108,7 +108,7 @@ class SdlBackend : public Backend {
     StopWatchingEndSignals();
   }
 
-  bool Open(std::string& error) {
+  bool Open(std::string& error, const char* window_class) {
     // Software composition into the window surface: the accelerated path costs far more at
     // start and per frame than our few hundred colour-keyed pixels per change.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -118,7 +118,15 @@ class SdlBackend : public Backend {
     // The end signals are ours (WatchEndSignals): SDL's handlers leave a moment in which a
     // signal does not wake a blocked wait.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // SDL takes the windows' class from its environment as the video starts; it is ours
+    // there only for that moment, so that no program we start inherits it.
+    std::vector<const char*> lent;
+    if (window_class)
+      for (const char* name : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"})
+        if (!std::getenv(name) && setenv(name, window_class, 1) == 0) lent.push_back(name);
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    for (const char* name : lent) unsetenv(name);
+    if (!started) {
       error = std::string("cannot open the display: ") + SDL_GetError();
       return false;
     }
@@ -267,6 +275,19 @@ class SdlBackend : public Backend {
     if (target && src) {
       // The window surface keeps what it showed: only the changed parts are copied and sent.
       std::vector<SDL_Rect> areas;
+      // As on the X11 path: the whole frame (a new window, an exposure, a new size) paints
+      // what lies around the play area too, so no old picture stays there.
+      if (rects.size() == 1 && rects[0] == Rect{0, 0, frame.Width(), frame.Height()}) {
+        const Uint32 colour = SDL_MapRGB(target->format, form.Color.r, form.Color.g, form.Color.b);
+        const SDL_Rect around[] = {
+            {0, 0, target->w, at.y},
+            {0, at.y + at.h, target->w, target->h - at.y - at.h},
+            {0, at.y, at.x, at.h},
+            {at.x + at.w, at.y, target->w - at.x - at.w, at.h},
+        };
+        for (const SDL_Rect& r : around)
+          if (r.w > 0 && r.h > 0 && SDL_FillRect(target, &r, colour) == 0) areas.push_back(r);
+      }
       for (const Rect& r : rects) {
         SDL_Rect from{r.x, r.y, r.w, r.h}, to{r.x + at.x, r.y + at.y, r.w, r.h};
         // to comes back clipped to the window surface.
@@ -348,6 +369,8 @@ class SdlBackend : public Backend {
   }
 
   bool Translate(const SDL_Event& e, InputEvent& out) {
+    // Every event starts from a clean record: nothing of the one before may carry over.
+    out = InputEvent{};
     if (e.type == new_device_event_) {
       LookForControllers();
       return false;
@@ -362,7 +385,6 @@ class SdlBackend : public Backend {
       return out.form != nullptr;
     }
     using K = InputEvent::Kind;
-    out = InputEvent{};
     switch (e.type) {
       case SDL_QUIT:
         out.kind = K::Quit;
@@ -446,9 +468,9 @@ class SdlBackend : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> CreateSdlBackend(std::string& error) {
+std::unique_ptr<Backend> CreateSdlBackend(std::string& error, const char* window_class) {
   auto backend = std::make_unique<SdlBackend>();
-  if (!backend->Open(error)) return nullptr;
+  if (!backend->Open(error, window_class)) return nullptr;
   return backend;
 }
 

@@ -66,6 +66,9 @@ class TForm {
   TNotifyEvent OnResize;
   // Runs when the window has come to another place on the screen (Left and Top hold it).
   TNotifyEvent OnMove;
+  // Every press of a mouse button anywhere in the window, on a control or not, before the
+  // control under it has it; in logical pixels.
+  TMouseEvent OnMouseDown;
 
   bool Visible() const { return visible_; }
   void Show();

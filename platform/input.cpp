@@ -50,6 +50,7 @@ TControl* TForm::ControlAt(int x, int y) const {
 void TForm::MouseDown(MouseButton button, ShiftState shift, int x, int y) {
   x = LogicalX(x);
   y = LogicalY(y);
+  if (OnMouseDown) OnMouseDown(button, shift, x, y);
   TControl* target = ControlAt(x, y);
   captured_ = target;
   if (!target) return;
@@ -99,8 +100,10 @@ void TForm::MouseLeave() {
 }
 
 void TForm::KeyDown(int key, ShiftState shift, bool repeat) {
-  // While the edit field has the focus, keys go to it alone, repeats included.
-  if (focused_) {
+  // While the edit field has the focus, keyboard keys go to it alone, repeats included. A
+  // controller's buttons and stick are never text: they go to the window, whose handler keeps
+  // the stick's state whatever has the focus.
+  if (focused_ && !IsControllerKey(key)) {
     focused_->KeyDown(key, shift);
     return;
   }

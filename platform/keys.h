@@ -34,6 +34,11 @@ inline constexpr int VK_STICK_CENTRE = 0x114;
 // Any other key or controller button: a press the game gives no meaning of its own.
 inline constexpr int VK_OTHER = 0x1FF;
 
+// The codes above that only a controller gives (its D-pad's arrows are the keyboard's).
+constexpr bool IsControllerKey(int key) {
+  return key >= VK_PAD_A && key <= VK_STICK_CENTRE;
+}
+
 // The code a key command matches: the layout's own letter, so that the letters go where the
 // player's keyboard shows them; where the layout has no Latin letter (Cyrillic, Greek), the
 // letter at the key's place on a US keyboard, so that the commands still have keys.

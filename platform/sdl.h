@@ -9,6 +9,9 @@
 namespace platform {
 
 // Opens the display. On failure (no display, SDL cannot start) gives nothing and says why.
-std::unique_ptr<Backend> CreateSdlBackend(std::string& error);
+// window_class, when given, is the class of every window (WM_CLASS on X11, the app id on
+// Wayland), by which a dock ties the windows to the menu entry that names it; a class the
+// environment sets for SDL wins.
+std::unique_ptr<Backend> CreateSdlBackend(std::string& error, const char* window_class = nullptr);
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -71,6 +72,71 @@ void EndOnDisplayLoss() {
   XSetErrorHandler(&DisplayRefused);
 }
 
+// ---- PixelPacker ----
+
+namespace {
+
+// The lowest bit of a mask and how many bits it has, when they are one run.
+bool RunOf(unsigned long mask, int& shift, int& bits) {
+  if (!mask) return false;
+  shift = 0;
+  while (!(mask & 1)) {
+    mask >>= 1;
+    ++shift;
+  }
+  bits = 0;
+  while (mask & 1) {
+    mask >>= 1;
+    ++bits;
+  }
+  return mask == 0 && bits <= 16 && shift + bits <= 32;
+}
+
+// Every colour byte scaled to the bits of its channel and moved to their place.
+void FillChannel(std::array<std::uint32_t, 256>& table, unsigned long mask) {
+  int shift = 0, bits = 0;
+  RunOf(mask, shift, bits);
+  const std::uint32_t top = (std::uint32_t(1) << bits) - 1;
+  for (std::uint32_t v = 0; v < 256; ++v) table[v] = ((v * top + 127) / 255) << shift;
+}
+
+}  // namespace
+
+bool PixelPacker::Supports(const XPixelFormat& f) {
+  int shift = 0, bits = 0;
+  const unsigned long limit = f.bits_per_pixel >= 32 ? 0xFFFFFFFFul : (1ul << f.bits_per_pixel) - 1;
+  return (f.bits_per_pixel == 16 || f.bits_per_pixel == 24 || f.bits_per_pixel == 32) &&
+         RunOf(f.red_mask, shift, bits) && RunOf(f.green_mask, shift, bits) &&
+         RunOf(f.blue_mask, shift, bits) &&
+         ((f.red_mask | f.green_mask | f.blue_mask) & ~limit) == 0;
+}
+
+PixelPacker::PixelPacker(const XPixelFormat& f)
+    : bytes_(f.bits_per_pixel / 8), msb_first_(f.msb_first) {
+  FillChannel(red_, f.red_mask);
+  FillChannel(green_, f.green_mask);
+  FillChannel(blue_, f.blue_mask);
+}
+
+void PixelPacker::Pack(const std::uint8_t* s, int count, std::uint8_t* d) const {
+  // The byte order is the server's, never assumed to be ours; when they agree, a 32-bit
+  // pixel is one store.
+  if (bytes_ == 4 && msb_first_ == (std::endian::native == std::endian::big)) {
+    for (int x = 0; x < count; ++x, s += 3, d += 4) {
+      const std::uint32_t v = Value(s[2], s[1], s[0]);
+      std::memcpy(d, &v, 4);
+    }
+    return;
+  }
+  for (int x = 0; x < count; ++x, s += 3) {
+    const std::uint32_t v = Value(s[2], s[1], s[0]);
+    if (msb_first_)
+      for (int i = bytes_ - 1; i >= 0; --i) *d++ = std::uint8_t(v >> (8 * i));
+    else
+      for (int i = 0; i < bytes_; ++i) *d++ = std::uint8_t(v >> (8 * i));
+  }
+}
+
 // ---- X11Presenter ----
 
 struct X11Presenter::Parts {
@@ -78,20 +144,23 @@ struct X11Presenter::Parts {
   Window window = 0;
   GC gc = nullptr;
   int depth = 0;
+  int bits_per_pixel = 0;
   Visual* visual = nullptr;
-  int red_shift = 0, green_shift = 0, blue_shift = 0;
-  std::vector<std::uint32_t> strip;  // one strip of rows at a time, a few hundred KiB
+  std::unique_ptr<PixelPacker> packer;
+  std::vector<std::uint8_t> strip;  // one strip of rows at a time, a few hundred KiB
 };
 
 namespace {
 
-int ShiftOf(unsigned long mask) {
-  int shift = 0;
-  while (mask && !(mask & 1)) {
-    mask >>= 1;
-    ++shift;
-  }
-  return shift;
+// Bits a pixel of this depth takes in an image on this server; 0 when it has no such format.
+int BitsPerPixel(Display* dpy, int depth) {
+  int count = 0;
+  XPixmapFormatValues* formats = XListPixmapFormats(dpy, &count);
+  int bits = 0;
+  for (int i = 0; i < count; ++i)
+    if (formats[i].depth == depth) bits = formats[i].bits_per_pixel;
+  if (formats) XFree(formats);
+  return bits;
 }
 
 }  // namespace
@@ -105,19 +174,27 @@ std::unique_ptr<X11Presenter> X11Presenter::For(SDL_Window* window) {
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(dpy, xw, &attributes)) return nullptr;
   Visual* v = attributes.visual;
-  // 8 bits of each colour in a 32-bit pixel: what every screen of 24 bits gives. Other
-  // screens are left to SDL's window surface.
-  if (attributes.depth != 24 || (v->red_mask != 0xFF0000 && v->red_mask != 0xFF)) return nullptr;
+  // The server says how it stores a pixel; what the packer cannot write (a screen of 8
+  // bits, colour maps) is left to SDL's window surface. SDL prefers a DirectColor visual
+  // where there is one and gives the window a colour map of straight ramps, so that its
+  // pixels read as true colour's do.
+  XPixelFormat format;
+  format.red_mask = v->red_mask;
+  format.green_mask = v->green_mask;
+  format.blue_mask = v->blue_mask;
+  format.bits_per_pixel = BitsPerPixel(dpy, attributes.depth);
+  format.msb_first = ImageByteOrder(dpy) == MSBFirst;
+  if ((v->c_class != TrueColor && v->c_class != DirectColor) || !PixelPacker::Supports(format))
+    return nullptr;
   auto p = std::unique_ptr<X11Presenter>(new X11Presenter);
   p->parts_ = std::make_unique<Parts>();
   Parts& parts = *p->parts_;
   parts.display = dpy;
   parts.window = xw;
   parts.depth = attributes.depth;
+  parts.bits_per_pixel = format.bits_per_pixel;
   parts.visual = v;
-  parts.red_shift = ShiftOf(v->red_mask);
-  parts.green_shift = ShiftOf(v->green_mask);
-  parts.blue_shift = ShiftOf(v->blue_mask);
+  parts.packer = std::make_unique<PixelPacker>(format);
   parts.gc = XCreateGC(dpy, xw, 0, nullptr);
   if (!parts.gc) return nullptr;
   return p;
@@ -129,10 +206,7 @@ X11Presenter::~X11Presenter() {
 
 void X11Presenter::FillAround(Rect stage, int width, int height, Color c) {
   Parts& p = *parts_;
-  const unsigned long pixel = (unsigned long)c.r << p.red_shift |
-                              (unsigned long)c.g << p.green_shift |
-                              (unsigned long)c.b << p.blue_shift;
-  XSetForeground(p.display, p.gc, pixel);
+  XSetForeground(p.display, p.gc, p.packer->Value(c.r, c.g, c.b));
   const Rect around[] = {
       {0, 0, width, stage.y},                                            // above
       {0, stage.y + stage.h, width, height - stage.y - stage.h},         // below
@@ -151,18 +225,18 @@ void X11Presenter::Present(const Bitmap& frame, int at_x, int at_y, std::span<co
     r = Intersect(r, {0, 0, frame.Width(), frame.Height()});
     if (r.Empty()) continue;
     const int rows = std::max(1, int(kStripPixels / std::size_t(r.w)));
+    // Rows padded to whole 32-bit units, as the image below is told.
+    const int row_bytes = (r.w * p.bits_per_pixel + 31) / 32 * 4;
     for (int y0 = r.y; y0 < r.y + r.h; y0 += rows) {
       const int h = std::min(rows, r.y + r.h - y0);
-      p.strip.resize(std::size_t(r.w) * h);
-      for (int y = 0; y < h; ++y) {
-        const std::uint8_t* s = frame.ScanLine(y0 + y) + r.x * 3;
-        std::uint32_t* d = p.strip.data() + std::size_t(y) * r.w;
-        for (int x = 0; x < r.w; ++x, s += 3)
-          d[x] = std::uint32_t(s[2]) << p.red_shift | std::uint32_t(s[1]) << p.green_shift |
-                 std::uint32_t(s[0]) << p.blue_shift;
-      }
-      XImage* image = XCreateImage(p.display, p.visual, p.depth, ZPixmap, 0,
-                                   reinterpret_cast<char*>(p.strip.data()), r.w, h, 32, 0);
+      p.strip.resize(std::size_t(row_bytes) * h);
+      for (int y = 0; y < h; ++y)
+        p.packer->Pack(frame.ScanLine(y0 + y) + r.x * 3, r.w,
+                       p.strip.data() + std::size_t(y) * row_bytes);
+      // Xlib takes the image to be in the server's byte order, as the packer wrote it.
+      XImage* image = XCreateImage(p.display, p.visual, unsigned(p.depth), ZPixmap, 0,
+                                   reinterpret_cast<char*>(p.strip.data()), unsigned(r.w),
+                                   unsigned(h), 32, row_bytes);
       if (!image) return;
       XPutImage(p.display, p.window, p.gc, image, 0, 0, at_x + r.x, at_y + y0, r.w, h);
       image->data = nullptr;  // ours, not Xlib's to free

@@ -5,7 +5,7 @@
 
 namespace screen {
 
-const char kScrambledMoreGames[] = "~<MZnFL]CRn*4HPf7 D>[o|'`SgmF6I]a:&1NWv";
+const char kScrambledMoreGames[] = "95H\\`9%0MVu";
 
 namespace {
 
@@ -41,12 +41,30 @@ std::string Scramble(std::string_view plain) {
   return Rotate(plain, +1);
 }
 
-std::string MoreGamesAddress() {
-  return ame(kScrambledMoreGames);
+std::string FileAddress(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string address = "file://";
+  for (const char ch : path) {
+    const auto c = static_cast<unsigned char>(ch);
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+    if (plain) {
+      address += ch;
+    } else {
+      address += '%';
+      address += kHex[c >> 4];
+      address += kHex[c & 15];
+    }
+  }
+  return address;
 }
 
-bool OpenMoreGames(const platform::Spawner& spawn) {
-  return platform::OpenDocument(MoreGamesAddress, spawn);
+std::string MoreGamesAddress(const std::string& help_page) {
+  return FileAddress(help_page) + ame(kScrambledMoreGames);
+}
+
+bool OpenMoreGames(const std::string& help_page, const platform::Spawner& spawn) {
+  return platform::OpenDocument([&help_page] { return MoreGamesAddress(help_page); }, spawn);
 }
 
 }  // namespace screen

@@ -1,4 +1,4 @@
-// The game's two pages: the help page beside the program and the more-games page, whose
+// The game's two pages: the help page beside the program, and its part on more games, whose
 // address is kept scrambled.
 #pragma once
 
@@ -11,8 +11,14 @@ namespace screen {
 
 inline constexpr const char* kHelpFile = "help.htm";
 
-// Opens the more-games page in the browser, unscrambling its address afresh for each step.
-bool OpenMoreGames(const platform::Spawner& spawn = platform::SpawnDetached);
+// Opens the more-games part of the help page at help_page in the browser, unscrambling its
+// address afresh for each step.
+bool OpenMoreGames(const std::string& help_page,
+                   const platform::Spawner& spawn = platform::SpawnDetached);
+
+// A file's address for a browser: "file://" and the absolute path, every byte but letters,
+// digits and -._~/ written as %XX.
+std::string FileAddress(const std::string& path);
 
 // The plain text of a scrambled stored text; Scramble is its inverse. Each byte in the
 // printable range 32..126 is rotated within that range by an amount that depends on its
@@ -21,11 +27,12 @@ bool OpenMoreGames(const platform::Spawner& spawn = platform::SpawnDetached);
 std::string ame(std::string_view source);
 std::string Scramble(std::string_view plain);
 
-// The more-games address as stored: scrambled. The plain address exists only in the strings
-// that MoreGamesAddress returns.
+// The more-games part's place in the help page as stored: scrambled. The plain text exists
+// only in the strings that MoreGamesAddress returns.
 extern const char kScrambledMoreGames[];
 
-// The more-games address, unscrambled anew on every call.
-std::string MoreGamesAddress();
+// The address of the more-games part of the help page at help_page, its place unscrambled
+// anew on every call. The page is the game's own, so the list is there without a network.
+std::string MoreGamesAddress(const std::string& help_page);
 
 }  // namespace screen

@@ -71,6 +71,9 @@ void TForm1::BindCommands() {
   nope.OnMouseDown = bind(&TForm1::nopeMouseDown);
   nope.OnMouseUp = bind(&TForm1::nopeMouseUp);
 
+  // Whoever clicks, anywhere in the window, plays by mouse and sees the board without the
+  // keyboard's cursor; the next arrow brings it back.
+  OnMouseDown = [this](MouseButton, ShiftState, int, int) { cursor.Hide(); };
   OnKeyDown = [this](int& key, ShiftState shift) { FormKeyDown(key, shift); };
   // F11 switches between the whole screen and an ordinary window at any moment: in play, at
   // the intro, under a message or the name field, or from the settings screen.
@@ -85,8 +88,6 @@ void TForm1::BindCommands() {
 }
 
 void TForm1::Image1MouseDown(MouseButton, ShiftState, int X, int Y) {
-  // Whoever plays by mouse sees today's board, without a cursor.
-  cursor.Hide();
   Game.PlayerMove(X, Y);
 }
 
@@ -152,7 +153,6 @@ ImageButton& TForm1::ButtonOf(Button button) {
 }
 
 void TForm1::Press(Button button) {
-  cursor.Hide();  // any click puts the keyboard's cursor away
   ButtonOf(button).Press();
 }
 
@@ -301,6 +301,13 @@ void TForm1::FormKeyDown(int& Key, ShiftState shift) {
   // were when the key arrived: with the panel hidden they place at a cursor that shows and
   // are Play otherwise; with it shown they answer it, the ringed answer if a ring shows.
   const bool panel_shown = mesaj.Visible();
+  // On the name panel A and Start enter the name in the field as Enter does; B and Back do
+  // nothing there. A player with a controller alone keeps the name the field offers.
+  if (Edit1.Visible() && (Key == VK_PAD_A || Key == VK_PAD_START)) {
+    int enter = VK_RETURN;
+    Edit1KeyDown(enter, shift);
+    return;
+  }
   // A controller's buttons. A places at the cursor (showing it first where it stands, as
   // there is no Play meaning to keep) and on the panel is Enter; B answers No; Start and
   // Back are Play and Exit, as P and Esc.

@@ -33,6 +33,8 @@ constexpr const char* kDepthMessage = "Minimum color quality is 16 bits per pixe
 constexpr platform::Color kPanelText = Rgb(0x1A0A06);
 constexpr platform::Color kNameText = Rgb(0xAA5500);
 constexpr platform::Color kClearText = Rgb(0xFFFFFF);
+// The start-up status line, on black: its blue reads at about 2 : 1, white at 21 : 1.
+constexpr platform::Color kStatusText = Rgb(0x1A4471);
 
 struct Placement {
   TControl* control;
@@ -57,9 +59,12 @@ TForm1::TForm1() : TForm("Calvorin") {
   OnCreate = [this] { FormCreate(); };
   OnResize = [this] { FormResize(); };
   OnMove = [this] { FormMove(); };
+  // The settings window switches the clear view too; this window's pictures follow.
+  program.ClearViewChanged = [this] { ApplyClearView(); };
 }
 
 TForm1::~TForm1() {
+  program.ClearViewChanged = nullptr;
   if (Form1 != this) return;
   Form1 = nullptr;
   Application.OnMessage = nullptr;
@@ -98,7 +103,7 @@ void TForm1::LoadComponents() {
   // Only the intro picture and the (still empty) preview strip show at first.
   for (TControl* c : Controls()) c->SetVisible(c == &intro || c == &next3);
 
-  Label2.SetFont(TFont{13, true, false, Rgb(0x1A4471)});
+  Label2.SetFont(TFont{13, true, false, kStatusText});
   Label2.Alignment = TAlignment::Center;
   Label2.Transparent = false;
   Label2.Color = Rgb(0x000000);
@@ -397,6 +402,7 @@ void TForm1::ApplyClearView() {
   const bool clear = ::ClearView();
   Label1.SetFontColor(clear ? kClearText : kPanelText);
   Edit1.Font.color = clear ? kClearText : kNameText;
+  Label2.SetFontColor(clear ? kClearText : kStatusText);
   struct Swap {
     platform::TImage& image;
     std::string plain, clear;
@@ -424,9 +430,7 @@ void TForm1::ApplyClearView() {
 }
 
 void TForm1::ToggleClearView() {
-  program.prefs.ClearView = !program.prefs.ClearView;
-  SavePrefs();
-  ApplyClearView();
+  ::ToggleClearView();
 }
 
 void TForm1::Timer3Timer() {

@@ -169,7 +169,7 @@ class TForm1 : public platform::TForm, public game::View {
 
   // ---- Commands (screen/main_commands.cpp): the board click, the image buttons, the keys ----
 
-  // A click on the board picture, any mouse button: the player's move. It hides the cursor.
+  // A click on the board picture, any mouse button: the player's move.
   void Image1MouseDown(platform::MouseButton button, platform::ShiftState shift, int X, int Y);
 
   // The image buttons. Every mouse-down is a press (2 px down and right, `click`), every

@@ -64,10 +64,20 @@ void LocateFiles(const std::string& exe) {
 
 int ChooseScale(int requested, int width, int height) {
   const int fits = std::max(1, std::min(width / kPlayWidth, height / kPlayHeight));
-  if (requested <= 0 || requested == fits) return fits;
-  if (requested < fits) return requested;
-  std::fprintf(stderr, "calvorin: a scale of %d does not fit a %d x %d window; using %d\n",
-               requested, width, height, fits);
+  if (requested <= 0 || requested == fits) {
+    program.ScaleFallbackSaid = 0;
+    return fits;
+  }
+  if (requested < fits) {
+    program.ScaleFallbackSaid = 0;
+    return requested;
+  }
+  // A window that changes size lays itself out again each time: the same outcome is not
+  // said again.
+  if (program.ScaleFallbackSaid != fits)
+    std::fprintf(stderr, "calvorin: a scale of %d does not fit a %d x %d window; using %d\n",
+                 requested, width, height, fits);
+  program.ScaleFallbackSaid = fits;
   return fits;
 }
 
@@ -118,6 +128,17 @@ bool OnAnyMonitor(const std::vector<platform::Monitor>& monitors, platform::Rect
   });
 }
 
+int ScaleFromEnvironment(const char* value) {
+  if (!value || !*value) return 0;
+  const int scale = ParseScale(value);
+  if (scale == 0)
+    std::fprintf(stderr,
+                 "calvorin: CALVORIN_SCALE takes a whole number from 1, not '%s'; "
+                 "the largest scale that fits is used\n",
+                 value);
+  return scale;
+}
+
 void SaveOptions() {
   std::string error;
   records::MakeFolders(program.OptionsDir);
@@ -128,6 +149,12 @@ void SavePrefs() {
   std::string error;
   records::MakeFolders(program.OptionsDir);
   if (!records::SavePrefs(program.prefs, program.OptionsDir, &error)) Report(error);
+}
+
+void ToggleClearView() {
+  program.prefs.ClearView = !program.prefs.ClearView;
+  SavePrefs();
+  if (program.ClearViewChanged) program.ClearViewChanged();
 }
 
 void LoadHighScores() {

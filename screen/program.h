@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -27,14 +28,17 @@ struct ProgramState {
   int Scale = 1;
   int RequestedScale = 0;
   StartMode RequestedMode = StartMode::Remembered;  // --window or --fullscreen
-  records::OptionFlags options;                     // all off until the main window reads the file
-  records::Prefs prefs;                             // beside the options, in their own file
-  records::HighScoreTable highscores;               // as shown: the file's, with UnsavedScores
-  records::HighScoreTable StoredHighScores;         // as last read from the file or saved to it
+  int ScaleFallbackSaid = 0;     // the scale last said to be used instead of the choice, 0 none
+  records::OptionFlags options;  // all off until the main window reads the file
+  records::Prefs prefs;          // beside the options, in their own file
+  records::HighScoreTable highscores;        // as shown: the file's, with UnsavedScores
+  records::HighScoreTable StoredHighScores;  // as last read from the file or saved to it
   // Finished games whose save failed: entered again at every later save or reread, so that
   // no reread drops them, until a save succeeds.
   std::vector<records::HighScoreEntry> UnsavedScores;
   platform::Spawner Spawn = platform::SpawnDetached;  // tests put a recorder here
+  // What the windows do when the clear view switches; the main window sets it.
+  std::function<void()> ClearViewChanged;
 };
 
 extern ProgramState program;
@@ -43,10 +47,14 @@ inline constexpr int kPlayWidth = 800, kPlayHeight = 600;
 
 // The scale for a window of width x height: the player's choice when the play area fits at
 // it, else the largest whole number at which it fits, and never below 1. A choice that does
-// not fit is said in one line on stderr.
+// not fit is said in one line on stderr, once, and again only when the scale used instead
+// changes.
 int ChooseScale(int requested, int width, int height);
 // The player's choice of scale from text ("3"): 0 when the text is no whole number from 1.
 int ParseScale(const char* text);
+// The choice of scale in CALVORIN_SCALE's value (null when unset): 0 when there is none; a
+// value that is no whole number from 1 is said in one line on stderr and ignored.
+int ScaleFromEnvironment(const char* value);
 
 // What an ordinary window's frame may take beside its client area, at most: the first
 // window is chosen so that it fits the work area with its frame.
@@ -84,6 +92,8 @@ inline constexpr const char* kInstalledMarker = "installed";
 void SaveOptions();
 // Writes the preferences file beside the options file, the same way.
 void SavePrefs();
+// Switches the clear view, writes the preferences and lets the windows follow.
+void ToggleClearView();
 // The clear view: symbols on the coloured tiles and text of high contrast.
 inline bool ClearView() {
   return program.prefs.ClearView;

@@ -12,7 +12,6 @@
 #include "platform/text.h"
 #include "platform/utf8.h"
 #include "screen/links.h"
-#include "screen/main_window.h"
 #include "screen/program.h"
 
 using platform::Application;
@@ -152,8 +151,9 @@ void TForm2::FormShow() {
   ShowMark(Image5, program.options.ShowNext);
   ShowMark(Image6, program.options.Animate);
   ShowMark(Image10, program.prefs.ClearView);
-  // The file may have changed since the last showing; an entry whose save failed goes.
+  // The file may have changed since the last showing; an entry whose save failed stays.
   LoadHighScores();
+  ApplyClearView();
 }
 
 void TForm2::FormClose() {
@@ -204,8 +204,13 @@ void TForm2::Image6Click() {
 }
 
 void TForm2::Image10Click() {
-  Form1->ToggleClearView();
+  ToggleClearView();
   ShowMark(Image10, program.prefs.ClearView);
+  ApplyClearView();
+}
+
+void TForm2::ApplyClearView() {
+  Image2.SetPicture(media::Picture(::ClearView() ? "clearclose.bmp" : "close.bmp"));
 }
 
 void TForm2::Image2MouseDown(platform::MouseButton, platform::ShiftState, int, int) {
@@ -222,7 +227,7 @@ void TForm2::Image2MouseUp(platform::MouseButton, platform::ShiftState, int, int
 
 void TForm2::Label9Click() {
   // The address is unscrambled afresh for each of the two attempts.
-  screen::OpenMoreGames(program.Spawn);
+  screen::OpenMoreGames(program.HelpPage, program.Spawn);
 }
 
 void TForm2::Label9MouseEnter() {

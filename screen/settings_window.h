@@ -66,6 +66,8 @@ class TForm2 : public platform::TForm {
 
   // Reads the high-score file beside the program and shows the table.
   void LoadHighScores();
+  // The Close button's picture of the view in force: in the clear view its word is white.
+  void ApplyClearView();
 
  private:
   void LoadComponents();

@@ -69,8 +69,8 @@ TEST(Pictures, SizesFormatAndBottomLeftColours) {
       {"mesaj.bmp", 300, 180, kBlack},       {"butonok.bmp", 44, 44, kPanelKey},
       {"yes.bmp", 44, 44, kPanelKey},        {"nope.bmp", 44, 44, kPanelKey},
       {"intro.bmp", 300, 200, std::nullopt}, {"settings.bmp", 800, 600, std::nullopt},
-      {"close.bmp", 88, 44, kButtonKey},     {"mark.bmp", 15, 16, kBlack},
-      {"icon.bmp", 32, 32, Rgb(0xFFFFFF)},
+      {"close.bmp", 88, 44, kButtonKey},     {"clearclose.bmp", 88, 44, kButtonKey},
+      {"mark.bmp", 15, 16, kBlack},          {"icon.bmp", 32, 32, Rgb(0xFFFFFF)},
   };
   for (const std::string& name : CellPictures()) facts.push_back({name, 60, 51, kBlack});
   facts.push_back({"cursor.bmp", 60, 51, kBlack});

@@ -289,4 +289,49 @@ TEST_F(ClearView, PanelTextNameFieldAndButtonWordsReachSevenToOne) {
   }
 }
 
+// The settings screen's Close, whether the view was switched before it opened or on it, and
+// the start-up status line.
+TEST_F(ClearView, TheCloseWordAndTheStartUpLineReachSevenToOne) {
+  enum Way { Plain, ByKey, OnTheScreen };
+  for (Way way : {Plain, ByKey, OnTheScreen}) {
+    SCOPED_TRACE(testing::Message() << "way " << way);
+    Fresh();
+    if (way == ByKey) Key('C');
+    Key('T');
+    Settle();
+    ASSERT_TRUE(Form2->Visible());
+    if (way == OnTheScreen) Click(Form2->Image10);
+    Settle();
+    const platform::TImage& close = Form2->Image2;
+    // The pill's face, inside its rim.
+    const Measure m = TextContrast(backend->WindowImage(*Form2),
+                                   {close.Left() + 8, close.Top() + 9, 72, 26}, 7.0);
+    if (way == Plain) {
+      EXPECT_LT(m.best, 7.0) << "the plain view is as it was";
+    } else {
+      EXPECT_GE(m.best, 7.0);
+      EXPECT_GE(m.reaching, 12) << "whole strokes, not a speck";
+    }
+  }
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on ? "clear view" : "plain");
+    // A screen of too few colours: the line says so during start-up.
+    Start({1024, 768, 8});
+    program.prefs.ClearView = on;
+    Form1->ApplyClearView();
+    RunFor(1200);
+    const platform::TLabel& line = Form1->Label2;
+    ASSERT_TRUE(line.Visible());
+    ASSERT_FALSE(line.Caption().empty());
+    const Measure m = TextContrast(backend->WindowImage(*Form1),
+                                   {line.Left(), line.Top(), line.Width(), line.Height()}, 7.0);
+    if (on) {
+      EXPECT_GE(m.best, 7.0);
+      EXPECT_GE(m.reaching, 12);
+    } else {
+      EXPECT_LT(m.best, 7.0);
+    }
+  }
+}
+
 }  // namespace

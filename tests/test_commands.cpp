@@ -644,7 +644,8 @@ TEST_F(Commands, AmeIsTheSettingsUnscrambling) {
   const std::string plain = "https://example.org/more games?x=1&y=\xE9";
   EXPECT_EQ(Form1->ame(screen::Scramble(plain)), plain);
   EXPECT_EQ(Form1->ame(""), "");
-  EXPECT_EQ(Form1->ame(screen::kScrambledMoreGames), screen::MoreGamesAddress());
+  EXPECT_EQ(screen::FileAddress(program.HelpPage) + Form1->ame(screen::kScrambledMoreGames),
+            screen::MoreGamesAddress(program.HelpPage));
 }
 
 // ---- Nothing lost: input inside a wait, the ways a session ends ----

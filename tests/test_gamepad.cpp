@@ -3,11 +3,18 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "commands_app.h"
+#include "game/cursor.h"
 #include "platform/gamepad.h"
 #include "platform/keys.h"
+#include "platform/sdl.h"
 
 namespace {
 
@@ -29,14 +36,24 @@ class Gamepad : public CommandsApp {
     Pump();
   }
   void TearDown() override {
-    if (stick) {
-      const SDL_JoystickID id = SDL_JoystickInstanceID(stick);
-      SDL_JoystickClose(stick);
-      for (int i = 0; i < SDL_NumJoysticks(); ++i)
-        if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
-    }
+    for (SDL_Joystick* s : {stick, second})
+      if (s) {
+        const SDL_JoystickID id = SDL_JoystickInstanceID(s);
+        SDL_JoystickClose(s);
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+          if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+      }
     pads.reset();
     CommandsApp::TearDown();
+  }
+  // A second controller plugged in beside the first.
+  void PlugSecond() {
+    const int index = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    second = SDL_JoystickOpen(index);
+    ASSERT_NE(second, nullptr);
+    Pump();
   }
   // What SDL reports goes through the controllers' layer; what it makes a key, the main
   // window gets, as the real backend hands it on.
@@ -57,15 +74,32 @@ class Gamepad : public CommandsApp {
     Settle();
   }
 
-  // The left stick to (x, y), full scale 32767; nothing waits.
-  void Stick(int x, int y) {
-    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, Sint16(x));
-    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, Sint16(y));
+  // A press and release with nothing waited for but the press's own handling.
+  void Tap(SDL_GameControllerButton b) {
+    SDL_JoystickSetVirtualButton(stick, b, 1);
     Pump();
+    SDL_JoystickSetVirtualButton(stick, b, 0);
+    Pump();
+    RunFor(1);
+  }
+
+  // The left stick to (x, y), full scale 32767; nothing waits.
+  void Stick(int x, int y, SDL_Joystick* pad = nullptr) {
+    SDL_JoystickSetVirtualAxis(pad ? pad : stick, SDL_CONTROLLER_AXIS_LEFTX, Sint16(x));
+    SDL_JoystickSetVirtualAxis(pad ? pad : stick, SDL_CONTROLLER_AXIS_LEFTY, Sint16(y));
+    Pump();
+  }
+
+  // Lets virtual time pass until no sequence runs.
+  void WaitIdle() {
+    RunFor(1);
+    for (int waited = 0; Form1->Game.state.Busy && waited < 60000; waited += 20) RunFor(20);
+    ASSERT_FALSE(Form1->Game.state.Busy);
   }
 
   std::unique_ptr<platform::Gamepads> pads;
   SDL_Joystick* stick = nullptr;
+  SDL_Joystick* second = nullptr;
   int keys = 0;
 };
 
@@ -177,6 +211,266 @@ TEST_F(Gamepad, BClosesTheSettingsScreen) {
   ASSERT_TRUE(Form2->Visible());
   Button(SDL_CONTROLLER_BUTTON_B);
   EXPECT_FALSE(Form2->Visible());
+}
+
+// The stick is held while something takes the game's keys away and let go before it goes:
+// whatever had the keys at the release, no step of the cursor follows once play is back.
+TEST_F(Gamepad, AStickLetGoWhileSomethingElseShowsStepsNoMore) {
+  struct Case {
+    const char* what;
+    std::function<void()> bring_up, put_away;
+  };
+  // The last free cell filled: the game ends, with a name asked for when it scored.
+  auto end_game = [&](std::int32_t score) {
+    GameWithOneFreeCell({1, 1});
+    Form1->Game.state.Score = score;
+    Stick(0, 32767);  // down, held from here on
+    ClickCell(1, 1);
+    WaitIdle();
+    ASSERT_FALSE(Form1->Game.state.GameInProgress);
+  };
+  auto new_game = [&] {
+    Tap(SDL_CONTROLLER_BUTTON_START);
+    WaitIdle();
+    ASSERT_TRUE(Form1->Game.state.GameInProgress);
+  };
+  const Case cases[] = {
+      {"the name panel",
+       [&] {
+         end_game(500);
+         ASSERT_TRUE(Form1->Edit1.Visible());
+       },
+       [&] {
+         Key(platform::VK_RETURN);
+         new_game();
+       }},
+      {"a message",
+       [&] {
+         Tap(SDL_CONTROLLER_BUTTON_START);
+         WaitIdle();
+         Stick(0, 32767);
+         Tap(SDL_CONTROLLER_BUTTON_BACK);
+         ASSERT_TRUE(PanelShown());
+       },
+       [&] { Tap(SDL_CONTROLLER_BUTTON_B); }},
+      {"the settings window",
+       [&] {
+         Tap(SDL_CONTROLLER_BUTTON_START);
+         WaitIdle();
+         Stick(0, 32767);
+         Key('T');
+         RunFor(1);
+         ASSERT_TRUE(Form2->Visible());
+       },
+       [&] { Tap(SDL_CONTROLLER_BUTTON_B); }},
+      {"the game's end", [&] { end_game(0); },
+       [&] {
+         Tap(SDL_CONTROLLER_BUTTON_A);
+         new_game();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    c.bring_up();
+    if (HasFatalFailure()) return;
+    Stick(0, 0);
+    c.put_away();
+    if (HasFatalFailure()) return;
+    ASSERT_FALSE(PanelShown());
+    ASSERT_FALSE(Form2->Visible());
+    const game::Slot at = Form1->CursorSlot;
+    const bool shown = Form1->cursor.Visible();
+    RunFor(1000);
+    EXPECT_EQ(Form1->CursorSlot, at);
+    EXPECT_EQ(Form1->cursor.Visible(), shown);
+  }
+}
+
+TEST_F(Gamepad, OnTheNamePanelAAndStartEnterTheNameAndBAndBackDoNothing) {
+  struct Case {
+    SDL_GameControllerButton button;
+    bool enters;
+  };
+  const Case cases[] = {{SDL_CONTROLLER_BUTTON_A, true},
+                        {SDL_CONTROLLER_BUTTON_START, true},
+                        {SDL_CONTROLLER_BUTTON_B, false},
+                        {SDL_CONTROLLER_BUTTON_BACK, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "button " << c.button);
+    Fresh();
+    GameWithOneFreeCell({1, 1});
+    Form1->Game.state.Score = 500;
+    ClickCell(1, 1);
+    WaitIdle();
+    ASSERT_TRUE(Form1->Edit1.Visible());
+    Form1->Edit1.SetText("Pat");
+    Tap(c.button);
+    EXPECT_EQ(PanelShown(), !c.enters);
+    EXPECT_FALSE(Form1->Game.state.GameInProgress) << "no new game from the panel";
+    const records::HighScoreTable table = records::LoadHighScores(dir.Dir());
+    EXPECT_EQ(table.HighScores[0], c.enters ? 500 : 0);
+    EXPECT_EQ(table.HighNames[0], c.enters ? "Pat" : "-");
+  }
+}
+
+TEST_F(Gamepad, AnIdleControllerBesideAHeldOneStopsNothing) {
+  PlugSecond();
+  Button(SDL_CONTROLLER_BUTTON_START);
+  ASSERT_TRUE(Form1->Game.state.GameInProgress);
+  Stick(0, 32767);  // down, from the middle cell
+  RunFor(1);
+  ASSERT_EQ(Form1->CursorSlot, (game::Slot{5, 11}));
+  Stick(-1500, 2000, second);  // drift well inside the other stick's dead zone
+  RunFor(180);
+  Stick(900, -700, second);
+  RunFor(180);
+  EXPECT_EQ(Form1->CursorSlot, (game::Slot{5, 15})) << "the held stick went on stepping";
+  // Pushed too, the second leads; let go, the first one, still held, leads again.
+  Stick(0, -32767, second);
+  RunFor(1);
+  EXPECT_EQ(Form1->CursorSlot, (game::Slot{5, 13}));
+  Stick(0, 0, second);
+  RunFor(1);
+  EXPECT_EQ(Form1->CursorSlot, (game::Slot{5, 15}));
+  Stick(0, 0);
+  RunFor(1000);
+  EXPECT_EQ(Form1->CursorSlot, (game::Slot{5, 15})) << "both in the middle, no more steps";
+}
+
+// A whole game with nothing but a controller: Start, the D-pad to each chosen free cell, A to
+// place there; at the end A enters the name the panel offers, and Start begins the next game.
+TEST_F(Gamepad, APadAloneFinishesAGameAndEntersTheTable) {
+  records::EnterScore(program.highscores, 1, "Pad");
+  ASSERT_TRUE(records::SaveHighScores(program.highscores, dir.Dir()));
+  Tap(SDL_CONTROLLER_BUTTON_START);
+  WaitIdle();
+  ASSERT_TRUE(Form1->Game.state.GameInProgress);
+  const game::CursorStep ways[] = {game::CursorStep::Up, game::CursorStep::Down,
+                                   game::CursorStep::Left, game::CursorStep::Right};
+  const SDL_GameControllerButton dpad[] = {
+      SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+      SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
+  for (int moves = 0; Form1->Game.state.GameInProgress; ++moves) {
+    ASSERT_LT(moves, 200) << "the game does not end";
+    // The nearest free cell by D-pad presses, breadth first from the cursor.
+    struct Reached {
+      game::Slot from;
+      int press;
+    };
+    std::map<std::pair<int, int>, Reached> reached;
+    const game::Slot start = Form1->CursorSlot;
+    std::deque<game::Slot> todo{start};
+    reached[{start.col, start.row}] = {start, -1};
+    std::optional<game::Slot> target;
+    while (!todo.empty() && !target) {
+      const game::Slot at = todo.front();
+      todo.pop_front();
+      if (Form1->Game.board.At(at.col, at.row) == game::EmptyCell) target = at;
+      for (int w = 0; w < 4; ++w) {
+        const game::Slot next = game::StepCursor(at, ways[w]);
+        if (reached.emplace(std::pair{next.col, next.row}, Reached{at, w}).second)
+          todo.push_back(next);
+      }
+    }
+    ASSERT_TRUE(target) << "no free cell on a field in play";
+    std::vector<int> presses;
+    for (game::Slot at = *target; !(at == start);) {
+      const Reached& r = reached.at({at.col, at.row});
+      presses.insert(presses.begin(), r.press);
+      at = r.from;
+    }
+    for (int w : presses) Tap(dpad[w]);
+    if (!Form1->cursor.Visible()) Tap(SDL_CONTROLLER_BUTTON_A);  // shows it where it stands
+    ASSERT_EQ(Form1->CursorSlot, *target);
+    const int before = Form1->Game.state.PlayerMoves;
+    Tap(SDL_CONTROLLER_BUTTON_A);
+    WaitIdle();
+    ASSERT_EQ(Form1->Game.state.PlayerMoves, before + 1) << "A placed nothing";
+  }
+  const std::int32_t score = Form1->Game.state.Score;
+  ASSERT_GT(score, 1) << "a game that scores makes the table";
+  RunFor(1000);
+  ASSERT_TRUE(Form1->Edit1.Visible()) << "the name panel";
+  EXPECT_EQ(Form1->Edit1.Text(), "Pad") << "the best player's name offered";
+  Tap(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_FALSE(PanelShown()) << "A passes the name panel";
+  const records::HighScoreTable table = records::LoadHighScores(dir.Dir());
+  EXPECT_EQ(table.HighScores[0], score);
+  EXPECT_EQ(table.HighNames[0], "Pad");
+  Tap(SDL_CONTROLLER_BUTTON_START);
+  WaitIdle();
+  EXPECT_TRUE(Form1->Game.state.GameInProgress) << "and Start goes on to the next game";
+}
+
+// The real backend on SDL's dummy video driver: a key and then a controller's press, taken
+// in one frame, each come out as themselves, nothing of the key carried over to the press.
+TEST(ControllerEvents, AKeyAndThenAButtonInOneFrameEachActAsThemselves) {
+  struct Window : platform::TForm {
+    Window() : TForm("controller events") { ClientWidth = ClientHeight = 64; }
+  };
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  // Plugged in before the game starts, so that its controller layer is up from the start.
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+  const int index = SDL_JoystickAttachVirtual(
+      SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  std::string error;
+  auto opened = platform::CreateSdlBackend(error);
+  ASSERT_TRUE(opened) << error;
+  platform::Backend& backend = *opened;
+  platform::Application.Initialize(std::move(opened));
+  Window* window = nullptr;
+  platform::Application.CreateForm(window);
+  window->Show();
+  SDL_Window* sdl_window = nullptr;
+  for (Uint32 id = 1; id < 256 && !sdl_window; ++id)
+    if (SDL_Window* w = SDL_GetWindowFromID(id); w && window->Caption == SDL_GetWindowTitle(w))
+      sdl_window = w;
+  ASSERT_NE(sdl_window, nullptr);
+  SDL_Joystick* pad = SDL_JoystickOpen(index);
+  platform::InputEvent e;
+  while (backend.PollEvent(e)) {
+  }
+
+  struct Case {
+    const char* what;
+    SDL_Keycode sym;
+    SDL_Scancode scancode;
+    bool repeat;
+    int key;
+  };
+  const Case cases[] = {
+      {"a command letter", SDLK_s, SDL_SCANCODE_S, false, 'S'},
+      {"a held key's repeat", SDLK_LEFT, SDL_SCANCODE_LEFT, true, platform::VK_LEFT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.windowID = SDL_GetWindowID(sdl_window);
+    key.key.state = SDL_PRESSED;
+    key.key.repeat = c.repeat;
+    key.key.keysym.sym = c.sym;
+    key.key.keysym.scancode = c.scancode;
+    ASSERT_EQ(SDL_PushEvent(&key), 1);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP, 1);
+    std::vector<platform::InputEvent> got;
+    while (backend.PollEvent(e)) got.push_back(e);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(platform::CommandKey(got[0].key, got[0].us_letter), c.key);
+    EXPECT_EQ(got[0].repeat, c.repeat);
+    EXPECT_EQ(got[1].kind, platform::InputEvent::Kind::KeyDown);
+    EXPECT_EQ(platform::CommandKey(got[1].key, got[1].us_letter), platform::VK_UP);
+    EXPECT_FALSE(got[1].repeat) << "a press is never a repeat";
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP, 0);
+    while (backend.PollEvent(e)) {
+    }
+  }
+  SDL_JoystickClose(pad);
+  SDL_JoystickDetachVirtual(index);
+  platform::Application.Shutdown();
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ constexpr const char* kQuestion = "Game in progress...Abort?";
 
 class KeyboardPlay : public CommandsApp {
  protected:
-  // A game started by P, then every cell of the field emptied so that moves are easy to see.
+  // A game started by P, then every cell of the field emptied so that moves are easy to see,
+  // on the screen too: the tile the new game dropped goes from the picture as well.
   void EmptyGame() {
     Key('P');
     Settle();
@@ -29,6 +30,7 @@ class KeyboardPlay : public CommandsApp {
     for (int c = 1; c <= game::kColumns; ++c)
       for (int r = 1; r <= game::kRows; ++r)
         if (game::IsFieldSlot(c, r)) Form1->Game.board.At(c, r) = game::EmptyCell;
+    Form1->Game.DrawEmptyBoard();
   }
   void Keys(const std::vector<int>& keys) {
     for (int k : keys) Key(k);
@@ -164,6 +166,40 @@ TEST_F(KeyboardPlay, EnterAndSpacePlaceAtTheCursorOnlyWhileItShows) {
     }
     EXPECT_EQ(Form1->cursor.Visible(), c.cursor != Hidden && !c.asks);
     EXPECT_TRUE(Form1->Game.state.GameInProgress);
+  }
+}
+
+// A press on what takes no click, or outside the play area, is still the player's hand on the
+// mouse: the cursor goes, and the next arrow brings it back one step on from its cell.
+TEST_F(KeyboardPlay, AClickAnywhereInTheWindowPutsTheCursorAwayTillTheNextArrow) {
+  struct Case {
+    const char* what;
+    int x, y;  // in the window, where the play area begins at (OriginX, OriginY)
+  };
+  const TControl& strip = Form1->next3;
+  const TControl& score = Form1->scorul;
+  const TControl& level = Form1->nivelul;
+  const Case cases[] = {
+      {"the preview strip", MidX(strip), MidY(strip)},
+      {"the score readout", MidX(score), MidY(score)},
+      {"the level readout", MidX(level), MidY(level)},
+      {"the border, left of the play area", program.OriginX / 2, 300},
+      {"the border, below it", 500, program.OriginY + kPlayHeight + 10},
+  };
+  ASSERT_GT(program.OriginX, 0) << "a border to click on";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    EmptyGame();
+    Keys({U});
+    ExpectCursorOver({5, 7});
+    backend->MouseDown(*Form1, c.x, c.y);
+    backend->MouseUp(*Form1, c.x, c.y);
+    Settle();
+    EXPECT_FALSE(Form1->cursor.Visible());
+    EXPECT_EQ(Form1->Game.state.PlayerMoves, 0);
+    Keys({D});
+    ExpectCursorOver({5, 9});
   }
 }
 

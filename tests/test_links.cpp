@@ -108,13 +108,24 @@ TEST(OpenDocument, BrowserFirstThenTheSystemHandler) {
   }
 }
 
-TEST(OpenDocument, MoreGamesOpensTheUnscrambledAddress) {
-  const std::string reversed = "semag-erom/gro.elpmaxe.nirovlac//:sptth";
+TEST(OpenDocument, MoreGamesOpensItsPartOfTheHelpPage) {
+  const std::string page = "/home/a b/games;x/help.htm";
+  // Written backwards, so that the plain part's name is nowhere in this program either.
+  const std::string reversed = "semag-erom#mth.pleh/xB3%semag/b02%a/emoh///:elif";
   const std::string address(reversed.rbegin(), reversed.rend());
-  EXPECT_EQ(MoreGamesAddress(), address);
+  EXPECT_EQ(MoreGamesAddress(page), address);
   RecordingSpawner spawner{{false, false}, {}};
-  EXPECT_FALSE(OpenMoreGames(spawner.Fn()));
+  EXPECT_FALSE(OpenMoreGames(page, spawner.Fn()));
   EXPECT_EQ(spawner.calls, (std::vector<Argv>{{"x-www-browser", address}, {"xdg-open", address}}));
+}
+
+TEST(OpenDocument, AFilesAddressKeepsItsPathWhole) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/usr/share/calvorin/help.htm", "file:///usr/share/calvorin/help.htm"},
+      {"/home/a b/J\xC3\xA9r/help.htm", "file:///home/a%20b/J%C3%A9r/help.htm"},
+      {"/x/#?%&;'\"/h.htm", "file:///x/%23%3F%25%26%3B%27%22/h.htm"},
+  };
+  for (const auto& [path, address] : cases) EXPECT_EQ(FileAddress(path), address) << path;
 }
 
 TEST(SpawnDetached, TheBrowserGetsTheDocumentAsOneArgumentWithNoShell) {
@@ -209,8 +220,9 @@ TEST(Ame, UnscramblesWhatScrambleMadeWithTheSameLength) {
 }
 
 TEST(Ame, TheAddressIsStoredOnlyScrambled) {
-  const std::string plain = MoreGamesAddress();
+  const std::string plain = ame(kScrambledMoreGames);
   const std::string stored = kScrambledMoreGames;
+  ASSERT_EQ(plain.front(), '#') << "a part of the help page";
   EXPECT_EQ(stored.size(), plain.size());
   const std::string binary = records_test::ReadAll("/proc/self/exe");
   ASSERT_GT(binary.size(), 100000u);
@@ -228,4 +240,9 @@ TEST(HelpPage, SitsBesideTheProgramAndNeedsNothingFromOutside) {
     EXPECT_EQ(page.find(outside), std::string::npos) << outside;
   for (const char* topic : {"calvorin.ini", "caltop.txt", "+50", "270"})
     EXPECT_NE(page.find(topic), std::string::npos) << topic;
+  // The part More Games opens is there, with the command that installs each game it lists.
+  const std::string part = "id=\"" + ame(kScrambledMoreGames).substr(1) + "\"";
+  const std::size_t at = page.find(part);
+  ASSERT_NE(at, std::string::npos) << part;
+  EXPECT_NE(page.find("sudo apt install ", at), std::string::npos);
 }

@@ -3,6 +3,7 @@
 // changes size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "main_window_app.h"
@@ -27,6 +28,7 @@ TEST(Scale, TheLargestWholeScaleThatFitsUnlessThePlayerChoseOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.requested << " on " << c.width << " x " << c.height);
+    program = {};  // each the first window of a run
     testing::internal::CaptureStderr();
     EXPECT_EQ(ChooseScale(c.requested, c.width, c.height), c.scale);
     EXPECT_EQ(testing::internal::GetCapturedStderr().empty(), !c.said);
@@ -34,6 +36,47 @@ TEST(Scale, TheLargestWholeScaleThatFitsUnlessThePlayerChoseOne) {
   EXPECT_EQ(ParseScale("3"), 3);
   for (const char* bad : {"", "0", "-2", "2x", " 2", "99999999999"})
     EXPECT_EQ(ParseScale(bad), 0) << bad;
+}
+
+// One run whose window keeps changing size: the line is said when the scale used instead of
+// the choice is new, never again for the same one.
+TEST(Scale, TheFallbackIsSaidOnceAndAgainOnlyWhenItChanges) {
+  struct Case {
+    int width, height;
+    int scale;
+    bool said;
+  };
+  const Case cases[] = {
+      {3840, 2160, 3, true}, {3840, 2100, 3, false}, {3000, 2000, 3, false}, {1024, 768, 1, true},
+      {1000, 700, 1, false}, {3840, 2400, 4, false}, {3840, 2160, 3, true},  {3840, 2160, 3, false},
+  };
+  program = {};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ChooseScale(4, c.width, c.height), c.scale);
+    EXPECT_EQ(testing::internal::GetCapturedStderr().empty(), !c.said);
+  }
+}
+
+TEST(Scale, AJunkValueInTheEnvironmentIsSaidInOneLine) {
+  struct Case {
+    const char* value;
+    int scale;
+    bool said;
+  };
+  const Case cases[] = {{nullptr, 0, false}, {"", 0, false},    {"2", 2, false}, {"abc", 0, true},
+                        {"0", 0, true},      {"5000", 0, true}, {"-1", 0, true}, {"1.5", 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value ? c.value : "unset");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ScaleFromEnvironment(c.value), c.scale);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), c.said ? 1 : 0) << said;
+    if (c.said) {
+      EXPECT_NE(said.find(c.value), std::string::npos) << said;
+    }
+  }
 }
 
 class Scaled : public MainWindowApp {

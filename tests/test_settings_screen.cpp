@@ -375,11 +375,12 @@ TEST_F(SettingsScreen, TheLinkTurnsRedUnderThePointerAndBlackWhenItLeaves) {
 }
 
 TEST_F(SettingsScreen, TheLinkOpensTheMoreGamesPageEachClickAndTheScreenStays) {
-  const std::string address = screen::MoreGamesAddress();
-  ASSERT_EQ(address.rfind("http", 0), 0u) << address;
   for (bool browser : {true, false}) {
     SCOPED_TRACE(browser ? "browser starts" : "no browser");
     Fresh();
+    // The help page beside the program, at its more-games part.
+    const std::string address = screen::MoreGamesAddress(program.HelpPage);
+    ASSERT_EQ(address.rfind(screen::FileAddress(program.HelpPage) + "#", 0), 0u) << address;
     browser_starts = browser;
     Open();
     Form1->Game.state.Busy = true;  // nothing is tested first

@@ -33,10 +33,19 @@ stand_in_browsers "$work"
 find "$root" -printf '%p %s %T@\n' | sort >"$work/before"
 exec_line=$(sed -n 's/^Exec=//p' "$root$prefix/share/applications/$app_id.desktop")
 start_x 1024x768x24
+# A desktop session has its message bus; here none is, and none may be started, whose files
+# would land in HOME.
 (cd / && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" SDL_AUDIODRIVER=dummy \
+  DBUS_SESSION_BUS_ADDRESS=disabled: \
   PATH="$root$prefix/bin:$work/bin:$PATH" $exec_line 2>"$work/stderr") &
 game_pid=$!
 await_field
+# The window's class is the one the menu entry names, so that a dock ties them together.
+window=$(xdotool search --onlyvisible --name '^Calvorin$' 2>/dev/null | head -n1)
+[ -n "$window" ] || fail "no window of the game found"
+wm_class=$(xprop -id "$window" WM_CLASS)
+[ "$wm_class" = "WM_CLASS(STRING) = \"$app_id\", \"$app_id\"" ] ||
+  fail "the window's class is not the entry's StartupWMClass $app_id: $wm_class"
 # Sound off (S), preview off (N): the options go to the player's config folder.
 key s n
 await_bytes "$home/.config/calvorin/calvorin.ini" "0 0 1"
@@ -57,3 +66,10 @@ diff <(printf '%s\n' .config/calvorin/calvorin.ini .local/share/calvorin/caltop.
 find "$root" -printf '%p %s %T@\n' | sort >"$work/after"
 diff "$work/before" "$work/after" || fail "the program changed its installation"
 echo "install: ok"
+
+# ---- make uninstall: the files go, and so do the folders the install made ----
+make -C "$source_dir" --no-print-directory uninstall BUILD="$build" DESTDIR="$root" \
+  >"$work/uninstall.log" 2>&1 || fail "make uninstall failed: $(cat "$work/uninstall.log")"
+left=$(find "$root" -mindepth 1)
+[ -z "$left" ] || fail "make uninstall left behind:$(printf '\n')$left"
+echo "uninstall: ok"

@@ -22,11 +22,15 @@ check_installed() {
   diff <(expected_files "$root$p" "$id") <(find "$root" -type f -o -type l | sort) >"$work/files.diff" ||
     fail "installed files differ from those expected:$(printf '\n')$(cat "$work/files.diff")"
   [ -x "$root$p/bin/calvorin" ] || fail "the program is not executable"
+  readelf -S "$root$p/bin/calvorin" | grep -q '\.debug_\|\.symtab' &&
+    fail "the program keeps its debugging information or symbols: it is not stripped"
   cmp -s "$help" "$root$p/share/calvorin/help.htm" || fail "the installed help page differs"
   local desktop="$root$p/share/applications/$id.desktop"
   desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
   [ "$(sed -n 's/^Icon=//p' "$desktop")" = "$id" ] || fail "the entry's Icon is not $id"
   [ "$(sed -n 's/^Exec=//p' "$desktop")" = "calvorin" ] || fail "the entry's Exec is not calvorin"
+  [ "$(sed -n 's/^StartupWMClass=//p' "$desktop")" = "$id" ] ||
+    fail "the entry's StartupWMClass is not $id"
   local meta="$root$p/share/metainfo/$id.metainfo.xml"
   appstreamcli validate --no-net "$meta" || fail "appstreamcli rejects $meta"
   grep -q "<release version=\"$version\"" "$meta" || fail "the metadata lacks release $version"

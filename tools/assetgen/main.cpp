@@ -46,6 +46,7 @@ std::vector<std::pair<std::string, Bitmap>> AllPictures() {
   all.emplace_back("intro.bmp", assetgen::Intro());
   all.emplace_back("settings.bmp", assetgen::SettingsBackground());
   all.emplace_back("close.bmp", assetgen::CloseButton());
+  all.emplace_back("clearclose.bmp", assetgen::ClearCloseButton());
   all.emplace_back("mark.bmp", assetgen::Mark());
   all.emplace_back("icon.bmp", assetgen::Icon());
   return all;

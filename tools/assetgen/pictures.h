@@ -35,6 +35,8 @@ platform::Bitmap RoundButton(Symbol symbol);
 // The clear view's OK, Yes and No: white words on a dark face inside the red rim.
 platform::Bitmap ClearRoundButton(Symbol symbol);
 platform::Bitmap CloseButton();
+// The clear view's Close button: the same pill, its face flat and dark, the word in white.
+platform::Bitmap ClearCloseButton();
 platform::Bitmap Mark();
 platform::Bitmap Icon();
 // The desktop icon, size x size pixels with an alpha channel, as a PNG file.

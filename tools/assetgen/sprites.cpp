@@ -315,6 +315,17 @@ platform::Bitmap CloseButton() {
       c, [&](int x, int y) { return pill(x + 0.5, y + 0.5) <= 0; }, kButtonKey);
 }
 
+platform::Bitmap ClearCloseButton() {
+  Canvas c(88, 44, Hex(0x2E0305));
+  const Shape pill = RoundRect(2, 3, 86, 41, 19);
+  c.Fill(pill, Dome(pill, 19, ButtonRed()), 3);
+  c.Fill(RoundRect(6, 7, 82, 37, 15), Solid(Hex(0x200000)), 3);
+  const TextMask m = RenderText("DejaVuSans-Bold.ttf", 15, "Close");
+  DrawText(c, m, 44, 22, Solid(Hex(0xFFFFFF)));
+  return Keyed(
+      c, [&](int x, int y) { return pill(x + 0.5, y + 0.5) <= 0; }, kButtonKey);
+}
+
 platform::Bitmap Mark() {
   Canvas c(15, 16);
   const Shape ball = Circle(7.5, 8, 6.4);
