@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 
 .PHONY: all build game deps deps-run run install uninstall package test test-release test-asan \
-        assets bench peers memcheck fuzz soak format clean
+        assets bench peers memcheck fuzz soak format pot clean
 
 all: build
 
@@ -86,6 +86,13 @@ fuzz: build
 	@test -x $(BUILD)/fuzz/options_fuzzer || { echo "make fuzz needs clang++ with libFuzzer (make deps installs it)"; exit 1; }
 	bash fuzz/run.sh $(BUILD)/fuzz/options_fuzzer fuzz/corpus/options $(FUZZ_SECONDS) -max_len=16
 	bash fuzz/run.sh $(BUILD)/fuzz/highscores_fuzzer fuzz/corpus/highscores $(FUZZ_SECONDS) -max_len=66000
+
+# The translators' template po/calvorin.pot from the marked sources, the menu entry and the
+# metadata; then every po/LL.po brought up to date with it (new texts untranslated, changed
+# ones fuzzy).
+pot:
+	bash po/make-pot.sh
+	for po in po/*.po; do msgmerge --quiet --update --backup=none $$po po/calvorin.pot; done
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

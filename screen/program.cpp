@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/i18n.h"
 #include "records/location.h"
 #include "screen/links.h"
 
@@ -36,7 +37,16 @@ void SaveUnsavedScores() {
 
 void UseFolder(const std::string& dir) {
   program.ProgramDir = program.OptionsDir = program.ScoresDir = dir;
-  program.HelpPage = dir + screen::kHelpFile;
+  program.HelpPage = screen::HelpPageFor(dir, platform::CatalogLanguage());
+}
+
+std::string LocaleFolder(const std::string& exe) {
+  const std::string dir = exe.substr(0, exe.find_last_of('/') + 1);
+  std::error_code error;
+  const std::filesystem::path data(dir + CALVORIN_DATA_FROM_PROGRAM "/");
+  if (std::filesystem::is_regular_file((data / kInstalledMarker).lexically_normal(), error))
+    return (std::filesystem::path(dir + CALVORIN_LOCALE_FROM_PROGRAM)).lexically_normal();
+  return dir + "locale";
 }
 
 void LocateFiles(const std::string& exe) {
@@ -45,7 +55,7 @@ void LocateFiles(const std::string& exe) {
       std::filesystem::path(program.ProgramDir + CALVORIN_DATA_FROM_PROGRAM "/").lexically_normal();
   std::error_code error;
   const bool installed = std::filesystem::is_regular_file(data + kInstalledMarker, error);
-  if (installed) program.HelpPage = data + screen::kHelpFile;
+  if (installed) program.HelpPage = screen::HelpPageFor(data, platform::CatalogLanguage());
   const records::RecordFolders folders = records::ChooseRecordFolders(
       program.ProgramDir, installed, records::FolderWritable(program.ProgramDir),
       records::HomeFoldersFromEnvironment());
@@ -58,8 +68,10 @@ int ChooseScale(int requested, int width, int height) {
   const int fits = std::max(1, std::min(width / kPlayWidth, height / kPlayHeight));
   if (requested <= 0 || requested == fits) return fits;
   if (requested < fits) return requested;
-  std::fprintf(stderr, "calvorin: a scale of %d does not fit a %d x %d window; using %d\n",
-               requested, width, height, fits);
+  char line[256];
+  std::snprintf(line, sizeof line, _("a scale of %d does not fit a %d x %d window; using %d"),
+                requested, width, height, fits);
+  Report(line);
   return fits;
 }
 
