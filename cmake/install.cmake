@@ -27,7 +27,7 @@ add_custom_target(calvorin_data ALL DEPENDS ${_translated})
 configure_file(${_data}/calvorin.6.in ${_made}/calvorin.6 @ONLY)
 
 install(TARGETS calvorin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/help.htm ${_data}/installed
+install(FILES ${CMAKE_SOURCE_DIR}/help.htm ${CALVORIN_HELP_PAGES} ${_data}/installed
         DESTINATION ${CMAKE_INSTALL_DATADIR}/calvorin)
 install(FILES ${_made}/${CALVORIN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${_made}/${CALVORIN_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
