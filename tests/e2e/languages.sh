@@ -17,8 +17,13 @@ for locale in de_DE ru_RU; do
   localedef -i "$locale" -f UTF-8 "$work/loc/$locale.UTF-8" 2>"$work/localedef.log" ||
     [ -d "$work/loc/$locale.UTF-8" ] || fail "localedef $locale: $(cat "$work/localedef.log")"
 done
-cp "$game" "$work/game/calvorin"
+cp "$game" "$(dirname "$game")"/help*.htm "$work/game/"
 cp -r "$(dirname "$game")/locale" "$work/game/locale"
+# The browser the Help key starts: it notes the page it was given.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\necho "$1" >"%s/opened"\n' "$work" >"$work/bin/x-www-browser"
+chmod +x "$work/bin/x-www-browser"
+declare -A help_page=([de_DE.UTF-8]=help.de.htm [ru_RU.UTF-8]=help.ru.htm [C]=help.htm)
 
 # Regions of the screen, WxH+X+Y, with the play area at (112, 84) on 1024 x 768: the
 # question's text and its Yes and No, the three captions of the board, the settings screen.
@@ -58,7 +63,7 @@ for lang in de_DE.UTF-8 ru_RU.UTF-8 C; do
   labels[$lang]=$(convert "$ref/question.png" -crop "${question[0]}" +repage rgb:- | md5sum)
 
   rm -f "$work/game/"*.ini "$work/game/"*.txt "$work/game/"*.prefs
-  HOME="$work/home" SDL_AUDIODRIVER=dummy in_lang "$work/game/calvorin" 2>"$work/stderr" &
+  HOME="$work/home" PATH="$work/bin:$PATH" SDL_AUDIODRIVER=dummy in_lang "$work/game/calvorin" 2>"$work/stderr" &
   game_pid=$!
   wait_for 30 shot_equals "$ref/question.png" "${captions[@]}" ||
     fail "$lang: the board's captions differ from the catalog's ($(cat "$work/ae") pixels)"
@@ -81,10 +86,17 @@ for lang in de_DE.UTF-8 ru_RU.UTF-8 C; do
   wait_for 10 settings_shown "$ref/settings.png" ||
     fail "$lang: the settings screen differs from the catalog's ($(cat "$work/ae") pixels)"
   [ -z "${CALVORIN_E2E_SHOTS:-}" ] || cp "$work/shot.png" "$CALVORIN_E2E_SHOTS/settings-${lang%%.*}.png"
+  rm -f "$work/opened"
+  xdotool key Escape # the settings screen closes
+  sleep 0.5
+  xdotool key h
+  wait_for 10 test -s "$work/opened" || fail "$lang: H started no browser"
+  [ "$(cat "$work/opened")" = "$work/game/${help_page[$lang]}" ] ||
+    fail "$lang: the help page opened is $(cat "$work/opened"), not ${help_page[$lang]}"
   kill "$game_pid"
   wait "$game_pid" 2>/dev/null || true
   game_pid=""
-  echo "$lang: the question, the captions and the settings screen as the catalog draws them"
+  echo "$lang: the question, the captions and the settings screen as the catalog draws them; ${help_page[$lang]}"
 done
 
 # The catalogs were used: each language's question reads apart from the others.
