@@ -13,12 +13,21 @@ foreach(language ${CALVORIN_LANGUAGES})
     COMMAND ${MSGFMT} --check -o ${_mo} ${_po}
     DEPENDS ${_po} VERBATIM)
   list(APPEND CALVORIN_CATALOGS ${_mo})
-  # The words of the pictures, drawn by our generator over the English ones.
+  # The words of the pictures, drawn by our generator over the English ones. The sanitized
+  # tree, which runs the headless tests only, keeps the English words: its generator takes
+  # minutes a language.
   set(_lettering ${CMAKE_BINARY_DIR}/lettering/${language}.lettering)
-  add_custom_command(OUTPUT ${_lettering}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/lettering
-    COMMAND calvorin-assetgen --lettering ${_mo} ${_lettering} > ${_lettering}.txt
-    DEPENDS ${_mo} calvorin-assetgen VERBATIM)
+  if(CALVORIN_SANITIZE)
+    add_custom_command(OUTPUT ${_lettering}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/lettering
+      COMMAND ${CMAKE_COMMAND} -E rm -f ${_lettering}
+      COMMAND ${CMAKE_COMMAND} -E touch ${_lettering} VERBATIM)
+  else()
+    add_custom_command(OUTPUT ${_lettering}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/lettering
+      COMMAND calvorin-assetgen --lettering ${_mo} ${_lettering} > ${_lettering}.txt
+      DEPENDS ${_mo} calvorin-assetgen VERBATIM)
+  endif()
   list(APPEND CALVORIN_LETTERING ${_lettering})
   install(FILES ${_mo} DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/${language}/LC_MESSAGES)
 endforeach()
