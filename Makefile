@@ -9,7 +9,7 @@ TEST_JOBS  ?= $(shell echo $$(( $(JOBS) * 2 )))
 PREFIX     ?= /usr/local
 
 .PHONY: all build game deps deps-run run install uninstall package test test-release test-asan \
-        assets bench peers memcheck fuzz soak format clean
+        assets bench peers memcheck fuzz soak format pot clean
 
 all: build
 
@@ -98,6 +98,13 @@ fuzz: build
 	bash fuzz/run.sh $(BUILD)/fuzz/highscores_fuzzer fuzz/corpus/highscores $(FUZZ_SECONDS) -max_len=66000
 	bash fuzz/run.sh $(BUILD)/fuzz/prefs_fuzzer fuzz/corpus/prefs $(FUZZ_SECONDS) -max_len=4200
 	bash fuzz/run.sh $(BUILD)/fuzz/saved_game_fuzzer fuzz/corpus/saved_game $(FUZZ_SECONDS) -max_len=17000
+
+# The translators' template po/calvorin.pot from the marked sources, the menu entry and the
+# metadata; then every po/LL.po brought up to date with it (new texts untranslated, changed
+# ones fuzzy).
+pot:
+	bash po/make-pot.sh
+	for po in po/*.po; do msgmerge --quiet --update --backup=none $$po po/calvorin.pot; done
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

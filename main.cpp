@@ -6,6 +6,7 @@
 
 #include "media/pictures.h"
 #include "platform/application.h"
+#include "platform/i18n.h"
 #include "platform/sdl.h"
 #include "platform/session.h"
 #include "platform/sound.h"
@@ -32,6 +33,8 @@ void SaveEverythingWaiting() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The player's language first: --help speaks it too.
+  platform::OpenCatalog(LocaleFolder(Application.ExeName()));
   // The command line is read before anything touches the display.
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const screen::CommandLine command = screen::ParseCommandLine(args);

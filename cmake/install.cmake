@@ -4,8 +4,26 @@
 set(CALVORIN_APP_ID "example.calvorin.Calvorin")  # under the reserved .example domain
 set(_data ${CMAKE_SOURCE_DIR}/data)
 set(_made ${CMAKE_BINARY_DIR}/data)
-configure_file(${_data}/calvorin.desktop.in ${_made}/${CALVORIN_APP_ID}.desktop @ONLY)
-configure_file(${_data}/calvorin.metainfo.xml.in ${_made}/${CALVORIN_APP_ID}.metainfo.xml @ONLY)
+configure_file(${_data}/calvorin.desktop.in ${_made}/template/${CALVORIN_APP_ID}.desktop @ONLY)
+configure_file(${_data}/calvorin.metainfo.xml.in ${_made}/template/${CALVORIN_APP_ID}.metainfo.xml
+               @ONLY)
+# The menu entry and the metadata carry every language of po/.
+set(_po_files)
+foreach(language ${CALVORIN_LANGUAGES})
+  list(APPEND _po_files ${CMAKE_SOURCE_DIR}/po/${language}.po)
+endforeach()
+foreach(kind desktop xml)
+  set(_name ${CALVORIN_APP_ID}.desktop)
+  if(kind STREQUAL xml)
+    set(_name ${CALVORIN_APP_ID}.metainfo.xml)
+  endif()
+  add_custom_command(OUTPUT ${_made}/${_name}
+    COMMAND ${MSGFMT} --${kind} --template=${_made}/template/${_name} -d ${CMAKE_SOURCE_DIR}/po
+            -o ${_made}/${_name}
+    DEPENDS ${_made}/template/${_name} ${_po_files} ${CMAKE_SOURCE_DIR}/po/LINGUAS VERBATIM)
+  list(APPEND _translated ${_made}/${_name})
+endforeach()
+add_custom_target(calvorin_data ALL DEPENDS ${_translated})
 configure_file(${_data}/calvorin.6.in ${_made}/calvorin.6 @ONLY)
 
 # The folders `make install` makes, noted before it makes them in the file it names in
@@ -35,7 +53,7 @@ install(CODE [[
 ]])
 
 install(TARGETS calvorin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/help.htm ${_data}/installed
+install(FILES ${CMAKE_SOURCE_DIR}/help.htm ${CALVORIN_HELP_PAGES} ${_data}/installed
         DESTINATION ${CMAKE_INSTALL_DATADIR}/calvorin)
 install(FILES ${_made}/${CALVORIN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${_made}/${CALVORIN_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "game/game.h"
+#include "game/view.h"
 
 namespace game {
 
@@ -21,10 +22,12 @@ struct BonusRow {
 };
 
 // Best row first: the first whose minimum is reached pays.
+// TRANSLATORS: the praise under the preview strip after a large clear, 13-pixel bold,
+// at most 137 pixels wide; the game's fit check measures it.
 constexpr BonusRow kBonusTable[] = {
-    {10, 50, "+ 50", "Excellent!", Clip::excellent, 730},
-    {7, 25, "+ 25", "Good job!", Clip::goodjob, 730},
-    {4, 15, "+ 15", "Not bad!", Clip::notbad, 800},
+    {10, 50, "+ 50", N_("Excellent!"), Clip::excellent, 730},
+    {7, 25, "+ 25", N_("Good job!"), Clip::goodjob, 730},
+    {4, 15, "+ 15", N_("Not bad!"), Clip::notbad, 800},
 };
 
 }  // namespace
@@ -153,13 +156,15 @@ void Game::AbortGame() {
   AnnounceGameOver();
 }
 
+// TRANSLATORS: the message panel's texts are one line of 11-pixel bold, at most 281 pixels
+// wide; the game's fit check measures them. "Play" is the round button with the triangle.
 void Game::AnnounceGameOver() {
   if (state.Score < view_->HighScore(4) || state.Score <= 0)
-    view_->ShowMessagePanel(1, "Game Over. Press Play to start a new one.", false);
+    view_->ShowMessagePanel(1, N_("Game Over. Press Play to start a new one."), false);
   else if (state.Score >= view_->HighScore(0))
-    view_->ShowMessagePanel(1, "Game Over. New Highscore! Your name?", true);
+    view_->ShowMessagePanel(1, N_("Game Over. New Highscore! Your name?"), true);
   else
-    view_->ShowMessagePanel(1, "Game Over. Good Score! Your name?", true);
+    view_->ShowMessagePanel(1, N_("Game Over. Good Score! Your name?"), true);
 }
 
 }  // namespace game

@@ -8,6 +8,12 @@
 #include <cstdint>
 #include <string>
 
+// Marks an English text for the translators' catalog: the rules hand it on in English and the
+// screen shows it in the player's language.
+#ifndef N_
+#define N_(english) english
+#endif
+
 namespace game {
 
 // The thirteen clips of the game, by their component names.
@@ -46,7 +52,8 @@ class View {
   virtual void ShowLevel(std::int32_t level) = 0;
   // Scrolls the preview strip after the queue has moved on.
   virtual void StartPreviewScroll() = 0;
-  // Shows the bonus and praise labels; they vanish at the next tick of their timer.
+  // Shows the bonus and praise labels; they vanish at the next tick of their timer. The
+  // texts, as the panel's below, are English: the screen translates them.
   virtual void ShowPraise(const std::string& bonus, const std::string& praise) = 0;
   // The message panel: kind 1 is a notice with OK, any other a question with Yes and No;
   // askName adds the focused name field.

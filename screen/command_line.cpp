@@ -1,13 +1,18 @@
 // Reads the command line before any window exists, so --help works without a display.
 #include "screen/command_line.h"
 
+#include <cstdio>
+
+#include "platform/i18n.h"
 #include "screen/program.h"
 
 namespace screen {
 
 namespace {
 
-constexpr std::string_view kUsage =
+// TRANSLATORS: the output of --help. Keep the option names, CALVORIN_SCALE and the paths as
+// they are, and the lines under 80 columns.
+constexpr const char* kUsage = N_(
     "Usage: calvorin [OPTION]\n"
     "A hexagonal puzzle game: place coloured tiles on a field of 61 cells; three or more of one\n"
     "colour in a straight line vanish and score.\n"
@@ -23,7 +28,17 @@ constexpr std::string_view kUsage =
     "the way it was left, the whole screen the first time, and the window where it was. An\n"
     "installed copy keeps its options in $XDG_CONFIG_HOME/calvorin/calvorin.ini (~/.config by\n"
     "default) and its high scores in $XDG_DATA_HOME/calvorin/caltop.txt (~/.local/share); a copy\n"
-    "run from its own folder keeps both beside itself when it may write there.\n";
+    "run from its own folder keeps both beside itself when it may write there.\n");
+
+// A translated line with one %s filled in.
+std::string Formatted(const char* format, const std::string& value) {
+  const int length = std::snprintf(nullptr, 0, format, value.c_str());
+  if (length < 0) return format;
+  std::string text(std::size_t(length) + 1, '\0');
+  std::snprintf(text.data(), text.size(), format, value.c_str());
+  text.pop_back();
+  return text;
+}
 
 }  // namespace
 
@@ -36,7 +51,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
   bool help = false, version = false;
   const auto refuse = [&](const std::string& line) {
     result.startGame = false;
-    result.err = "calvorin: " + line + "\nTry 'calvorin --help' for more information.\n";
+    result.err =
+        "calvorin: " + line + "\n" + _("Try 'calvorin --help' for more information.") + "\n";
     result.exitCode = 2;
     return result;
   };
@@ -54,17 +70,17 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
                                                : arg.substr(std::string_view("--scale=").size()));
       result.scale = ParseScale(value.c_str());
       if (result.scale == 0)
-        return refuse("--scale takes a whole number from 1, not '" + value + "'");
+        return refuse(Formatted(_("--scale takes a whole number from 1, not '%s'"), value));
     } else {
       // The first argument we do not know ends it: one line, then the hint.
       const bool option = arg.size() > 1 && arg.front() == '-';
-      return refuse(std::string(option ? "unknown option '" : "unexpected argument '") +
-                    std::string(arg) + "'");
+      return refuse(Formatted(option ? _("unknown option '%s'") : _("unexpected argument '%s'"),
+                              std::string(arg)));
     }
   }
   if (help || version) {
     result.startGame = false;
-    result.out = help ? std::string(kUsage) : "calvorin " + std::string(Version()) + "\n";
+    result.out = help ? std::string(_(kUsage)) : "calvorin " + std::string(Version()) + "\n";
   }
   return result;
 }

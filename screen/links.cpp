@@ -1,9 +1,22 @@
 // The more-games page and the scrambling that keeps its address out of plain sight.
 #include "screen/links.h"
 
+#include <filesystem>
+
 #include "platform/browser.h"
 
 namespace screen {
+
+std::string HelpPageFor(const std::string& folder, const std::string& language) {
+  // The whole name first, then the language without its country.
+  for (const std::string& name : {language, language.substr(0, language.find('_'))}) {
+    if (name.empty()) continue;
+    const std::string page = folder + "help." + name + ".htm";
+    std::error_code error;
+    if (std::filesystem::is_regular_file(page, error)) return page;
+  }
+  return folder + kHelpFile;
+}
 
 const char kScrambledMoreGames[] = "95H\\`9%0MVu";
 

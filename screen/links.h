@@ -11,6 +11,10 @@ namespace screen {
 
 inline constexpr const char* kHelpFile = "help.htm";
 
+// The help page in folder (ending with '/') for a language ("pt_BR"): help.pt_BR.htm, else
+// help.pt.htm, else the English help.htm.
+std::string HelpPageFor(const std::string& folder, const std::string& language);
+
 // Opens the more-games part of the help page at help_page in the browser, unscrambling its
 // address afresh for each step.
 bool OpenMoreGames(const std::string& help_page,

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <utility>
 
+#include "platform/i18n.h"
 #include "platform/keys.h"
 #include "platform/utf8.h"
 #include "screen/links.h"
@@ -20,7 +21,9 @@ using platform::ShiftState;
 
 namespace {
 
-constexpr const char* kAbortQuestion = "Game in progress...Abort?";
+// TRANSLATORS: a question on the message panel, answered Yes or No; one line, at most 281
+// pixels of 11-pixel bold.
+constexpr const char* kAbortQuestion = N_("Game in progress...Abort?");
 
 // What the farewell clip needs to be heard before the program ends.
 constexpr std::uint32_t kFarewellWait = 660;

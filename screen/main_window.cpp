@@ -10,6 +10,7 @@
 
 #include "media/assets.h"
 #include "media/pictures.h"
+#include "platform/i18n.h"
 #include "platform/keys.h"
 #include "platform/utf8.h"
 #include "screen/saved_game.h"
@@ -25,8 +26,10 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-constexpr const char* kSizeMessage = "Minimum video mode required is 800x600 !";
-constexpr const char* kDepthMessage = "Minimum color quality is 16 bits per pixel !";
+// TRANSLATORS: the display checks, shown under the start-up picture before the game ends by
+// itself; one line of 13-pixel bold, at most 457 pixels wide.
+constexpr const char* kSizeMessage = N_("Minimum video mode required is 800x600 !");
+constexpr const char* kDepthMessage = N_("Minimum color quality is 16 bits per pixel !");
 
 // The panel's text and the name field's, as designed and in the clear view: white stands
 // at more than 12 : 1 on the panel's red and the field's darker red.
@@ -223,14 +226,15 @@ void TForm1::SetWindowed(bool windowed) {
 }
 
 void TForm1::PlaceControls() {
-  // Offsets from the play area's top-left corner; sizes never change.
+  // Offsets from the play area's top-left corner; sizes never change. The praise is centred
+  // under the preview strip, wide enough for the longer words of other languages.
   const Placement layout[] = {
       {&Image1, 0, 0, 800, 600},   {&intro, 250, 200, 300, 200}, {&Label2, 171, 420, 457, 16},
       {&scorul, 85, 530, 130, 18}, {&nivelul, 144, 71, 26, 18},  {&bhelp, 321, 41, 44, 44},
       {&bexit, 668, 41, 44, 44},   {&bplay, 321, 515, 44, 44},   {&btune, 668, 515, 44, 44},
       {&next3, 125, 200, 60, 212}, {&mesaj, 250, 210, 300, 180}, {&Label1, 262, 281, 281, 17},
       {&Edit1, 290, 299, 225, 17}, {&butonok, 378, 326, 44, 44}, {&yes, 333, 326, 44, 44},
-      {&nope, 423, 326, 44, 44},   {&bonus, 121, 574, 57, 18},   {&cebun, 104, 464, 97, 18},
+      {&nope, 423, 326, 44, 44},   {&bonus, 121, 574, 57, 18},   {&cebun, 84, 464, 137, 18},
   };
   for (const Placement& p : layout)
     p.control->SetBounds(program.OriginX + p.dx, program.OriginY + p.dy, p.width, p.height);
@@ -306,10 +310,10 @@ void TForm1::RunIntroStep(std::int32_t step) {
       else if (s.bits_per_pixel != 0 && s.bits_per_pixel < 16)  // unknown depth passes
         failure = kDepthMessage;
       if (failure) {
-        Label2.SetCaption(failure);
+        Label2.SetCaption(_(failure));
         DisplayCheckFailed = true;
         // The screen may be unable to show it at all.
-        std::fprintf(stderr, "calvorin: %s\n", failure);
+        std::fprintf(stderr, "calvorin: %s\n", _(failure));
       }
       break;
     }
@@ -481,7 +485,7 @@ void TForm1::ProcessMessages() {
 void TForm1::ShowPraise(const std::string& bonus_text, const std::string& praise_text) {
   bonus.SetCaption(bonus_text);
   bonus.Show();
-  cebun.SetCaption(praise_text);
+  cebun.SetCaption(_(praise_text.c_str()));
   cebun.Show();
   // Already running, the timer keeps its period: labels shown again go with its tick.
   Timer3.SetEnabled(true);
@@ -491,7 +495,7 @@ void TForm1::ShowMessagePanel(int kind, const std::string& text, bool askName) {
   cursor.Hide();  // the panel has the keys now; the next arrow brings the cursor back
   ring.Hide();
   RingOnNo = false;
-  Label1.SetCaption(text);
+  Label1.SetCaption(_(text.c_str()));
   mesaj.Show();
   if (kind == 1) {
     butonok.Show();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "platform/i18n.h"
 #include "records/location.h"
 #include "screen/links.h"
 
@@ -44,7 +45,16 @@ void SaveUnsavedScores() {
 
 void UseFolder(const std::string& dir) {
   program.ProgramDir = program.OptionsDir = program.ScoresDir = dir;
-  program.HelpPage = dir + screen::kHelpFile;
+  program.HelpPage = screen::HelpPageFor(dir, platform::CatalogLanguage());
+}
+
+std::string LocaleFolder(const std::string& exe) {
+  const std::string dir = exe.substr(0, exe.find_last_of('/') + 1);
+  std::error_code error;
+  const std::filesystem::path data(dir + CALVORIN_DATA_FROM_PROGRAM "/");
+  if (std::filesystem::is_regular_file((data / kInstalledMarker).lexically_normal(), error))
+    return (std::filesystem::path(dir + CALVORIN_LOCALE_FROM_PROGRAM)).lexically_normal();
+  return dir + "locale";
 }
 
 void LocateFiles(const std::string& exe) {
@@ -53,7 +63,7 @@ void LocateFiles(const std::string& exe) {
       std::filesystem::path(program.ProgramDir + CALVORIN_DATA_FROM_PROGRAM "/").lexically_normal();
   std::error_code error;
   const bool installed = std::filesystem::is_regular_file(data + kInstalledMarker, error);
-  if (installed) program.HelpPage = data + screen::kHelpFile;
+  if (installed) program.HelpPage = screen::HelpPageFor(data, platform::CatalogLanguage());
   const records::RecordFolders folders = records::ChooseRecordFolders(
       program.ProgramDir, installed, records::FolderWritable(program.ProgramDir),
       records::HomeFoldersFromEnvironment());
@@ -74,9 +84,12 @@ int ChooseScale(int requested, int width, int height) {
   }
   // A window that changes size lays itself out again each time: the same outcome is not
   // said again.
-  if (program.ScaleFallbackSaid != fits)
-    std::fprintf(stderr, "calvorin: a scale of %d does not fit a %d x %d window; using %d\n",
-                 requested, width, height, fits);
+  if (program.ScaleFallbackSaid != fits) {
+    char line[256];
+    std::snprintf(line, sizeof line, _("a scale of %d does not fit a %d x %d window; using %d"),
+                  requested, width, height, fits);
+    Report(line);
+  }
   program.ScaleFallbackSaid = fits;
   return fits;
 }
@@ -131,11 +144,15 @@ bool OnAnyMonitor(const std::vector<platform::Monitor>& monitors, platform::Rect
 int ScaleFromEnvironment(const char* value) {
   if (!value || !*value) return 0;
   const int scale = ParseScale(value);
-  if (scale == 0)
-    std::fprintf(stderr,
-                 "calvorin: CALVORIN_SCALE takes a whole number from 1, not '%s'; "
-                 "the largest scale that fits is used\n",
-                 value);
+  if (scale == 0) {
+    char line[256];
+    // TRANSLATORS: keep CALVORIN_SCALE as it is.
+    std::snprintf(line, sizeof line,
+                  _("CALVORIN_SCALE takes a whole number from 1, not '%.40s'; the largest scale "
+                    "that fits is used"),
+                  value);
+    Report(line);
+  }
   return scale;
 }
 

@@ -82,6 +82,10 @@ inline bool SoundOn() {
 // copy whose folder cannot be written, which first takes over any records it left beside
 // itself. Any other copy keeps everything beside itself.
 void LocateFiles(const std::string& exe);
+// Where the catalogs of the player's language lie for the executable at exe: the installed
+// share/locale (the build's CALVORIN_LOCALE_FROM_PROGRAM, relative to the executable's
+// folder) for an installed copy, the folder locale/ beside the program for any other.
+std::string LocaleFolder(const std::string& exe);
 // Everything in one folder (ending with '/'): what a copy run from its own folder uses.
 void UseFolder(const std::string& dir);
 

@@ -8,6 +8,7 @@
 #include "media/assets.h"
 #include "media/pictures.h"
 #include "platform/application.h"
+#include "platform/i18n.h"
 #include "platform/keys.h"
 #include "platform/text.h"
 #include "platform/utf8.h"
@@ -27,14 +28,16 @@ constexpr platform::Color kBlack = Rgb(0x000000);
 constexpr platform::Color kLinkHover = Rgb(0xFF0000);
 constexpr platform::Color kTableText = Rgb(0xD20000);
 constexpr int kLabelFont = 13;
-constexpr const char* kLinkCaption = "More Games";
+// TRANSLATORS: the link on the settings screen to a page of more games; 13-pixel bold, on a
+// plaque about 100 pixels wide.
+constexpr const char* kLinkCaption = N_("More Games");
 
 // The Close button at rest, in the window's client area.
 constexpr int kCloseX = 356, kCloseY = 482;
 
 }  // namespace
 
-TForm2::TForm2() : TForm("Settings") {
+TForm2::TForm2() : TForm(_("Settings")) {
   LoadComponents();
   OnCreate = [this] { FormCreate(); };
   OnShow = [this] { FormShow(); };
@@ -101,9 +104,9 @@ void TForm2::LoadComponents() {
   // The link grows to its text, so that a face wider than the one it was laid out for
   // does not cut off its last letter.
   const TFont link{kLabelFont, true, true, kBlack};
-  Label9.SetBounds(648, 408, std::max(89, platform::TextWidth(kLinkCaption, link)), 16);
+  Label9.SetBounds(648, 408, std::max(89, platform::TextWidth(_(kLinkCaption), link)), 16);
   Label9.SetFont(link);
-  Label9.SetCaption(kLinkCaption);
+  Label9.SetCaption(_(kLinkCaption));
   Label9.Cursor = platform::CursorShape::HandPoint;
 
   Image4.OnClick = [this] { Image4Click(); };

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -230,19 +231,24 @@ TEST(Ame, TheAddressIsStoredOnlyScrambled) {
   EXPECT_EQ(binary.find(plain), std::string::npos) << "the plain address is in the program";
 }
 
-TEST(HelpPage, SitsBesideTheProgramAndNeedsNothingFromOutside) {
-  // The tests run from build/tests/; the program and its help page are in build/.
+TEST(HelpPage, SitsBesideTheProgramInEveryLanguageAndNeedsNothingFromOutside) {
+  // The tests run from build/tests/; the program and its help pages are in build/.
   const auto buildDir = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
-  const std::string page = records_test::ReadAll(buildDir / kHelpFile);
-  ASSERT_FALSE(page.empty()) << (buildDir / kHelpFile);
-  EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
-  for (const char* outside : {"src=", "<link", "url(", "http:", "https:", "<script"})
-    EXPECT_EQ(page.find(outside), std::string::npos) << outside;
-  for (const char* topic : {"calvorin.ini", "caltop.txt", "+50", "270"})
-    EXPECT_NE(page.find(topic), std::string::npos) << topic;
-  // The part More Games opens is there, with the command that installs each game it lists.
+  std::vector<std::string> files = {kHelpFile};
+  std::istringstream languages(CALVORIN_LANGUAGES);
+  for (std::string language; languages >> language;) files.push_back("help." + language + ".htm");
+  // The part More Games opens, with the command that installs each game it lists.
   const std::string part = "id=\"" + ame(kScrambledMoreGames).substr(1) + "\"";
-  const std::size_t at = page.find(part);
-  ASSERT_NE(at, std::string::npos) << part;
-  EXPECT_NE(page.find("sudo apt install ", at), std::string::npos);
+  for (const std::string& file : files) {
+    const std::string page = records_test::ReadAll(buildDir / file);
+    ASSERT_FALSE(page.empty()) << (buildDir / file);
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u) << file;
+    for (const char* outside : {"src=", "<link", "url(", "http:", "https:", "<script"})
+      EXPECT_EQ(page.find(outside), std::string::npos) << file << ": " << outside;
+    for (const char* topic : {"calvorin.ini", "caltop.txt", "+50", "270", "id=\"keys\""})
+      EXPECT_NE(page.find(topic), std::string::npos) << file << ": " << topic;
+    const std::size_t at = page.find(part);
+    ASSERT_NE(at, std::string::npos) << file << ": " << part;
+    EXPECT_NE(page.find("sudo apt install ", at), std::string::npos) << file;
+  }
 }

@@ -44,7 +44,7 @@ TEST_F(Startup, ControlsSitAtTheirOffsetsFromTheOrigin) {
       {Form1->Image1, 112, 84, 800, 600}, {Form1->bexit, 780, 125, 44, 44},
       {Form1->next3, 237, 284, 60, 212},  {Form1->intro, 362, 284, 300, 200},
       {Form1->Label2, 283, 504, 457, 16}, {Form1->Edit1, 402, 383, 225, 17},
-      {Form1->cebun, 216, 548, 97, 18},   {Form1->scorul, 197, 614, 130, 18},
+      {Form1->cebun, 196, 548, 137, 18},  {Form1->scorul, 197, 614, 130, 18},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.control.Left(), c.left) << c.control.Name;

@@ -8,6 +8,7 @@ run_packages=(
   g++ cmake make pkg-config
   libsdl2-dev libsdl2-ttf-dev libx11-dev
   fonts-dejavu-core # the two faces linked into the program; not needed at run time
+  gettext           # msgfmt compiles the catalogs, the menu entry and the metadata
 )
 test_packages=(
   fonts-dejavu-extra # the asset generator letters some pictures with these
@@ -18,6 +19,7 @@ test_packages=(
   clang libclang-rt-dev
   desktop-file-utils appstream man-db # check the installed entry, metadata and manual page
   dbus-x11 # the end-to-end tests pass with a bus autolaunched or not; they ask for none
+  locales # localedef makes the German and Russian locales the end-to-end tests play in
 )
 
 case "${1:-test}" in

@@ -1,12 +1,16 @@
 # Sourced by the install and package tests: every file an installation lays out under a
 # prefix, and checks that they are what they should be.
 
-# expected_files PREFIX APP_ID: the installed files, one a line, sorted
+# expected_files PREFIX APP_ID SOURCE_DIR: the installed files, one a line, sorted
 expected_files() {
-  local p=$1 id=$2 size
+  local p=$1 id=$2 src=$3 size lang page
   {
     echo "$p/bin/calvorin"
     echo "$p/share/calvorin/help.htm"
+    for page in "$src"/help.*.htm; do [ ! -f "$page" ] || echo "$p/share/calvorin/${page##*/}"; done
+    for lang in $(grep -v '^#' "$src/po/LINGUAS"); do
+      echo "$p/share/locale/$lang/LC_MESSAGES/calvorin.mo"
+    done
     echo "$p/share/calvorin/installed"
     echo "$p/share/applications/$id.desktop"
     echo "$p/share/metainfo/$id.metainfo.xml"
@@ -18,8 +22,10 @@ expected_files() {
 # check_installed ROOT PREFIX APP_ID VERSION HELP_PAGE: ROOT/PREFIX holds exactly those files,
 # the validators accept the entry and the metadata, and each icon has its size.
 check_installed() {
-  local root=$1 p=$2 id=$3 version=$4 help=$5 size
-  diff <(expected_files "$root$p" "$id") <(find "$root" -type f -o -type l | sort) >"$work/files.diff" ||
+  local root=$1 p=$2 id=$3 version=$4 help=$5 size lang key
+  local src
+  src=$(dirname "$help")
+  diff <(expected_files "$root$p" "$id" "$src") <(find "$root" -type f -o -type l | sort) >"$work/files.diff" ||
     fail "installed files differ from those expected:$(printf '\n')$(cat "$work/files.diff")"
   [ -x "$root$p/bin/calvorin" ] || fail "the program is not executable"
   readelf -S "$root$p/bin/calvorin" | grep -q '\.debug_\|\.symtab' &&
@@ -33,6 +39,15 @@ check_installed() {
     fail "the entry's StartupWMClass is not $id"
   local meta="$root$p/share/metainfo/$id.metainfo.xml"
   appstreamcli validate --no-net "$meta" || fail "appstreamcli rejects $meta"
+  # Every language of the catalogs, in the entry and in the metadata.
+  for lang in $(grep -v '^#' "$src/po/LINGUAS"); do
+    for key in Name GenericName Comment Keywords; do
+      grep -q "^$key\[$lang\]=." "$desktop" || fail "the entry has no $key[$lang]"
+    done
+    for key in name summary p caption; do
+      grep -q "<$key xml:lang=\"$lang\">." "$meta" || fail "the metadata has no <$key> in $lang"
+    done
+  done
   grep -q "<release version=\"$version\"" "$meta" || fail "the metadata lacks release $version"
   grep -q "<caption>." "$meta" || fail "the metadata's screenshot has no caption"
   grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$meta" ||

@@ -1,4 +1,5 @@
 // calvorin-assetgen: writes every picture and clip of the game into a folder (assets/).
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -131,12 +132,114 @@ bool Preview(const std::filesystem::path& dir) {
   return ok;
 }
 
+// The pictures that carry words.
+std::vector<std::pair<std::string, Bitmap>> LetteredPictures() {
+  std::vector<std::pair<std::string, Bitmap>> all;
+  all.emplace_back("board.bmp", assetgen::Board());
+  all.emplace_back("settings.bmp", assetgen::SettingsBackground());
+  all.emplace_back("close.bmp", assetgen::CloseButton());
+  const std::pair<const char*, Symbol> words[] = {
+      {"butonok.bmp", Symbol::kOk}, {"yes.bmp", Symbol::kYes}, {"nope.bmp", Symbol::kNo}};
+  for (auto [name, symbol] : words) all.emplace_back(name, assetgen::RoundButton(symbol));
+  const std::pair<const char*, Symbol> clear_words[] = {
+      {"clearok.bmp", Symbol::kOk}, {"clearyes.bmp", Symbol::kYes}, {"clearno.bmp", Symbol::kNo}};
+  for (auto [name, symbol] : clear_words)
+    all.emplace_back(name, assetgen::ClearRoundButton(symbol));
+  return all;
+}
+
+using platform::Rect;
+
+// The rectangles that hold every pixel where a and b differ, one per word or so: bands of
+// differing rows, each cut where a gap of columns runs between its words, then trimmed.
+std::vector<Rect> DifferingRects(const Bitmap& a, const Bitmap& b) {
+  constexpr int kGap = 6;
+  const auto differs = [&](int x, int y) { return a.Pixel(x, y) != b.Pixel(x, y); };
+  std::vector<Rect> rects;
+  const auto cut_columns = [&](int y0, int y1) {
+    int start = -1, last = -1;
+    const auto flush = [&] {
+      if (start < 0) return;
+      int top = y1, bottom = y0;
+      for (int y = y0; y <= y1; ++y)
+        for (int x = start; x <= last; ++x)
+          if (differs(x, y)) top = std::min(top, y), bottom = std::max(bottom, y);
+      rects.push_back({start, top, last - start + 1, bottom - top + 1});
+      start = -1;
+    };
+    for (int x = 0; x < a.Width(); ++x) {
+      bool any = false;
+      for (int y = y0; y <= y1 && !any; ++y) any = differs(x, y);
+      if (!any) continue;
+      if (start >= 0 && x - last > kGap) flush();
+      if (start < 0) start = x;
+      last = x;
+    }
+    flush();
+  };
+  int band = -1, last_row = -1;
+  for (int y = 0; y < a.Height(); ++y) {
+    bool any = false;
+    for (int x = 0; x < a.Width() && !any; ++x) any = differs(x, y);
+    if (!any) continue;
+    if (band >= 0 && y - last_row > kGap) cut_columns(band, last_row), band = -1;
+    if (band < 0) band = y;
+    last_row = y;
+  }
+  if (band >= 0) cut_columns(band, last_row);
+  return rects;
+}
+
+// A language's lettering, as the game lays it over the English pictures: for every lettered
+// picture whose words differ, for each rectangle of pixels that differ (at X, Y), the line
+// "NAME X Y LENGTH" and then LENGTH bytes of a BMP of it. Fails, saying which, when
+// a word does not fit its room.
+bool WriteLettering(const std::string& catalog, const std::filesystem::path& out) {
+  const auto english = LetteredPictures();
+  auto words = platform::ReadCatalogFile(catalog);
+  if (words.empty()) {
+    std::fprintf(stderr, "cannot read the catalog %s\n", catalog.c_str());
+    return false;
+  }
+  assetgen::UseWords(std::move(words));
+  const std::size_t first = assetgen::Letterings().size();
+  const auto translated = LetteredPictures();
+  bool fits = true;
+  for (std::size_t i = first; i < assetgen::Letterings().size(); ++i) {
+    const assetgen::LetteringRecord& r = assetgen::Letterings()[i];
+    std::printf("%-12s %-24s %2d pt (%2d) %3d x %2d in %3d x %2d%s\n", r.english.c_str(),
+                r.word.c_str(), r.used_size, r.point_size, r.ink_width, r.ink_height, r.room_width,
+                r.room_height, r.fits ? "" : "  DOES NOT FIT");
+    fits = fits && r.fits;
+  }
+  std::vector<std::uint8_t> bytes;
+  for (std::size_t p = 0; p < english.size(); ++p) {
+    const Bitmap& a = english[p].second;
+    const Bitmap& b = translated[p].second;
+    for (const Rect& r : DifferingRects(a, b)) {
+      Bitmap patch(r.w, r.h);
+      for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x) patch.SetPixel(x, y, b.Pixel(r.x + x, r.y + y));
+      const std::vector<std::uint8_t> bmp = platform::SaveBmp(patch);
+      const std::string head = english[p].first + " " + std::to_string(r.x) + " " +
+                               std::to_string(r.y) + " " + std::to_string(bmp.size()) + "\n";
+      bytes.insert(bytes.end(), head.begin(), head.end());
+      bytes.insert(bytes.end(), bmp.begin(), bmp.end());
+    }
+  }
+  if (!fits) return false;
+  std::filesystem::create_directories(out.parent_path());
+  return WriteFile(out, bytes);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--preview") == 0) return Preview(argv[2]) ? 0 : 1;
+  if (argc == 4 && std::strcmp(argv[1], "--lettering") == 0)
+    return WriteLettering(argv[2], argv[3]) ? 0 : 1;
   if (argc != 2) {
-    std::fprintf(stderr, "usage: %s DIR | --preview DIR\n", argv[0]);
+    std::fprintf(stderr, "usage: %s DIR | --preview DIR | --lettering CATALOG.mo OUT\n", argv[0]);
     return 2;
   }
   const std::filesystem::path dir = argv[1];

@@ -345,6 +345,50 @@ TextMask RenderText(const std::string& face, int point_size, const std::string& 
   return m;
 }
 
+namespace {
+
+std::map<std::string, std::string>& Words() {
+  static std::map<std::string, std::string> words;
+  return words;
+}
+
+std::vector<LetteringRecord>& Records() {
+  static std::vector<LetteringRecord> records;
+  return records;
+}
+
+}  // namespace
+
+std::string Word(const char* english) {
+  const auto it = Words().find(english);
+  return it == Words().end() || it->second.empty() ? english : it->second;
+}
+
+void UseWords(std::map<std::string, std::string> words) {
+  Words() = std::move(words);
+}
+
+TextMask Lettering(const std::string& face, int point_size, const char* english, int room_width,
+                   int room_height) {
+  const std::string word = Word(english);
+  const int smallest = (3 * point_size + 3) / 4;
+  for (int size = point_size;; --size) {
+    TextMask m = RenderText(face, size, word);
+    const InkBox ink = Ink(m);
+    const int width = ink.x1 - ink.x0 + 1, height = ink.y1 - ink.y0 + 1;
+    const bool inside = width <= room_width && height <= room_height;
+    if (inside || size == smallest) {
+      Records().push_back(
+          {english, word, point_size, size, width, height, room_width, room_height, inside});
+      return m;
+    }
+  }
+}
+
+const std::vector<LetteringRecord>& Letterings() {
+  return Records();
+}
+
 InkBox Ink(const TextMask& t) {
   InkBox b{t.width, t.height, -1, -1};
   for (int y = 0; y < t.height; ++y)

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/bitmap.h"
+#include "platform/i18n.h"
 
 namespace assetgen {
 
@@ -83,6 +85,22 @@ struct TextMask {
 };
 // `face` is a file name in the DejaVu font folder, e.g. "DejaVuSans-Bold.ttf".
 TextMask RenderText(const std::string& face, int point_size, const std::string& text);
+// The lettering in the language being drawn: the English word itself, or its translation once
+// UseWords has given the generator a language's catalog (English to translated).
+std::string Word(const char* english);
+void UseWords(std::map<std::string, std::string> words);
+// A word of lettering rendered to fit its room: at point_size, or a point smaller at a time
+// when the translated word is wider or taller than the room, down to three quarters of the
+// size. Every call is kept in Letterings(), for the check that every word fits.
+TextMask Lettering(const std::string& face, int point_size, const char* english, int room_width,
+                   int room_height);
+struct LetteringRecord {
+  std::string english, word;
+  int point_size, used_size;  // as designed, and as drawn
+  int ink_width, ink_height, room_width, room_height;
+  bool fits;  // inside its room at three quarters of the size or more
+};
+const std::vector<LetteringRecord>& Letterings();
 // What drew the lettering so far: the versions of SDL_ttf, FreeType and HarfBuzz, and the
 // SHA-256 of every face opened, one line each. Another FreeType may hint glyphs a shade
 // apart, so pictures with text are byte-for-byte reproducible only on the same stack.

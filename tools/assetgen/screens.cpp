@@ -38,8 +38,9 @@ void DrawSlot(Canvas& c, double x0, double y0, double x1, double y1) {
   c.Fill(slot, Bevel(slot, Solid(Hex(0x0C0003)), 1.5, -0.35), 2);
 }
 
-void DrawCaption(Canvas& c, const char* text, double cx, double cy) {
-  const TextMask m = RenderText(kBold, 13, text);
+// The room of a caption: its well is narrowest at NEXT, and the readout's slot lies below.
+void DrawCaption(Canvas& c, const char* english, double cx, double cy) {
+  const TextMask m = Lettering(kBold, 13, english, 140, 16);
   Engrave(c, m, CentredAt(m, cx, cy), Hex(0x8E1A22), Hex(0x000000), 0.55);
 }
 
@@ -107,9 +108,11 @@ platform::Bitmap Board() {
   DrawSlot(c, 139, 68, 175, 92);
   DrawSlot(c, 121, 196, 189, 416);
   DrawSlot(c, 80, 527, 220, 551);
-  DrawCaption(c, "LEVEL", 157, 53);
-  DrawCaption(c, "NEXT", 157, 175);
-  DrawCaption(c, "SCORE", 157, 512);
+  // TRANSLATORS: the captions on the board over the level, the preview strip of the next
+  // pieces and the score, in capitals; about 140 pixels of 13-point bold at most.
+  DrawCaption(c, N_("LEVEL"), 157, 53);
+  DrawCaption(c, N_("NEXT"), 157, 175);
+  DrawCaption(c, N_("SCORE"), 157, 512);
 
   const std::string name = "Calvorin";
   for (std::size_t i = 0; i < name.size(); ++i)
@@ -134,8 +137,11 @@ Canvas TitledPanel(int width, int height, Rgbf ground, double bevel_light, int b
 platform::Bitmap SettingsBackground() {
   Canvas c = TitledPanel(800, 600, Hex(0x5B0105), 0.35, 52);
 
-  const TextMask settings = RenderText(kBold, 22, "Settings");
-  const TextMask scores = RenderText(kBold, 22, "Best Scores");
+  // Each title within the rule beneath it.
+  // TRANSLATORS: the titles of the settings screen's two halves: the options, and the table
+  // of the five best scores.
+  const TextMask settings = Lettering(kBold, 22, N_("Settings"), 190, 28);
+  const TextMask scores = Lettering(kBold, 22, N_("Best Scores"), 300, 28);
   for (auto [m, cx] : {std::pair{&settings, 150.0}, std::pair{&scores, 604.0}}) {
     const Vec at = CentredAt(*m, cx, 100);
     StampWithShadow(c, *m, int(at.x), int(at.y), Solid(Hex(0xF4C8B4)), 2, Solid({0, 0, 0}), 0.6);
@@ -158,13 +164,18 @@ platform::Bitmap SettingsBackground() {
   const Shape plaque = RoundRect(636, 400, 750, 430, 8);
   c.Fill(plaque, Bevel(plaque, Solid(Hex(0xE4CCB4)), 2.5, 0.35), 2);
 
-  const char* const captions[4] = {"Sound FX", "Show Next 3", "Animated", "Clear view"};
+  // TRANSLATORS: the four options of the settings screen: sound, the preview of the next
+  // three pieces, its animation, and symbols on the tiles for eyes that mix colours. About
+  // 130 pixels of 16-point bold; a longer word is drawn smaller, down to 12 points.
+  const char* const captions[4] = {N_("Sound FX"), N_("Show Next 3"), N_("Animated"),
+                                   N_("Clear view")};
   for (int i = 0; i < 4; ++i) {
     const double cy = 173 + 60 * i;
     const Shape rim = Circle(89.5, cy, 15);
     c.Fill(rim, Bevel(rim, Solid(Hex(0x7A1418)), 3, 0.45), 2);
     c.Fill(Circle(89.5, cy, 11.5), Solid({0, 0, 0}));
-    const TextMask m = RenderText(kBold, 16, captions[i]);
+    // From x 120 to the end of the rule above, where the caption's click area ends too.
+    const TextMask m = Lettering(kBold, 16, captions[i], 130, 22);
     const Vec at = CentredAt(m, 0, cy);
     StampWithShadow(c, m, 120, int(at.y), Solid(Hex(0xF4C8B4)), 1, Solid({0, 0, 0}), 0.6);
   }

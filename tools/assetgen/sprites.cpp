@@ -135,18 +135,22 @@ Shape SymbolShape(Symbol symbol) {
   }
 }
 
+// The room of a word on a round button: inside the dark face of the clear view's buttons.
+constexpr int kWordRoom = 30;
+
 TextMask SymbolMask(Symbol symbol) {
   switch (symbol) {
     case Symbol::kHelp:
       return RenderText("DejaVuSans-Bold.ttf", 25, "?");
     case Symbol::kTune:
       return RenderText("DejaVuSans-Bold.ttf", 30, "~");
+    // TRANSLATORS: the words on the message panel's round buttons, about 30 pixels wide.
     case Symbol::kOk:
-      return RenderText("DejaVuSans-Bold.ttf", 14, "OK");
+      return Lettering("DejaVuSans-Bold.ttf", 14, N_("OK"), kWordRoom, kWordRoom / 2);
     case Symbol::kYes:
-      return RenderText("DejaVuSans-Bold.ttf", 12, "Yes");
+      return Lettering("DejaVuSans-Bold.ttf", 12, N_("Yes"), kWordRoom, kWordRoom / 2);
     case Symbol::kNo:
-      return RenderText("DejaVuSans-Bold.ttf", 14, "No");
+      return Lettering("DejaVuSans-Bold.ttf", 14, N_("No"), kWordRoom, kWordRoom / 2);
     default:
       return ShapeMask(SymbolShape(symbol), 44, 44);
   }
@@ -309,7 +313,8 @@ platform::Bitmap CloseButton() {
   Canvas c(88, 44, Hex(0x2E0305));
   const Shape pill = RoundRect(2, 3, 86, 41, 19);
   c.Fill(pill, Dome(pill, 19, ButtonRed()), 3);
-  const TextMask m = RenderText("DejaVuSans-Bold.ttf", 15, "Close");
+  // TRANSLATORS: the button that closes the settings screen, about 70 pixels wide.
+  const TextMask m = Lettering("DejaVuSans-Bold.ttf", 15, N_("Close"), 70, 20);
   Engrave(c, m, CentredAt(m, 44, 22), Hex(0x5A0206), Hex(0xFF8A80), 0.45);
   return Keyed(
       c, [&](int x, int y) { return pill(x + 0.5, y + 0.5) <= 0; }, kButtonKey);
