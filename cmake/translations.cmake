@@ -1,5 +1,5 @@
 # The player's language: po/LL.po compiled by msgfmt into locale/LL/LC_MESSAGES/calvorin.mo
-# beside the program (where a portable copy looks) and installed under share/locale. The
+# beside the program (where a portable copy looks) and installed under share/locale (cmake/install.cmake). The
 # menu entry and the software-centre metadata take their translations from the same files.
 find_program(MSGFMT msgfmt REQUIRED)
 file(STRINGS ${CMAKE_SOURCE_DIR}/po/LINGUAS CALVORIN_LANGUAGES REGEX "^[^#]")
@@ -29,6 +29,5 @@ foreach(language ${CALVORIN_LANGUAGES})
       DEPENDS ${_mo} calvorin-assetgen VERBATIM)
   endif()
   list(APPEND CALVORIN_LETTERING ${_lettering})
-  install(FILES ${_mo} DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/${language}/LC_MESSAGES)
 endforeach()
 add_custom_target(calvorin_catalogs ALL DEPENDS ${CALVORIN_CATALOGS})

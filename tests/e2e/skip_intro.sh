@@ -62,6 +62,7 @@ echo "a piece placed at $placed"
 stop
 
 # ---- left alone ----
+rm -f calvorin.game # the game the first run kept would show on the field
 launch
 at_ms 1000
 key Shift_L
