@@ -1,6 +1,7 @@
 # The player's language: po/LL.po compiled by msgfmt into locale/LL/LC_MESSAGES/calvorin.mo
-# beside the program (where a portable copy looks) and installed under share/locale (cmake/install.cmake). The
-# menu entry and the software-centre metadata take their translations from the same files.
+# beside the program (where a portable copy looks), installed under share/locale by
+# cmake/install.cmake. The menu entry and the software-centre metadata take their
+# translations from the same files.
 find_program(MSGFMT msgfmt REQUIRED)
 file(STRINGS ${CMAKE_SOURCE_DIR}/po/LINGUAS CALVORIN_LANGUAGES REGEX "^[^#]")
 string(REPLACE " " ";" CALVORIN_LANGUAGES "${CALVORIN_LANGUAGES}")
