@@ -75,8 +75,11 @@ void TForm1::BindCommands() {
   nope.OnMouseUp = bind(&TForm1::nopeMouseUp);
 
   // Whoever clicks, anywhere in the window, plays by mouse and sees the board without the
-  // keyboard's cursor; the next arrow brings it back.
-  OnMouseDown = [this](MouseButton, ShiftState, int, int) { cursor.Hide(); };
+  // keyboard's cursor; the next arrow brings it back on the cell it left.
+  OnMouseDown = [this](MouseButton, ShiftState, int, int) {
+    if (cursor.Visible()) CursorPutAway = true;
+    cursor.Hide();
+  };
   OnKeyDown = [this](int& key, ShiftState shift) { FormKeyDown(key, shift); };
   // F11 switches between the whole screen and an ordinary window at any moment: in play, at
   // the intro, under a message or the name field, or from the settings screen.
@@ -102,7 +105,9 @@ void TForm1::PlaceCursor() {
 }
 
 void TForm1::MoveCursor(game::CursorStep step) {
-  CursorSlot = game::StepCursor(CursorSlot, step);
+  // Put away by a click, it comes back where it stood; otherwise the arrow steps.
+  if (!CursorPutAway || cursor.Visible()) CursorSlot = game::StepCursor(CursorSlot, step);
+  CursorPutAway = false;
   PlaceCursor();
   cursor.Show();
 }
@@ -187,6 +192,7 @@ void TForm1::Act(Button button) {
         ShowMessagePanel(2, kAbortQuestion, false);
       } else {
         CursorSlot = game::kCursorStart;
+        CursorPutAway = false;
         Game.StartNewGame();
       }
       break;

@@ -100,6 +100,7 @@ class TForm1 : public platform::TForm, public game::View {
   std::int32_t ScrollOffset = 0;  // vertical shift of the preview strip's scroll, 1..85
   // The cell the keyboard's cursor stands on; it shows only once an arrow has moved it.
   game::Slot CursorSlot = game::kCursorStart;
+  bool CursorPutAway = false;  // hidden by a click: the next arrow shows it on its cell
   // The focus ring is on No rather than Yes; every question starts on Yes.
   bool RingOnNo = false;
   // Where the controller's left stick points: a cursor step, none in the middle.

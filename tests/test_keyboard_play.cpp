@@ -170,7 +170,7 @@ TEST_F(KeyboardPlay, EnterAndSpacePlaceAtTheCursorOnlyWhileItShows) {
 }
 
 // A press on what takes no click, or outside the play area, is still the player's hand on the
-// mouse: the cursor goes, and the next arrow brings it back one step on from its cell.
+// mouse: the cursor goes, and the next arrow brings it back on its cell; the one after steps.
 TEST_F(KeyboardPlay, AClickAnywhereInTheWindowPutsTheCursorAwayTillTheNextArrow) {
   struct Case {
     const char* what;
@@ -198,6 +198,8 @@ TEST_F(KeyboardPlay, AClickAnywhereInTheWindowPutsTheCursorAwayTillTheNextArrow)
     Settle();
     EXPECT_FALSE(Form1->cursor.Visible());
     EXPECT_EQ(Form1->Game.state.PlayerMoves, 0);
+    Keys({D});
+    ExpectCursorOver({5, 7});
     Keys({D});
     ExpectCursorOver({5, 9});
   }
