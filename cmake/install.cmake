@@ -65,6 +65,11 @@ install(FILES ${CMAKE_SOURCE_DIR}/help.htm ${CALVORIN_HELP_PAGES} ${_data}/insta
 install(FILES ${_made}/${CALVORIN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${_made}/${CALVORIN_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${_made}/calvorin.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# The catalogs go after the folders are noted, so that uninstall removes the folders they made.
+foreach(language ${CALVORIN_LANGUAGES})
+  install(FILES ${CMAKE_BINARY_DIR}/locale/${language}/LC_MESSAGES/calvorin.mo
+          DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/${language}/LC_MESSAGES)
+endforeach()
 foreach(size 16 32 48 64 128 256)
   install(FILES ${CMAKE_SOURCE_DIR}/assets/icon${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
