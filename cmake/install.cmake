@@ -56,10 +56,6 @@ install(CODE [[
 ]])
 
 install(TARGETS calvorin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-foreach(language ${CALVORIN_LANGUAGES})
-  install(FILES ${CMAKE_BINARY_DIR}/locale/${language}/LC_MESSAGES/calvorin.mo
-          DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/${language}/LC_MESSAGES)
-endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/help.htm ${CALVORIN_HELP_PAGES} ${_data}/installed
         DESTINATION ${CMAKE_INSTALL_DATADIR}/calvorin)
 install(FILES ${_made}/${CALVORIN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
