@@ -27,10 +27,19 @@ start_x() {
 
 # start_openbox DIR: openbox on the current display, its log in DIR; sets wm_pid.
 start_openbox() {
-  openbox --sm-disable >"$1/openbox.log" 2>&1 &
-  wm_pid=$!
-  wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
-    fail "openbox did not start: $(cat "$1/openbox.log")"
+  local _
+  # With several servers starting side by side, openbox now and then finds the new one not
+  # yet taking connections and gives up at once: it is started again then.
+  for _ in 1 2 3; do
+    openbox --sm-disable >"$1/openbox.log" 2>&1 &
+    wm_pid=$!
+    wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" ||
+      ! kill -0 "$1" 2>/dev/null' _ "$wm_pid"
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    grep -q "Failed to open the display" "$1/openbox.log" || break
+    sleep 0.2
+  done
+  fail "openbox did not start: $(cat "$1/openbox.log")"
 }
 
 # click_until_taken SPOT...: SPOTs are X,Y=RRGGBB points that show a free cell. Clicks the
