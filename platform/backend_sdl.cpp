@@ -100,7 +100,11 @@ class SdlBackend : public Backend {
     device_watch_.reset();
     gamepads_.reset();
     presenters_.clear();
+    void* x_connection = nullptr;
+    for (auto& [form, window] : windows_)
+      if (!x_connection) x_connection = XConnectionOf(window);
     for (auto& [form, window] : windows_) SDL_DestroyWindow(window);
+    SettleXConnection(x_connection);
     if (hand_) SDL_FreeCursor(hand_);
     if (icon_) SDL_FreeSurface(icon_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -3,6 +3,8 @@
 // Used by the SDL backend; the headless backend has no session to lose.
 #pragma once
 
+struct SDL_Window;
+
 namespace platform {
 
 // How long after the first end signal the process ends at the latest: if the event loop has
@@ -29,6 +31,12 @@ int FirstEndSignal();
 // the process at once with status 1, skipping every teardown that would wait on the server.
 // Install after SDL's video starts, so these handlers are the ones that stay.
 void EndOnDisplayLoss();
+// The X connection SDL draws window through, as an opaque handle; null on another driver.
+void* XConnectionOf(SDL_Window* window);
+// Takes the server's answers to all that was sent through connection while our handlers
+// are in place: SDL gives Xlib's own back before it closes the display, and that one ends
+// the process on any error still on its way.
+void SettleXConnection(void* connection);
 
 // What the program does before it ends abruptly (a lost display, a fatal X error, the
 // deadline after an end signal): save what must not be lost. It must not touch the display,

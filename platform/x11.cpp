@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <X11/Xutil.h>
 #include <unistd.h>
 
@@ -53,6 +54,9 @@ int DisplayWentAway(Display*) {
 // Any error the server reports and no part of SDL expected (SDL sets its own handler around
 // the requests that may fail): Xlib's default prints it and exits, losing the waiting score.
 int DisplayRefused(Display* display, XErrorEvent* error) {
+  // SDL wakes its waiting event loop with an event sent to one of our windows; one sent as
+  // that window goes reaches nothing, and nothing is lost by it.
+  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
   char text[160] = "";
   XGetErrorText(display, error->error_code, text, sizeof text);
   char line[256];
@@ -164,6 +168,18 @@ int BitsPerPixel(Display* dpy, int depth) {
 }
 
 }  // namespace
+
+void* XConnectionOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    return nullptr;
+  return info.info.x11.display;
+}
+
+void SettleXConnection(void* connection) {
+  if (connection) XSync(static_cast<Display*>(connection), False);
+}
 
 std::unique_ptr<X11Presenter> X11Presenter::For(SDL_Window* window) {
   SDL_SysWMinfo info;
