@@ -5,6 +5,7 @@
 
 #include <clocale>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -21,6 +22,15 @@ void OpenCatalog(const std::string& localeDir) {
 const char* Translate(const char* english) {
   // An empty msgid would give the catalog's header.
   return *english ? dgettext(kTextDomain, english) : english;
+}
+
+std::string Formatted(const char* format, const std::string& value) {
+  const int length = std::snprintf(nullptr, 0, format, value.c_str());
+  if (length < 0) return format;
+  std::string text(std::size_t(length) + 1, '\0');
+  std::snprintf(text.data(), text.size(), format, value.c_str());
+  text.pop_back();
+  return text;
 }
 
 std::string CatalogLanguage() {

@@ -21,6 +21,10 @@ void OpenCatalog(const std::string& localeDir);
 // The text in the player's language, UTF-8.
 const char* Translate(const char* english);
 
+// A translated line with its one %s filled in with value (the format as it stands when it
+// has no room for it).
+std::string Formatted(const char* format, const std::string& value);
+
 // The language of the catalog in use ("de", "pt_BR"), from its header; empty for English.
 std::string CatalogLanguage();
 

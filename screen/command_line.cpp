@@ -30,16 +30,6 @@ constexpr const char* kUsage = N_(
     "default) and its high scores in $XDG_DATA_HOME/calvorin/caltop.txt (~/.local/share); a copy\n"
     "run from its own folder keeps both beside itself when it may write there.\n");
 
-// A translated line with one %s filled in.
-std::string Formatted(const char* format, const std::string& value) {
-  const int length = std::snprintf(nullptr, 0, format, value.c_str());
-  if (length < 0) return format;
-  std::string text(std::size_t(length) + 1, '\0');
-  std::snprintf(text.data(), text.size(), format, value.c_str());
-  text.pop_back();
-  return text;
-}
-
 }  // namespace
 
 std::string_view Version() {
@@ -70,12 +60,13 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
                                                : arg.substr(std::string_view("--scale=").size()));
       result.scale = ParseScale(value.c_str());
       if (result.scale == 0)
-        return refuse(Formatted(_("--scale takes a whole number from 1, not '%s'"), value));
+        return refuse(
+            platform::Formatted(_("--scale takes a whole number from 1, not '%s'"), value));
     } else {
       // The first argument we do not know ends it: one line, then the hint.
       const bool option = arg.size() > 1 && arg.front() == '-';
-      return refuse(Formatted(option ? _("unknown option '%s'") : _("unexpected argument '%s'"),
-                              std::string(arg)));
+      return refuse(platform::Formatted(
+          option ? _("unknown option '%s'") : _("unexpected argument '%s'"), std::string(arg)));
     }
   }
   if (help || version) {

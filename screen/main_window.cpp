@@ -384,11 +384,8 @@ bool TForm1::ResumeSavedGame() {
       return false;  // this copy plays without keeping its games; the other's stays its own
     case records::SavedGameKeeper::Claim::Failed: {
       // TRANSLATORS: a line on the terminal; %s is the reason, as the system gives it.
-      const char* format = _("%s; the game in progress is not kept");
-      const int length = std::snprintf(nullptr, 0, format, why.c_str());
-      std::string line(length > 0 ? std::size_t(length) : 0, '\0');
-      std::snprintf(line.data(), line.size() + 1, format, why.c_str());
-      std::fprintf(stderr, "calvorin: %s\n", line.c_str());
+      std::fprintf(stderr, "calvorin: %s\n",
+                   platform::Formatted(_("%s; the game in progress is not kept"), why).c_str());
       return false;
     }
   }

@@ -48,21 +48,34 @@ void UseFolder(const std::string& dir) {
   program.HelpPage = screen::HelpPageFor(dir, platform::CatalogLanguage());
 }
 
-std::string LocaleFolder(const std::string& exe) {
-  const std::string dir = exe.substr(0, exe.find_last_of('/') + 1);
+namespace {
+
+// The folder of a copy's program, ending with '/'.
+std::string FolderOf(const std::string& exe) {
+  return exe.substr(0, exe.find_last_of('/') + 1);
+}
+
+// An installed copy's data folder (help pages, marker), ending with '/'; empty for a portable
+// copy, which has no marker there.
+std::string InstalledDataFolder(const std::string& programDir) {
+  const std::string data =
+      std::filesystem::path(programDir + CALVORIN_DATA_FROM_PROGRAM "/").lexically_normal();
   std::error_code error;
-  const std::filesystem::path data(dir + CALVORIN_DATA_FROM_PROGRAM "/");
-  if (std::filesystem::is_regular_file((data / kInstalledMarker).lexically_normal(), error))
-    return (std::filesystem::path(dir + CALVORIN_LOCALE_FROM_PROGRAM)).lexically_normal();
-  return dir + "locale";
+  return std::filesystem::is_regular_file(data + kInstalledMarker, error) ? data : "";
+}
+
+}  // namespace
+
+std::string LocaleFolder(const std::string& exe) {
+  const std::string dir = FolderOf(exe);
+  if (InstalledDataFolder(dir).empty()) return dir + "locale";
+  return std::filesystem::path(dir + CALVORIN_LOCALE_FROM_PROGRAM).lexically_normal();
 }
 
 void LocateFiles(const std::string& exe) {
-  UseFolder(exe.substr(0, exe.find_last_of('/') + 1));
-  const std::string data =
-      std::filesystem::path(program.ProgramDir + CALVORIN_DATA_FROM_PROGRAM "/").lexically_normal();
-  std::error_code error;
-  const bool installed = std::filesystem::is_regular_file(data + kInstalledMarker, error);
+  UseFolder(FolderOf(exe));
+  const std::string data = InstalledDataFolder(program.ProgramDir);
+  const bool installed = !data.empty();
   if (installed) program.HelpPage = screen::HelpPageFor(data, platform::CatalogLanguage());
   const records::RecordFolders folders = records::ChooseRecordFolders(
       program.ProgramDir, installed, records::FolderWritable(program.ProgramDir),
@@ -145,13 +158,10 @@ int ScaleFromEnvironment(const char* value) {
   if (!value || !*value) return 0;
   const int scale = ParseScale(value);
   if (scale == 0) {
-    char line[256];
     // TRANSLATORS: keep CALVORIN_SCALE as it is.
-    std::snprintf(line, sizeof line,
-                  _("CALVORIN_SCALE takes a whole number from 1, not '%.40s'; the largest scale "
-                    "that fits is used"),
-                  value);
-    Report(line);
+    Report(platform::Formatted(_("CALVORIN_SCALE takes a whole number from 1, not '%.40s'; the "
+                                 "largest scale that fits is used"),
+                               value));
   }
   return scale;
 }
