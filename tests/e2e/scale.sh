@@ -69,6 +69,7 @@ echo "resized to 2560 x 1440: scale 2, re-centred"
 stop
 
 # ---- CALVORIN_SCALE=1: the small look, centred on the large screen ----
+rm -f "$work/prog/calvorin.game" # the game the first run kept would show on the field
 run CALVORIN_SCALE=1
 # shellcheck disable=SC2046
 "$xwait" 15000 pixel $(field 1 1520 780) || fail "no field at (1520, 780) at scale 1"
