@@ -101,10 +101,12 @@ fuzz: build
 
 # The translators' template po/calvorin.pot from the marked sources, the menu entry and the
 # metadata; then every po/LL.po brought up to date with it (new texts untranslated, changed
-# ones fuzzy).
+# ones fuzzy). The same for the manual page: po/man/calvorin.6.pot and po/man/LL.po.
 pot:
 	bash po/make-pot.sh
 	for po in po/*.po; do msgmerge --quiet --update --backup=none $$po po/calvorin.pot; done
+	bash po/man/make-pot.sh
+	for po in po/man/*.po; do msgmerge --quiet --update --backup=none $$po po/man/calvorin.6.pot; done
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

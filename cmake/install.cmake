@@ -25,6 +25,22 @@ foreach(kind desktop xml)
 endforeach()
 add_custom_target(calvorin_data ALL DEPENDS ${_translated})
 configure_file(${_data}/calvorin.6.in ${_made}/calvorin.6 @ONLY)
+# The manual page in every language of po/: po4a lays each po/man/LL.po over the English page.
+# A text not translated yet stays English there; the test man.pages says so.
+find_program(PO4A_TRANSLATE po4a-translate REQUIRED)
+set(_pages)
+foreach(language ${CALVORIN_LANGUAGES})
+  set(_page ${_made}/man/${language}/calvorin.6)
+  add_custom_command(OUTPUT ${_page}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_made}/man/${language}
+    COMMAND ${CMAKE_COMMAND} -DPO4A=${PO4A_TRANSLATE} -DMASTER=${_data}/calvorin.6.in
+            -DPO=${CMAKE_SOURCE_DIR}/po/man/${language}.po -DOUT=${_page}
+            -DVERSION=${PROJECT_VERSION} -P ${CMAKE_SOURCE_DIR}/cmake/translate_page.cmake
+    DEPENDS ${_data}/calvorin.6.in ${CMAKE_SOURCE_DIR}/po/man/${language}.po
+            ${CMAKE_SOURCE_DIR}/cmake/translate_page.cmake VERBATIM)
+  list(APPEND _pages ${_page})
+endforeach()
+add_custom_target(calvorin_man_pages ALL DEPENDS ${_pages})
 
 # The folders `make install` makes, noted before it makes them in the file it names in
 # CALVORIN_INSTALL_FOLDERS, DESTDIR included: `make uninstall` removes those left empty. A
@@ -36,7 +52,8 @@ foreach(size 16 32 48 64 128 256)
   list(APPEND _folders ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 foreach(language ${CALVORIN_LANGUAGES})
-  list(APPEND _folders ${CMAKE_INSTALL_LOCALEDIR}/${language}/LC_MESSAGES)
+  list(APPEND _folders ${CMAKE_INSTALL_LOCALEDIR}/${language}/LC_MESSAGES
+       ${CMAKE_INSTALL_MANDIR}/${language}/man6)
 endforeach()
 install(CODE "set(_folders \"${_folders}\")")
 install(CODE [[
@@ -61,6 +78,9 @@ install(FILES ${CMAKE_SOURCE_DIR}/help.htm ${CALVORIN_HELP_PAGES} ${_data}/insta
 install(FILES ${_made}/${CALVORIN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${_made}/${CALVORIN_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${_made}/calvorin.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+foreach(language ${CALVORIN_LANGUAGES})
+  install(FILES ${_made}/man/${language}/calvorin.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/${language}/man6)
+endforeach()
 # The catalogs go after the folders are noted, so that uninstall removes the folders they made.
 foreach(language ${CALVORIN_LANGUAGES})
   install(FILES ${CMAKE_BINARY_DIR}/locale/${language}/LC_MESSAGES/calvorin.mo

@@ -9,6 +9,7 @@ run_packages=(
   libsdl2-dev libsdl2-ttf-dev libx11-dev
   fonts-dejavu-core # the two faces linked into the program; not needed at run time
   gettext           # msgfmt compiles the catalogs, the menu entry and the metadata
+  po4a              # lays the translations of the manual page over the English one
 )
 test_packages=(
   fonts-dejavu-extra # the asset generator letters some pictures with these
