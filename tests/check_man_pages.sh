@@ -33,7 +33,7 @@ done
 for page in "${pages[@]}"; do
   [ -f "$page" ] || { bad "$page was not built"; continue; }
   grep -q '@PROJECT_VERSION@' "$page" && bad "$page: the version was not filled in"
-  warnings=$(LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z "$page" 2>&1)
+  warnings=$(preconv -e UTF-8 "$page" | groff -man -Tutf8 -ww -z 2>&1)
   [ -z "$warnings" ] || bad "$page: groff says: $warnings"
 done
 [ $failed -eq 0 ] && echo "${#pages[@]} manual pages, $total texts each"
