@@ -10,6 +10,7 @@ expected_files() {
     for page in "$src"/help.*.htm; do [ ! -f "$page" ] || echo "$p/share/calvorin/${page##*/}"; done
     for lang in $(grep -v '^#' "$src/po/LINGUAS"); do
       echo "$p/share/locale/$lang/LC_MESSAGES/calvorin.mo"
+      echo "$p/share/man/$lang/man6/calvorin.6"
     done
     echo "$p/share/calvorin/installed"
     echo "$p/share/applications/$id.desktop"
@@ -62,4 +63,12 @@ check_installed() {
     fail "man cannot format calvorin.6: $(cat "$work/man.err")"
   [ ! -s "$work/man.err" ] || fail "calvorin.6 has warnings: $(cat "$work/man.err")"
   grep -q "calvorin $version" "$work/man.txt" || fail "calvorin.6 does not name version $version"
+  # The translated pages, as man finds them for a player in that language.
+  for lang in $(grep -v '^#' "$src/po/LINGUAS"); do
+    LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root$p/share/man/$lang/man6/calvorin.6" \
+      >"$work/man.$lang.txt" 2>"$work/man.err" || fail "man cannot format the $lang page: $(cat "$work/man.err")"
+    [ ! -s "$work/man.err" ] || fail "the $lang page has warnings: $(cat "$work/man.err")"
+    grep -q "calvorin $version" "$work/man.$lang.txt" || fail "the $lang page does not name version $version"
+    if cmp -s "$work/man.txt" "$work/man.$lang.txt"; then fail "the $lang page is the English one"; fi
+  done
 }
