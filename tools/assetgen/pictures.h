@@ -29,7 +29,8 @@ platform::Bitmap Flash(int colour, bool symbol = false);
 platform::Bitmap CellCursor();
 // The ring around the panel's button that Enter answers with, 52 x 52.
 platform::Bitmap FocusRing();
-platform::Bitmap DigitStrip();
+// clear: the clear view's lighter digits.
+platform::Bitmap DigitStrip(bool clear = false);
 enum class Symbol { kPlay, kExit, kHelp, kTune, kOk, kYes, kNo };
 platform::Bitmap RoundButton(Symbol symbol);
 // The clear view's OK, Yes and No: white words on a dark face inside the red rim.
@@ -43,7 +44,8 @@ platform::Bitmap Icon();
 std::vector<std::uint8_t> AppIconPng(int size);
 inline constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
-platform::Bitmap Board();
+// clear: the clear view's board, its captions LEVEL, NEXT and SCORE in light ink.
+platform::Bitmap Board(bool clear = false);
 platform::Bitmap SettingsBackground();
 platform::Bitmap MessagePanel();
 platform::Bitmap Intro();

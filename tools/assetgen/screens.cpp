@@ -39,9 +39,11 @@ void DrawSlot(Canvas& c, double x0, double y0, double x1, double y1) {
 }
 
 // The room of a caption: its well is narrowest at NEXT, and the readout's slot lies below.
-void DrawCaption(Canvas& c, const char* english, double cx, double cy) {
+// In the clear view the caption is the settings screen's light ink instead of a red barely
+// lighter than the well.
+void DrawCaption(Canvas& c, const char* english, double cx, double cy, bool clear) {
   const TextMask m = Lettering(kBold, 13, english, 140, 16);
-  Engrave(c, m, CentredAt(m, cx, cy), Hex(0x8E1A22), Hex(0x000000), 0.55);
+  Engrave(c, m, CentredAt(m, cx, cy), clear ? Hex(0xF4C8B4) : Hex(0x8E1A22), Hex(0x000000), 0.55);
 }
 
 // One letter of the name down the left edge, raised from the panel.
@@ -94,7 +96,7 @@ void DrawTitleBand(Canvas& c, int width, int height) {
 
 }  // namespace
 
-platform::Bitmap Board() {
+platform::Bitmap Board(bool clear) {
   Canvas c(800, 600);
   const Shape panel = RoundRect(3, 3, 797, 597, 22);
   c.Fill(panel,
@@ -110,9 +112,9 @@ platform::Bitmap Board() {
   DrawSlot(c, 80, 527, 220, 551);
   // TRANSLATORS: the captions on the board over the level, the preview strip of the next
   // pieces and the score, in capitals; about 140 pixels of 13-point bold at most.
-  DrawCaption(c, N_("LEVEL"), 157, 53);
-  DrawCaption(c, N_("NEXT"), 157, 175);
-  DrawCaption(c, N_("SCORE"), 157, 512);
+  DrawCaption(c, N_("LEVEL"), 157, 53, clear);
+  DrawCaption(c, N_("NEXT"), 157, 175, clear);
+  DrawCaption(c, N_("SCORE"), 157, 512, clear);
 
   const std::string name = "Calvorin";
   for (std::size_t i = 0; i < name.size(); ++i)
