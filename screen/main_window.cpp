@@ -416,8 +416,8 @@ void TForm1::ApplyClearView() {
   Label2.SetFontColor(clear ? kClearText : kStatusText);
   for (platform::TLabel* praise : {&bonus, &cebun})
     praise->SetFontColor(clear ? kClearText : kPraiseText);
-  // The board's captions of the view in force: only the pixels where the two boards differ,
-  // so the field drawn on it stays as it is.
+  // The board's words of the view in force: only the pixels where the two boards differ, so
+  // the field drawn on it stays as it is.
   {
     const platform::Bitmap plain_board = media::Picture("board.bmp");
     const platform::Bitmap clear_board = media::Picture("clearboard.bmp");
@@ -442,7 +442,9 @@ void TForm1::ApplyClearView() {
     platform::TImage& image;
     std::string plain, clear;
   };
-  std::vector<Swap> swaps = {{butonok, "butonok.bmp", "clearok.bmp"},
+  std::vector<Swap> swaps = {{mesaj, "mesaj.bmp", "clearmesaj.bmp"},
+                             {intro, "intro.bmp", "clearintro.bmp"},
+                             {butonok, "butonok.bmp", "clearok.bmp"},
                              {yes, "yes.bmp", "clearyes.bmp"},
                              {nope, "nope.bmp", "clearno.bmp"}};
   // The wild tile keeps its star in both views.

@@ -217,6 +217,7 @@ void TForm2::Image10Click() {
 
 void TForm2::ApplyClearView() {
   const bool clear = ::ClearView();
+  Image1.SetPicture(media::Picture(clear ? "clearsettings.bmp" : "settings.bmp"));
   Image2.SetPicture(media::Picture(clear ? "clearclose.bmp" : "close.bmp"));
   for (platform::TLabel* label : {&Label11, &Label12, &Label13, &Label14, &Label15, &Label16,
                                   &Label17, &Label18, &Label19, &Label20})

@@ -462,9 +462,8 @@ using EveryText = CommandsApp;
 
 // Every text the game shows, in both views and every language at scale 1: the labels against
 // the same frame without them, the words of the pictures against the same picture with its
-// words blank, the name field's against its own box. In the clear view each reaches 7 : 1.
-// The names of the game on its title bands, its board and its start-up picture are its
-// logotype, which contrast rules leave aside, and are not measured.
+// words blank, the name field's against its own box. In the clear view each reaches 7 : 1,
+// the game's name on its title bands, down the board's edge and on the start-up picture too.
 TEST_F(EveryText, EachReachesSevenToOneInTheClearViewInEveryLanguage) {
   const bool pictures = BarePicture("board.bmp").has_value();
   if (!pictures) std::printf("this tree letters no pictures: their words are not measured\n");
@@ -526,6 +525,10 @@ TEST_F(EveryText, EachReachesSevenToOneInTheClearViewInEveryLanguage) {
       words(*Form1, Form1->Image1, board, {82, 43, 150, 20}, "board LEVEL", "LEVEL");
       words(*Form1, Form1->Image1, board, {82, 165, 150, 20}, "board NEXT", "NEXT");
       words(*Form1, Form1->Image1, board, {82, 502, 150, 20}, "board SCORE", "SCORE");
+      const std::string name = "Calvorin";
+      for (std::size_t i = 0; i < name.size(); ++i)
+        words(*Form1, Form1->Image1, board, {8, int(38 + 68.5 * double(i)), 44, 44},
+              "board name, letter " + name.substr(i, 1), name.substr(i, 1).c_str());
       Form1->ShowScore(1234567890);
       Form1->ShowLevel(88);
       label(*Form1, Form1->scorul, "score readout", "1234567890");
@@ -544,6 +547,8 @@ TEST_F(EveryText, EachReachesSevenToOneInTheClearViewInEveryLanguage) {
 
       // The message panel: each text, the name field, OK, Yes and No.
       Form1->ShowMessagePanel(2, "Game in progress...Abort?", false);
+      words(*Form1, Form1->mesaj, clear ? "clearmesaj.bmp" : "mesaj.bmp", {48, 8, 200, 38},
+            "panel's title CALVORIN", "CALVORIN");
       label(*Form1, Form1->Label1, "panel Game in progress...Abort?", Form1->Label1.Caption());
       words(*Form1, Form1->yes, clear ? "clearyes.bmp" : "yes.bmp", {0, 0, 44, 44}, "button Yes",
             "Yes");
@@ -579,12 +584,13 @@ TEST_F(EveryText, EachReachesSevenToOneInTheClearViewInEveryLanguage) {
       Settle();
       ASSERT_TRUE(Form2->Visible());
       const platform::TImage& back = Form2->Image1;
-      words(*Form2, back, "settings.bmp", {50, 85, 200, 30}, "settings Settings", "Settings");
-      words(*Form2, back, "settings.bmp", {449, 85, 310, 30}, "settings Best Scores",
-            "Best Scores");
+      const std::string settings = clear ? "clearsettings.bmp" : "settings.bmp";
+      words(*Form2, back, settings, {48, 8, 200, 38}, "settings' title CALVORIN", "CALVORIN");
+      words(*Form2, back, settings, {50, 85, 200, 30}, "settings Settings", "Settings");
+      words(*Form2, back, settings, {449, 85, 310, 30}, "settings Best Scores", "Best Scores");
       const char* const options[] = {"Sound FX", "Show Next 3", "Animated", "Clear view"};
       for (int i = 0; i < 4; ++i)
-        words(*Form2, back, "settings.bmp", {118, 161 + 60 * i, 134, 24},
+        words(*Form2, back, settings, {118, 161 + 60 * i, 134, 24},
               std::string("settings ") + options[i], options[i]);
       words(*Form2, Form2->Image2, clear ? "clearclose.bmp" : "close.bmp", {0, 0, 88, 44},
             "button Close", "Close");
@@ -611,6 +617,12 @@ TEST_F(EveryText, EachReachesSevenToOneInTheClearViewInEveryLanguage) {
         program.prefs.ClearView = clear;
         Form1->ApplyClearView();
         RunFor(1200);
+        ASSERT_TRUE(Form1->intro.Visible());
+        const std::string intro = clear ? "clearintro.bmp" : "intro.bmp";
+        words(*Form1, Form1->intro, intro, {20, 80, 260, 50}, "start-up picture CALVORIN",
+              "CALVORIN");
+        words(*Form1, Form1->intro, intro, {60, 12, 180, 18}, "start-up picture DEEP RED GAMES",
+              "DEEP RED GAMES");
         ASSERT_TRUE(Form1->Label2.Visible());
         label(*Form1, Form1->Label2,
               "start-up line " + std::to_string(screen.bits_per_pixel) + " bit",
@@ -668,6 +680,8 @@ TEST_F(CatalogLettering, EveryLetteredPictureIsTheCatalogsInBothViewsAndEveryLan
         EXPECT_FALSE(difference) << where << ": " << file << " differs from the catalog's at "
                                  << difference.value_or("");
       };
+      expect(Form1->mesaj.Picture(), clear ? "clearmesaj.bmp" : "mesaj.bmp", {});
+      expect(Form1->intro.Picture(), clear ? "clearintro.bmp" : "intro.bmp", {});
       expect(Form1->butonok.Picture(), clear ? "clearok.bmp" : "butonok.bmp", {"OK"});
       expect(Form1->yes.Picture(), clear ? "clearyes.bmp" : "yes.bmp", {"Yes"});
       expect(Form1->nope.Picture(), clear ? "clearno.bmp" : "nope.bmp", {"No"});
@@ -698,13 +712,15 @@ TEST_F(CatalogLettering, EveryLetteredPictureIsTheCatalogsInBothViewsAndEveryLan
       Key('T');
       Settle();
       ASSERT_TRUE(Form2->Visible());
-      expect(Form2->Image1.Picture(), "settings.bmp",
+      expect(Form2->Image1.Picture(), clear ? "clearsettings.bmp" : "settings.bmp",
              {"Settings", "Best Scores", "Sound FX", "Show Next 3", "Animated", "Clear view"});
       expect(Form2->Image2.Picture(), clear ? "clearclose.bmp" : "close.bmp", {"Close"});
       languages_with_own_close += clear && translated({"Close"});
-      // Switched on the settings screen itself, Close follows at once.
+      // Switched on the settings screen itself, its pictures follow at once.
       Click(Form2->Image10);
       Settle();
+      expect(Form2->Image1.Picture(), clear ? "settings.bmp" : "clearsettings.bmp",
+             {"Settings", "Best Scores", "Sound FX", "Show Next 3", "Animated", "Clear view"});
       expect(Form2->Image2.Picture(), clear ? "close.bmp" : "clearclose.bmp", {"Close"});
     }
   }

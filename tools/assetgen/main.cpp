@@ -5,7 +5,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,9 +45,12 @@ std::vector<std::pair<std::string, Bitmap>> AllPictures() {
   for (auto [name, symbol] : clear_buttons)
     all.emplace_back(name, assetgen::ClearRoundButton(symbol));
   all.emplace_back("mesaj.bmp", assetgen::MessagePanel());
+  all.emplace_back("clearmesaj.bmp", assetgen::MessagePanel(true));
   all.emplace_back("ring.bmp", assetgen::FocusRing());
   all.emplace_back("intro.bmp", assetgen::Intro());
+  all.emplace_back("clearintro.bmp", assetgen::Intro(true));
   all.emplace_back("settings.bmp", assetgen::SettingsBackground());
+  all.emplace_back("clearsettings.bmp", assetgen::SettingsBackground(true));
   all.emplace_back("close.bmp", assetgen::CloseButton());
   all.emplace_back("clearclose.bmp", assetgen::ClearCloseButton());
   all.emplace_back("mark.bmp", assetgen::Mark());
@@ -141,8 +143,14 @@ std::vector<std::pair<std::string, Bitmap>> LetteredPictures() {
   all.emplace_back("board.bmp", assetgen::Board());
   all.emplace_back("clearboard.bmp", assetgen::Board(true));
   all.emplace_back("settings.bmp", assetgen::SettingsBackground());
+  all.emplace_back("clearsettings.bmp", assetgen::SettingsBackground(true));
   all.emplace_back("close.bmp", assetgen::CloseButton());
   all.emplace_back("clearclose.bmp", assetgen::ClearCloseButton());
+  // The game's name is the same in every language, but it is words all the same.
+  all.emplace_back("mesaj.bmp", assetgen::MessagePanel());
+  all.emplace_back("clearmesaj.bmp", assetgen::MessagePanel(true));
+  all.emplace_back("intro.bmp", assetgen::Intro());
+  all.emplace_back("clearintro.bmp", assetgen::Intro(true));
   const std::pair<const char*, Symbol> words[] = {
       {"butonok.bmp", Symbol::kOk}, {"yes.bmp", Symbol::kYes}, {"nope.bmp", Symbol::kNo}};
   for (auto [name, symbol] : words) all.emplace_back(name, assetgen::RoundButton(symbol));
@@ -241,11 +249,9 @@ bool WriteLettering(const std::string& catalog, const std::filesystem::path& out
     std::filesystem::create_directories(whole);
     for (const auto& [name, bmp] : translated)
       ok = WriteFile(whole / name, platform::SaveBmp(bmp)) && ok;
-    // And in bare/ the same pictures with every word of the catalog blank: what lies beneath
-    // the words, against which the tests measure their contrast.
-    std::map<std::string, std::string> blank;
-    for (const auto& [english, word] : platform::ReadCatalogFile(catalog)) blank[english] = " ";
-    assetgen::UseWords(std::move(blank));
+    // And in bare/ the same pictures with every word blank: what lies beneath the words,
+    // against which the tests measure their contrast.
+    assetgen::BlankEveryWord();
     std::filesystem::create_directories(whole / "bare");
     for (const auto& [name, bmp] : LetteredPictures())
       ok = WriteFile(whole / "bare" / name, platform::SaveBmp(bmp)) && ok;

@@ -44,11 +44,13 @@ platform::Bitmap Icon();
 std::vector<std::uint8_t> AppIconPng(int size);
 inline constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
-// clear: the clear view's board, its captions LEVEL, NEXT and SCORE in light ink.
+// clear: the clear view's board, its captions LEVEL, NEXT and SCORE and the name down its
+// edge in light ink.
 platform::Bitmap Board(bool clear = false);
-platform::Bitmap SettingsBackground();
-platform::Bitmap MessagePanel();
-platform::Bitmap Intro();
+// clear: the clear view's pictures, the game's name in light ink on a ground dark enough.
+platform::Bitmap SettingsBackground(bool clear = false);
+platform::Bitmap MessagePanel(bool clear = false);
+platform::Bitmap Intro(bool clear = false);
 
 // Helpers shared by the pictures.
 // A gem: bevelled face with a soft gloss, filling `shape`.
