@@ -357,12 +357,12 @@ std::vector<LetteringRecord>& Records() {
   return records;
 }
 
-}  // namespace
-
 bool& Blank() {
   static bool blank = false;
   return blank;
 }
+
+}  // namespace
 
 std::string Word(const char* english) {
   if (Blank()) return " ";

@@ -38,17 +38,16 @@ void DrawSlot(Canvas& c, double x0, double y0, double x1, double y1) {
   c.Fill(slot, Bevel(slot, Solid(Hex(0x0C0003)), 1.5, -0.35), 2);
 }
 
+// The clear view's ink of the words the pictures carry, the settings screen's light one,
+// each on a ground dark enough for it.
+const Rgbf kClearInk = Hex(0xF4C8B4);
+
 // The room of a caption: its well is narrowest at NEXT, and the readout's slot lies below.
-// In the clear view the caption is the settings screen's light ink instead of a red barely
-// lighter than the well.
+// In the clear view the caption is in light ink instead of a red barely lighter than the well.
 void DrawCaption(Canvas& c, const char* english, double cx, double cy, bool clear) {
   const TextMask m = Lettering(kBold, 13, english, 140, 16);
-  Engrave(c, m, CentredAt(m, cx, cy), clear ? Hex(0xF4C8B4) : Hex(0x8E1A22), Hex(0x000000), 0.55);
+  Engrave(c, m, CentredAt(m, cx, cy), clear ? kClearInk : Hex(0x8E1A22), Hex(0x000000), 0.55);
 }
-
-// The clear view's ink of the game's name on its title bands, its board and its start-up
-// picture, each on a ground dark enough for it.
-const Rgbf kClearInk = Hex(0xF4C8B4);
 
 // One letter of the name down the left edge, raised from the panel; in the clear view in
 // light ink over its shadow.
