@@ -24,9 +24,12 @@ foreach(language ${CALVORIN_LANGUAGES})
       COMMAND ${CMAKE_COMMAND} -E rm -f ${_lettering}
       COMMAND ${CMAKE_COMMAND} -E touch ${_lettering} VERBATIM)
   else()
+    # Beside it, the lettered pictures whole, which the tests compare with what the game shows.
     add_custom_command(OUTPUT ${_lettering}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/lettering
-      COMMAND calvorin-assetgen --lettering ${_mo} ${_lettering} > ${_lettering}.txt
+      COMMAND calvorin-assetgen --lettering ${_mo} ${_lettering}
+              ${CMAKE_BINARY_DIR}/lettering/${language} > ${_lettering}.txt
+      BYPRODUCTS ${CMAKE_BINARY_DIR}/lettering/${language}/FONTSTACK
       DEPENDS ${_mo} calvorin-assetgen VERBATIM)
   endif()
   list(APPEND CALVORIN_LETTERING ${_lettering})

@@ -2,6 +2,7 @@
 // timed start-up sequence that ends with the empty field on screen.
 #include "screen/main_window.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -38,6 +39,9 @@ constexpr platform::Color kNameText = Rgb(0xAA5500);
 constexpr platform::Color kClearText = Rgb(0xFFFFFF);
 // The start-up status line, on black: its blue reads at about 2 : 1, white at 21 : 1.
 constexpr platform::Color kStatusText = Rgb(0x1A4471);
+// The bonus and the praise on the board's dark red lines: the red reads at 2.4 : 1, white at
+// more than 13 : 1.
+constexpr platform::Color kPraiseText = Rgb(0xD20000);
 
 struct Placement {
   TControl* control;
@@ -114,7 +118,7 @@ void TForm1::LoadComponents() {
   Label1.SetFont(TFont{11, true, false, kPanelText});
   Label1.Alignment = TAlignment::Center;
   for (platform::TLabel* praise : {&bonus, &cebun}) {
-    praise->SetFont(TFont{13, true, false, Rgb(0xD20000)});
+    praise->SetFont(TFont{13, true, false, kPraiseText});
     praise->Alignment = TAlignment::Center;
   }
   Edit1.Font = TFont{13, true, false, kNameText};
@@ -410,11 +414,37 @@ void TForm1::ApplyClearView() {
   Label1.SetFontColor(clear ? kClearText : kPanelText);
   Edit1.Font.color = clear ? kClearText : kNameText;
   Label2.SetFontColor(clear ? kClearText : kStatusText);
+  for (platform::TLabel* praise : {&bonus, &cebun})
+    praise->SetFontColor(clear ? kClearText : kPraiseText);
+  // The board's words of the view in force: only the pixels where the two boards differ, so
+  // the field drawn on it stays as it is.
+  {
+    const platform::Bitmap plain_board = media::Picture("board.bmp");
+    const platform::Bitmap clear_board = media::Picture("clearboard.bmp");
+    const platform::Bitmap& wanted = clear ? clear_board : plain_board;
+    platform::Bitmap& board = Image1.Canvas();
+    const int width = std::min({board.Width(), plain_board.Width(), clear_board.Width()});
+    const int height = std::min({board.Height(), plain_board.Height(), clear_board.Height()});
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (plain_board.Pixel(x, y) != clear_board.Pixel(x, y) &&
+            board.Pixel(x, y) != wanted.Pixel(x, y))
+          board.SetPixel(x, y, wanted.Pixel(x, y));
+  }
+  // The readouts' digits, and the numbers they show drawn again with them.
+  zece.SetPicture(media::Picture(clear ? "cleardigits.bmp" : "digits.bmp"));
+  if (!DigitScratch.Empty()) {
+    PrepareDigits();
+    if (scorul.Visible()) ShowScore(Game.state.Score);
+    if (nivelul.Visible()) ShowLevel(Game.state.Level);
+  }
   struct Swap {
     platform::TImage& image;
     std::string plain, clear;
   };
-  std::vector<Swap> swaps = {{butonok, "butonok.bmp", "clearok.bmp"},
+  std::vector<Swap> swaps = {{mesaj, "mesaj.bmp", "clearmesaj.bmp"},
+                             {intro, "intro.bmp", "clearintro.bmp"},
+                             {butonok, "butonok.bmp", "clearok.bmp"},
                              {yes, "yes.bmp", "clearyes.bmp"},
                              {nope, "nope.bmp", "clearno.bmp"}};
   // The wild tile keeps its star in both views.

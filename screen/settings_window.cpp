@@ -27,6 +27,9 @@ namespace {
 constexpr platform::Color kBlack = Rgb(0x000000);
 constexpr platform::Color kLinkHover = Rgb(0xFF0000);
 constexpr platform::Color kTableText = Rgb(0xD20000);
+// The clear view's red of the names, the scores and the link under the pointer: dark enough
+// for more than 8 : 1 on the score card and the plaque, where the bright red reads at 3 : 1.
+constexpr platform::Color kClearRed = Rgb(0x500000);
 constexpr int kLabelFont = 13;
 // TRANSLATORS: the link on the settings screen to a page of more games; 13-pixel bold, on a
 // plaque about 100 pixels wide.
@@ -213,7 +216,17 @@ void TForm2::Image10Click() {
 }
 
 void TForm2::ApplyClearView() {
-  Image2.SetPicture(media::Picture(::ClearView() ? "clearclose.bmp" : "close.bmp"));
+  const bool clear = ::ClearView();
+  Image1.SetPicture(media::Picture(clear ? "clearsettings.bmp" : "settings.bmp"));
+  Image2.SetPicture(media::Picture(clear ? "clearclose.bmp" : "close.bmp"));
+  for (platform::TLabel* label : {&Label11, &Label12, &Label13, &Label14, &Label15, &Label16,
+                                  &Label17, &Label18, &Label19, &Label20})
+    label->SetFontColor(clear ? kClearRed : kTableText);
+  if (Label9.Font().color != kBlack) Label9.SetFontColor(LinkHover());
+}
+
+platform::Color TForm2::LinkHover() const {
+  return ::ClearView() ? kClearRed : kLinkHover;
 }
 
 void TForm2::Image2MouseDown(platform::MouseButton, platform::ShiftState, int, int) {
@@ -234,7 +247,7 @@ void TForm2::Label9Click() {
 }
 
 void TForm2::Label9MouseEnter() {
-  if (Label9.Font().color != kLinkHover) Label9.SetFontColor(kLinkHover);
+  if (Label9.Font().color != LinkHover()) Label9.SetFontColor(LinkHover());
 }
 
 void TForm2::Label9MouseLeave() {

@@ -66,8 +66,12 @@ class TForm2 : public platform::TForm {
 
   // Reads the high-score file beside the program and shows the table.
   void LoadHighScores();
-  // The Close button's picture of the view in force: in the clear view its word is white.
+  // The look of the view in force: in the clear view the name on the title band is light,
+  // Close's word white, and the table's names and scores and the link under the pointer a
+  // dark red.
   void ApplyClearView();
+  // The link's colour under the pointer in the view in force.
+  platform::Color LinkHover() const;
 
  private:
   void LoadComponents();

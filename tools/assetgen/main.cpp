@@ -21,6 +21,7 @@ using platform::Bitmap;
 std::vector<std::pair<std::string, Bitmap>> AllPictures() {
   std::vector<std::pair<std::string, Bitmap>> all;
   all.emplace_back("board.bmp", assetgen::Board());
+  all.emplace_back("clearboard.bmp", assetgen::Board(true));
   for (int colour = 1; colour <= 7; ++colour) {
     all.emplace_back("tile" + std::to_string(colour) + ".bmp", assetgen::Tile(colour));
     all.emplace_back("flash" + std::to_string(colour) + ".bmp", assetgen::Flash(colour));
@@ -33,6 +34,7 @@ std::vector<std::pair<std::string, Bitmap>> AllPictures() {
   all.emplace_back("empty.bmp", assetgen::EmptyCell());
   all.emplace_back("cursor.bmp", assetgen::CellCursor());
   all.emplace_back("digits.bmp", assetgen::DigitStrip());
+  all.emplace_back("cleardigits.bmp", assetgen::DigitStrip(true));
   const std::pair<const char*, Symbol> buttons[] = {
       {"bplay.bmp", Symbol::kPlay}, {"bexit.bmp", Symbol::kExit}, {"bhelp.bmp", Symbol::kHelp},
       {"btune.bmp", Symbol::kTune}, {"butonok.bmp", Symbol::kOk}, {"yes.bmp", Symbol::kYes},
@@ -43,9 +45,12 @@ std::vector<std::pair<std::string, Bitmap>> AllPictures() {
   for (auto [name, symbol] : clear_buttons)
     all.emplace_back(name, assetgen::ClearRoundButton(symbol));
   all.emplace_back("mesaj.bmp", assetgen::MessagePanel());
+  all.emplace_back("clearmesaj.bmp", assetgen::MessagePanel(true));
   all.emplace_back("ring.bmp", assetgen::FocusRing());
   all.emplace_back("intro.bmp", assetgen::Intro());
+  all.emplace_back("clearintro.bmp", assetgen::Intro(true));
   all.emplace_back("settings.bmp", assetgen::SettingsBackground());
+  all.emplace_back("clearsettings.bmp", assetgen::SettingsBackground(true));
   all.emplace_back("close.bmp", assetgen::CloseButton());
   all.emplace_back("clearclose.bmp", assetgen::ClearCloseButton());
   all.emplace_back("mark.bmp", assetgen::Mark());
@@ -132,12 +137,20 @@ bool Preview(const std::filesystem::path& dir) {
   return ok;
 }
 
-// The pictures that carry words.
+// The pictures that carry words, of both views.
 std::vector<std::pair<std::string, Bitmap>> LetteredPictures() {
   std::vector<std::pair<std::string, Bitmap>> all;
   all.emplace_back("board.bmp", assetgen::Board());
+  all.emplace_back("clearboard.bmp", assetgen::Board(true));
   all.emplace_back("settings.bmp", assetgen::SettingsBackground());
+  all.emplace_back("clearsettings.bmp", assetgen::SettingsBackground(true));
   all.emplace_back("close.bmp", assetgen::CloseButton());
+  all.emplace_back("clearclose.bmp", assetgen::ClearCloseButton());
+  // The game's name is the same in every language, but it is words all the same.
+  all.emplace_back("mesaj.bmp", assetgen::MessagePanel());
+  all.emplace_back("clearmesaj.bmp", assetgen::MessagePanel(true));
+  all.emplace_back("intro.bmp", assetgen::Intro());
+  all.emplace_back("clearintro.bmp", assetgen::Intro(true));
   const std::pair<const char*, Symbol> words[] = {
       {"butonok.bmp", Symbol::kOk}, {"yes.bmp", Symbol::kYes}, {"nope.bmp", Symbol::kNo}};
   for (auto [name, symbol] : words) all.emplace_back(name, assetgen::RoundButton(symbol));
@@ -193,8 +206,10 @@ std::vector<Rect> DifferingRects(const Bitmap& a, const Bitmap& b) {
 // A language's lettering, as the game lays it over the English pictures: for every lettered
 // picture whose words differ, for each rectangle of pixels that differ (at X, Y), the line
 // "NAME X Y LENGTH" and then LENGTH bytes of a BMP of it. Fails, saying which, when
-// a word does not fit its room.
-bool WriteLettering(const std::string& catalog, const std::filesystem::path& out) {
+// a word does not fit its room. With whole, also each lettered picture whole in that folder,
+// as the tests expect to see it in the game, with the font stack that drew it.
+bool WriteLettering(const std::string& catalog, const std::filesystem::path& out,
+                    const std::filesystem::path& whole = {}) {
   const auto english = LetteredPictures();
   auto words = platform::ReadCatalogFile(catalog);
   if (words.empty()) {
@@ -229,17 +244,34 @@ bool WriteLettering(const std::string& catalog, const std::filesystem::path& out
   }
   if (!fits) return false;
   std::filesystem::create_directories(out.parent_path());
-  return WriteFile(out, bytes);
+  bool ok = WriteFile(out, bytes);
+  if (!whole.empty()) {
+    std::filesystem::create_directories(whole);
+    for (const auto& [name, bmp] : translated)
+      ok = WriteFile(whole / name, platform::SaveBmp(bmp)) && ok;
+    // And in bare/ the same pictures with every word blank: what lies beneath the words,
+    // against which the tests measure their contrast.
+    assetgen::BlankEveryWord();
+    std::filesystem::create_directories(whole / "bare");
+    for (const auto& [name, bmp] : LetteredPictures())
+      ok = WriteFile(whole / "bare" / name, platform::SaveBmp(bmp)) && ok;
+    const std::string stack =
+        "# The font stack that drew the lettering of these pictures.\n" + assetgen::FontStack();
+    ok =
+        WriteFile(whole / "FONTSTACK", std::vector<std::uint8_t>(stack.begin(), stack.end())) && ok;
+  }
+  return ok;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--preview") == 0) return Preview(argv[2]) ? 0 : 1;
-  if (argc == 4 && std::strcmp(argv[1], "--lettering") == 0)
-    return WriteLettering(argv[2], argv[3]) ? 0 : 1;
+  if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--lettering") == 0)
+    return WriteLettering(argv[2], argv[3], argc == 5 ? argv[4] : "") ? 0 : 1;
   if (argc != 2) {
-    std::fprintf(stderr, "usage: %s DIR | --preview DIR | --lettering CATALOG.mo OUT\n", argv[0]);
+    std::fprintf(stderr, "usage: %s DIR | --preview DIR | --lettering CATALOG.mo OUT [PICTURES]\n",
+                 argv[0]);
     return 2;
   }
   const std::filesystem::path dir = argv[1];

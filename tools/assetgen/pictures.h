@@ -29,7 +29,8 @@ platform::Bitmap Flash(int colour, bool symbol = false);
 platform::Bitmap CellCursor();
 // The ring around the panel's button that Enter answers with, 52 x 52.
 platform::Bitmap FocusRing();
-platform::Bitmap DigitStrip();
+// clear: the clear view's lighter digits.
+platform::Bitmap DigitStrip(bool clear = false);
 enum class Symbol { kPlay, kExit, kHelp, kTune, kOk, kYes, kNo };
 platform::Bitmap RoundButton(Symbol symbol);
 // The clear view's OK, Yes and No: white words on a dark face inside the red rim.
@@ -43,10 +44,13 @@ platform::Bitmap Icon();
 std::vector<std::uint8_t> AppIconPng(int size);
 inline constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
-platform::Bitmap Board();
-platform::Bitmap SettingsBackground();
-platform::Bitmap MessagePanel();
-platform::Bitmap Intro();
+// clear: the clear view's board, its captions LEVEL, NEXT and SCORE and the name down its
+// edge in light ink.
+platform::Bitmap Board(bool clear = false);
+// clear: the clear view's pictures, the game's name in light ink on a ground dark enough.
+platform::Bitmap SettingsBackground(bool clear = false);
+platform::Bitmap MessagePanel(bool clear = false);
+platform::Bitmap Intro(bool clear = false);
 
 // Helpers shared by the pictures.
 // A gem: bevelled face with a soft gloss, filling `shape`.

@@ -357,15 +357,25 @@ std::vector<LetteringRecord>& Records() {
   return records;
 }
 
+bool& Blank() {
+  static bool blank = false;
+  return blank;
+}
+
 }  // namespace
 
 std::string Word(const char* english) {
+  if (Blank()) return " ";
   const auto it = Words().find(english);
   return it == Words().end() || it->second.empty() ? english : it->second;
 }
 
 void UseWords(std::map<std::string, std::string> words) {
   Words() = std::move(words);
+}
+
+void BlankEveryWord() {
+  Blank() = true;
 }
 
 TextMask Lettering(const std::string& face, int point_size, const char* english, int room_width,

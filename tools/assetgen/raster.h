@@ -89,6 +89,9 @@ TextMask RenderText(const std::string& face, int point_size, const std::string& 
 // UseWords has given the generator a language's catalog (English to translated).
 std::string Word(const char* english);
 void UseWords(std::map<std::string, std::string> words);
+// From now on every word drawn through Word() is blank (a space): the pictures as they lie
+// beneath their words, for the tests that measure the words' contrast.
+void BlankEveryWord();
 // A word of lettering rendered to fit its room: at point_size, or a point smaller at a time
 // when the translated word is wider or taller than the room, down to three quarters of the
 // size. Every call is kept in Letterings(), for the check that every word fits.

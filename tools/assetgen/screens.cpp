@@ -38,17 +38,27 @@ void DrawSlot(Canvas& c, double x0, double y0, double x1, double y1) {
   c.Fill(slot, Bevel(slot, Solid(Hex(0x0C0003)), 1.5, -0.35), 2);
 }
 
+// The clear view's ink of the words the pictures carry, the settings screen's light one,
+// each on a ground dark enough for it.
+const Rgbf kClearInk = Hex(0xF4C8B4);
+
 // The room of a caption: its well is narrowest at NEXT, and the readout's slot lies below.
-void DrawCaption(Canvas& c, const char* english, double cx, double cy) {
+// In the clear view the caption is in light ink instead of a red barely lighter than the well.
+void DrawCaption(Canvas& c, const char* english, double cx, double cy, bool clear) {
   const TextMask m = Lettering(kBold, 13, english, 140, 16);
-  Engrave(c, m, CentredAt(m, cx, cy), Hex(0x8E1A22), Hex(0x000000), 0.55);
+  Engrave(c, m, CentredAt(m, cx, cy), clear ? kClearInk : Hex(0x8E1A22), Hex(0x000000), 0.55);
 }
 
-// One letter of the name down the left edge, raised from the panel.
-void DrawSideLetter(Canvas& c, const std::string& letter, double cx, double cy) {
-  const TextMask m = RenderText("DejaVuSerif-Bold.ttf", 34, letter);
+// One letter of the name down the left edge, raised from the panel; in the clear view in
+// light ink over its shadow.
+void DrawSideLetter(Canvas& c, const std::string& letter, double cx, double cy, bool clear) {
+  const TextMask m = RenderText("DejaVuSerif-Bold.ttf", 34, Word(letter.c_str()));
   const Vec at = CentredAt(m, cx, cy);
   c.Stamp(m.alpha, m.width, int(at.x) + 2, int(at.y) + 2, Solid(Hex(0x1A0003)), 0.8);
+  if (clear) {
+    c.Stamp(m.alpha, m.width, int(at.x), int(at.y), Solid(kClearInk));
+    return;
+  }
   c.Stamp(m.alpha, m.width, int(at.x) - 1, int(at.y) - 1, Solid(Hex(0xE07070)), 0.5);
   c.Stamp(m.alpha, m.width, int(at.x), int(at.y), [cy](double, double y, double) {
     return Mix(Hex(0xC8323A), Hex(0x7A0A12), std::clamp((y - cy + 18) / 36, 0.0, 1.0));
@@ -72,14 +82,17 @@ void DrawField(Canvas& c) {
   c.Fill(field, Solid({0, 0, 0}));
 }
 
-// The title band of the panel and the settings screen: hexagon and name on lighter red.
-void DrawTitleBand(Canvas& c, int width, int height) {
+// The title band of the panel and the settings screen: hexagon and name on lighter red; in
+// the clear view the name in light ink on a darker band.
+void DrawTitleBand(Canvas& c, int width, int height, bool clear) {
   const Shape band = RoundRect(0, 0, width, height, 0.01);
+  const Rgbf top = clear ? Hex(0x4A1010) : Hex(0xB03A36);
+  const Rgbf bottom = clear ? Hex(0x2A0404) : Hex(0x7E1111);
   c.Fill(band,
          Bevel(
              band,
-             [height](double, double y, double) {
-               return Mix(Hex(0xB03A36), Hex(0x7E1111), std::clamp(y / height, 0.0, 1.0));
+             [=](double, double y, double) {
+               return Mix(top, bottom, std::clamp(y / height, 0.0, 1.0));
              },
              3, 0.4),
          1);
@@ -87,14 +100,17 @@ void DrawTitleBand(Canvas& c, int width, int height) {
   const double mid = height / 2.0;
   const Shape hex = PointyHexagon(30, mid, 11.5, 14);
   c.Fill(hex, Bevel(hex, Solid(Hex(0xE0181C)), 2.5, 0.5), 3);
-  const TextMask m = RenderText(kBold, 22, "CALVORIN");
+  const TextMask m = RenderText(kBold, 22, Word("CALVORIN"));
   const Vec at = CentredAt(m, 0, mid);
-  Engrave(c, m, {52, at.y}, Hex(0x120000), Hex(0xD07070), 0.5);
+  if (clear)
+    StampWithShadow(c, m, 52, int(at.y), Solid(kClearInk), 1, Solid({0, 0, 0}), 0.6);
+  else
+    Engrave(c, m, {52, at.y}, Hex(0x120000), Hex(0xD07070), 0.5);
 }
 
 }  // namespace
 
-platform::Bitmap Board() {
+platform::Bitmap Board(bool clear) {
   Canvas c(800, 600);
   const Shape panel = RoundRect(3, 3, 797, 597, 22);
   c.Fill(panel,
@@ -110,13 +126,13 @@ platform::Bitmap Board() {
   DrawSlot(c, 80, 527, 220, 551);
   // TRANSLATORS: the captions on the board over the level, the preview strip of the next
   // pieces and the score, in capitals; about 140 pixels of 13-point bold at most.
-  DrawCaption(c, N_("LEVEL"), 157, 53);
-  DrawCaption(c, N_("NEXT"), 157, 175);
-  DrawCaption(c, N_("SCORE"), 157, 512);
+  DrawCaption(c, N_("LEVEL"), 157, 53, clear);
+  DrawCaption(c, N_("NEXT"), 157, 175, clear);
+  DrawCaption(c, N_("SCORE"), 157, 512, clear);
 
   const std::string name = "Calvorin";
   for (std::size_t i = 0; i < name.size(); ++i)
-    DrawSideLetter(c, name.substr(i, 1), 30, 60 + 68.5 * double(i));
+    DrawSideLetter(c, name.substr(i, 1), 30, 60 + 68.5 * double(i), clear);
 
   for (double x : {343.0, 690.0})
     for (double y : {63.0, 537.0}) DrawButtonSocket(c, x, y);
@@ -126,16 +142,16 @@ platform::Bitmap Board() {
 
 // A plain bevelled panel of one colour under a title band, as the settings screen and the
 // message panel share.
-Canvas TitledPanel(int width, int height, Rgbf ground, double bevel_light, int band) {
+Canvas TitledPanel(int width, int height, Rgbf ground, double bevel_light, int band, bool clear) {
   Canvas c(width, height, ground);
   const Shape frame = RoundRect(0, 0, width, height, 0.01);
   c.Fill(frame, Bevel(frame, Solid(ground), 3, bevel_light), 1);
-  DrawTitleBand(c, width, band);
+  DrawTitleBand(c, width, band, clear);
   return c;
 }
 
-platform::Bitmap SettingsBackground() {
-  Canvas c = TitledPanel(800, 600, Hex(0x5B0105), 0.35, 52);
+platform::Bitmap SettingsBackground(bool clear) {
+  Canvas c = TitledPanel(800, 600, Hex(0x5B0105), 0.35, 52, clear);
 
   // Each title within the rule beneath it.
   // TRANSLATORS: the titles of the settings screen's two halves: the options, and the table
@@ -185,8 +201,8 @@ platform::Bitmap SettingsBackground() {
   return c.ToBitmap();
 }
 
-platform::Bitmap MessagePanel() {
-  Canvas c = TitledPanel(300, 180, Hex(0x6D0000), 0.4, 53);
+platform::Bitmap MessagePanel(bool clear) {
+  Canvas c = TitledPanel(300, 180, Hex(0x6D0000), 0.4, 53, clear);
   platform::Bitmap bmp = c.ToBitmap();
   // Black marks the panel's key colour: only its four corner pixels carry it.
   for (int y = 0; y < 180; ++y)
@@ -197,7 +213,7 @@ platform::Bitmap MessagePanel() {
   return bmp;
 }
 
-platform::Bitmap Intro() {
+platform::Bitmap Intro(bool clear) {
   Canvas c(300, 200);
   const Shape hex = FlatHexagon(18, 42, 282, 176, 40);
   Canvas glow(300, 200);
@@ -218,20 +234,24 @@ platform::Bitmap Intro() {
     }
   c.Fill([hex](double x, double y) { return std::abs(hex(x, y)) - 0.8; }, Solid(Hex(0xFF6A5A)));
 
-  const TextMask title = RenderText(kBold, 38, "CALVORIN");
+  const TextMask title = RenderText(kBold, 38, Word("CALVORIN"));
   const Vec at = CentredAt(title, 150, 104);
   const Paint red_glow = [](double, double y, double) {
     return Mix(Hex(0xFF5048), Hex(0xC00810), std::clamp((y - 88) / 32, 0.0, 1.0));
   };
-  StampWithShadow(c, title, int(at.x), int(at.y), red_glow, 2, Solid({0, 0, 0}), 0.8);
+  StampWithShadow(c, title, int(at.x), int(at.y), clear ? Solid(kClearInk) : red_glow, 2,
+                  Solid({0, 0, 0}), 0.8);
   for (double x : {140.0, 160.0}) {
     const Shape dot = Circle(x, 138, 4.2);
     c.Fill(dot, Dome(dot, 4.2, Hex(0xE81820), 0.7), 3);
   }
-  const TextMask logo = RenderText("DejaVuSans-BoldOblique.ttf", 12, "DEEP RED GAMES");
-  DrawText(c, logo, 150, 21, [](double, double y, double) {
-    return Mix(Hex(0x7AA8FF), Hex(0x2A58D0), std::clamp((y - 15) / 12, 0.0, 1.0));
-  });
+  const TextMask logo = RenderText("DejaVuSans-BoldOblique.ttf", 12, Word("DEEP RED GAMES"));
+  if (clear)
+    DrawText(c, logo, 150, 21, Solid(Hex(0xA8C8FF)));
+  else
+    DrawText(c, logo, 150, 21, [](double, double y, double) {
+      return Mix(Hex(0x7AA8FF), Hex(0x2A58D0), std::clamp((y - 15) / 12, 0.0, 1.0));
+    });
   return c.ToBitmap();
 }
 

@@ -269,12 +269,13 @@ platform::Bitmap FocusRing() {
       kBlackKey);
 }
 
-platform::Bitmap DigitStrip() {
+platform::Bitmap DigitStrip(bool clear) {
   Canvas c(130, 18);
   for (int d = 0; d < 10; ++d) {
     const Shape glyph = DigitShape(d, 13.0 * d);
     c.Fill(Moved(glyph, 1, 1), Solid(Hex(0x191919)));
-    c.Fill(glyph, Solid(Hex(0xC94E16)));
+    // The clear view's orange is lighter: about 10 : 1 on the slots, where the plain one is 4.5.
+    c.Fill(glyph, Solid(clear ? Hex(0xFF9A50) : Hex(0xC94E16)));
   }
   platform::Bitmap bmp = c.ToBitmap();
   // The first column of every glyph is black, whatever the edge smoothing left there.
@@ -325,7 +326,8 @@ platform::Bitmap ClearCloseButton() {
   const Shape pill = RoundRect(2, 3, 86, 41, 19);
   c.Fill(pill, Dome(pill, 19, ButtonRed()), 3);
   c.Fill(RoundRect(6, 7, 82, 37, 15), Solid(Hex(0x200000)), 3);
-  const TextMask m = RenderText("DejaVuSans-Bold.ttf", 15, "Close");
+  // The same word as the plain button's, in the same room: the dark face leaves it 70 pixels.
+  const TextMask m = Lettering("DejaVuSans-Bold.ttf", 15, N_("Close"), 70, 20);
   DrawText(c, m, 44, 22, Solid(Hex(0xFFFFFF)));
   return Keyed(
       c, [&](int x, int y) { return pill(x + 0.5, y + 0.5) <= 0; }, kButtonKey);
