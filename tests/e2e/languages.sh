@@ -62,7 +62,7 @@ for lang in de_DE.UTF-8 ru_RU.UTF-8 C; do
   convert "$ref/settings.bmp" "$ref/settings.png"
   labels[$lang]=$(convert "$ref/question.png" -crop "${question[0]}" +repage rgb:- | md5sum)
 
-  rm -f "$work/game/"*.ini "$work/game/"*.txt "$work/game/"*.prefs
+  rm -f "$work/game/"*.ini "$work/game/"*.txt "$work/game/"*.prefs "$work/game/calvorin.game"
   HOME="$work/home" PATH="$work/bin:$PATH" SDL_AUDIODRIVER=dummy in_lang "$work/game/calvorin" 2>"$work/stderr" &
   game_pid=$!
   wait_for 30 shot_equals "$ref/question.png" "${captions[@]}" ||
@@ -74,7 +74,10 @@ for lang in de_DE.UTF-8 ru_RU.UTF-8 C; do
         fail "C: the caption at $region differs from assets/board.bmp"
     done
   fi
-  xdotool key p
+  # The captions show half a second before the game takes keys, and a P before that starts
+  # nothing; a game that starts is kept at once, so P is pressed until its file is there.
+  started() { xdotool key p && wait_for 2 test -f "$work/game/calvorin.game"; }
+  wait_for 20 started || fail "$lang: P started no game"
   sleep 1
   xdotool key Escape
   wait_for 10 shot_equals "$ref/question.png" "${question[@]}" ||
