@@ -74,6 +74,9 @@ for lang in de_DE.UTF-8 ru_RU.UTF-8 C; do
         fail "C: the caption at $region differs from assets/board.bmp"
     done
   fi
+  # The board takes input half a second after it shows: a P sooner would be lost, and the
+  # Escape after it would end the program.
+  sleep 0.7
   xdotool key p
   sleep 1
   xdotool key Escape
