@@ -104,9 +104,9 @@ fuzz: build
 # ones fuzzy). The same for the manual page: po/man/calvorin.6.pot and po/man/LL.po.
 pot:
 	bash po/make-pot.sh
-	for po in po/*.po; do msgmerge --quiet --update --backup=none $$po po/calvorin.pot; done
+	for po in po/*.po; do msgmerge --quiet --update --backup=none --add-location=file $$po po/calvorin.pot; done
 	bash po/man/make-pot.sh
-	for po in po/man/*.po; do msgmerge --quiet --update --backup=none $$po po/man/calvorin.6.pot; done
+	for po in po/man/*.po; do msgmerge --quiet --update --backup=none --add-location=file $$po po/man/calvorin.6.pot; done
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

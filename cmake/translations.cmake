@@ -28,7 +28,7 @@ foreach(language ${CALVORIN_LANGUAGES})
     add_custom_command(OUTPUT ${_lettering}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/lettering
       COMMAND calvorin-assetgen --lettering ${_mo} ${_lettering}
-              ${CMAKE_BINARY_DIR}/lettering/${language} > ${_lettering}.txt
+              --pictures ${CMAKE_BINARY_DIR}/lettering/${language} > ${_lettering}.txt
       BYPRODUCTS ${CMAKE_BINARY_DIR}/lettering/${language}/FONTSTACK
       DEPENDS ${_mo} calvorin-assetgen VERBATIM)
   endif()
