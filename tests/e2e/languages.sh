@@ -63,7 +63,10 @@ for lang in de_DE.UTF-8 ru_RU.UTF-8 C; do
   labels[$lang]=$(convert "$ref/question.png" -crop "${question[0]}" +repage rgb:- | md5sum)
 
   rm -f "$work/game/"*.ini "$work/game/"*.txt "$work/game/"*.prefs "$work/game/calvorin.game"
-  HOME="$work/home" PATH="$work/bin:$PATH" SDL_AUDIODRIVER=dummy in_lang "$work/game/calvorin" 2>"$work/stderr" &
+  # env execs the game, so that game_pid is the game's own: a shell function started in the
+  # background would be a subshell, and the kill below would leave the game running.
+  env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LOCPATH="$work/loc" LANG="$lang" HOME="$work/home" \
+    PATH="$work/bin:$PATH" SDL_AUDIODRIVER=dummy "$work/game/calvorin" 2>"$work/stderr" &
   game_pid=$!
   wait_for 30 shot_equals "$ref/question.png" "${captions[@]}" ||
     fail "$lang: the board's captions differ from the catalog's ($(cat "$work/ae") pixels)"
