@@ -59,7 +59,7 @@ std::string FormatSavedGame(const SavedGame& game);
 std::optional<SavedGame> ParseSavedGame(std::span<const std::uint8_t> bytes,
                                         std::string* why = nullptr);
 
-// The CRC-32 (as zlib computes it) of text.
+// The CRC-32 of text, zlib's.
 std::uint32_t Crc32(std::string_view text);
 
 // The saved game of one folder, kept by one copy of the program at a time. The copy that

@@ -23,7 +23,7 @@ Shape FlatHex(double cx, double cy, double r) {
 
 }  // namespace
 
-std::vector<std::uint8_t> AppIconPng(int size) {
+std::vector<std::uint8_t> AppIconPixels(int size) {
   const double s = size, c = s / 2;
   const Shape field = FlatHex(c, c, 0.49 * s);
   const Rgbf rim = Hex(0x5A0A0C);
@@ -58,7 +58,11 @@ std::vector<std::uint8_t> AppIconPng(int size) {
       rgba.insert(rgba.end(),
                   {byte(p.r), byte(p.g), byte(p.b), byte(alpha.alpha[std::size_t(y) * size + x])});
     }
-  return EncodePng(size, size, rgba);
+  return rgba;
+}
+
+std::vector<std::uint8_t> AppIconPng(int size) {
+  return EncodePng(size, size, AppIconPixels(size));
 }
 
 }  // namespace assetgen

@@ -1,4 +1,4 @@
-// A minimal PNG writer for the desktop icons: 8-bit RGBA, deflate's stored blocks, no library.
+// A minimal PNG writer for the desktop icons: 8-bit RGBA, filtered rows deflated by zlib.
 #pragma once
 
 #include <cstdint>
