@@ -54,6 +54,7 @@ uninstall:
 
 # A Debian package of the same files under /usr, in $(BUILD)/package/.
 package: game
+	@bash tools/deps.sh package
 	cpack -G DEB --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
 
 $(ASAN_BUILD)/CMakeCache.txt:

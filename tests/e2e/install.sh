@@ -19,7 +19,7 @@ prefix=/usr
 # The tree is built already, so `make install` only checks that and lays the files out.
 make -C "$source_dir" --no-print-directory install BUILD="$build" DESTDIR="$root" PREFIX="$prefix" \
   >"$work/install.log" 2>&1 || fail "make install failed: $(cat "$work/install.log")"
-grep -q "^-- Installing: $root$prefix/bin/calvorin$" "$work/install.log" ||
+grep -q "^-- Installing: $root$prefix/games/calvorin$" "$work/install.log" ||
   fail "make install did not lay out the program: $(cat "$work/install.log")"
 grep '^-- [A-Z][a-z-]*: /' "$work/install.log" | grep -v "^-- [A-Z][a-z-]*: $root/" &&
   fail "make install wrote outside DESTDIR"
@@ -37,7 +37,7 @@ start_x 1024x768x24
 # would land in HOME.
 (cd / && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" SDL_AUDIODRIVER=dummy \
   DBUS_SESSION_BUS_ADDRESS=disabled: \
-  PATH="$root$prefix/bin:$work/bin:$PATH" $exec_line 2>"$work/stderr") &
+  PATH="$root$prefix/games:$work/bin:$PATH" $exec_line 2>"$work/stderr") &
 game_pid=$!
 await_field
 # The window's class is the one the menu entry names, so that a dock ties them together.
