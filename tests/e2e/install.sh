@@ -13,6 +13,7 @@ version=$6
 app_id=$7
 source "$(dirname "$0")/board.sh"
 source "$(dirname "$0")/installed_files.sh"
+keep_install_records "$build"
 
 root="$work/root"
 prefix=/usr
@@ -68,7 +69,7 @@ diff "$work/before" "$work/after" || fail "the program changed its installation"
 echo "install: ok"
 
 # ---- make uninstall: the files go, and so do the folders the install made ----
-make -C "$source_dir" --no-print-directory uninstall BUILD="$build" DESTDIR="$root" \
+make -C "$source_dir" --no-print-directory uninstall BUILD="$build" DESTDIR="$root" PREFIX="$prefix" \
   >"$work/uninstall.log" 2>&1 || fail "make uninstall failed: $(cat "$work/uninstall.log")"
 left=$(find "$root" -mindepth 1)
 [ -z "$left" ] || fail "make uninstall left behind:$(printf '\n')$left"

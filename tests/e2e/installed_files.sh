@@ -1,6 +1,29 @@
 # Sourced by the install and package tests: every file an installation lays out under a
 # prefix, and checks that they are what they should be.
 
+# keep_install_records BUILD: what `make install` noted in BUILD (the manifest, its record,
+# the folders the installs made) is put back as it was when the test ends, however it ends:
+# the developer's own `make uninstall` still removes the developer's own installation.
+keep_install_records() {
+  kept_build=$1
+  mkdir -p "$work/kept"
+  local name
+  for name in install_manifest.txt install_manifest.from install_folders.txt; do
+    if [ -f "$kept_build/$name" ]; then cp -p "$kept_build/$name" "$work/kept/$name"; fi
+  done
+  trap 'restore_install_records; cleanup' EXIT
+}
+restore_install_records() {
+  local name
+  for name in install_manifest.txt install_manifest.from install_folders.txt; do
+    if [ -f "$work/kept/$name" ]; then
+      cp -p "$work/kept/$name" "$kept_build/$name"
+    else
+      rm -f "$kept_build/$name"
+    fi
+  done
+}
+
 # expected_files PREFIX APP_ID SOURCE_DIR: the installed files, one a line, sorted
 expected_files() {
   local p=$1 id=$2 src=$3 size lang page

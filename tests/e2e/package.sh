@@ -10,6 +10,7 @@ help_page=$3
 version=$4
 app_id=$5
 source "$(dirname "$0")/installed_files.sh"
+keep_install_records "$build"
 
 "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
   fail "cpack failed: $(cat "$work/cpack.log")"
