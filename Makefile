@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Thin wrapper over CMake. `make run` and `make test` do all set-up on a fresh Debian or Ubuntu.
 BUILD      := build
 ASAN_BUILD := build-asan

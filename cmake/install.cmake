@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `make install` and the Debian package lay out: the program, its help page and the
 # marker that tells it it was installed, the menu entry, the icons, the software-centre
 # metadata and the manual page. Paths follow GNUInstallDirs, so PREFIX and DESTDIR apply.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved game's file: its format, its strict loader, and the one copy that keeps it.
 #include "records/saved_game.h"
 

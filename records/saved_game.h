@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game in progress, kept in "calvorin.game" beside caltop.txt so that it outlives any end
 // of the program: written whole after every finished move, removed when the game ends.
 //

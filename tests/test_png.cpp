@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generator's PNG writer: read back with zlib's inflate, every file gives its pixels again,
 // two encodings of the same pixels are the same bytes, and the icons are smaller than their
 // pixels stored without compression.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Calvorin needs; does nothing when all are present.
 # Usage: deps.sh run      what building and running the game needs (make run, make install)
 #        deps.sh package  that and what `make package` needs

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `make install` leaves in the build folder, and how `make uninstall` reads it.
 # Usage: installed.sh record BUILD PREFIX DESTDIR   after cmake --install: notes beside its
 #                                                   manifest the PREFIX, the DESTDIR and the

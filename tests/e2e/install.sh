@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `make install` into a scratch DESTDIR: every file in place and accepted by the validators;
 # the installed program, started by its menu entry's Exec line with a scratch HOME, keeps its
 # records under that HOME, writes nothing beside itself, and opens the installed help page.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `make uninstall` removes the installation it is asked for and nothing else, whatever else was
 # installed or packaged from the same tree meanwhile: a staged install A under /usr/local, then
 # the install test (its own install and uninstall under /usr) and the package test. An

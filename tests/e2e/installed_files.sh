@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the install and package tests: every file an installation lays out under a
 # prefix, and checks that they are what they should be.
 

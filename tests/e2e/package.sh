@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `make package`'s Debian package: built by CPack into a scratch folder, passed by lintian with
 # no error and no warning, unpacked and installed with dpkg into a scratch root (a dpkg
 # database of its own), and every file found in place under /usr.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop icon at each size of the hicolor theme: a dark hexagonal field holding seven
 // gems, the wild silver one in the middle. Drawn at each size, not scaled from one picture.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures of the game, one function each; all return finished 24-bit bitmaps.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG encoding: signature, IHDR, one IDAT of a zlib stream, IEND. Each row takes the filter
 // that leaves the smallest sum of its bytes read as signed, then zlib deflates it all at its
 // best level with fixed parameters (the strategy made for filtered rows), so the same pixels

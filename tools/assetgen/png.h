@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A minimal PNG writer for the desktop icons: 8-bit RGBA, filtered rows deflated by zlib.
 #pragma once
 
