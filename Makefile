@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Thin wrapper over CMake. `make run` and `make test` do all set-up on a fresh Debian or Ubuntu.
 BUILD      := build
 ASAN_BUILD := build-asan
@@ -35,25 +36,24 @@ run: game
 	./$(BUILD)/calvorin
 
 # Lays the game out under $(DESTDIR)$(PREFIX), the program stripped of its debugging
-# information as the package has it; writes nothing else outside this folder.
+# information as the package has it; writes nothing else outside this folder. Beside the
+# manifest ($(BUILD)/install_manifest.txt, without DESTDIR) it notes PREFIX, DESTDIR and the
+# manifest's checksum ($(BUILD)/install_manifest.from) for `make uninstall`.
 install: game
 	DESTDIR="$(DESTDIR)" CALVORIN_INSTALL_FOLDERS="$(abspath $(BUILD))/install_folders.txt" \
 	  cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+	@bash tools/installed.sh record $(BUILD) "$(PREFIX)" "$(DESTDIR)"
 
-# Removes what the last `make install` laid out, given the same DESTDIR (the list, without
-# DESTDIR, is $(BUILD)/install_manifest.txt), and then, deepest first, the folders that the
-# installs from this tree made and that are left empty ($(BUILD)/install_folders.txt).
+# Removes what the last `make install` laid out, given the same PREFIX and DESTDIR, and then,
+# deepest first, the folders that the installs to that place made and that are left empty
+# ($(BUILD)/install_folders.txt). It refuses, removing nothing, when the manifest is from
+# another PREFIX or DESTDIR, or was rewritten since (`make package` rewrites it).
 uninstall:
-	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
-	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt | xargs -d '\n' -r rm -fv --
-	@if test -f $(BUILD)/install_folders.txt; then \
-	  sort -ru $(BUILD)/install_folders.txt | while IFS= read -r folder; do \
-	    if test -d "$$folder"; then rmdir -v --ignore-fail-on-non-empty -- "$$folder"; fi; \
-	  done; \
-	  rm -f $(BUILD)/install_folders.txt; fi
+	@bash tools/installed.sh remove $(BUILD) "$(PREFIX)" "$(DESTDIR)"
 
 # A Debian package of the same files under /usr, in $(BUILD)/package/.
 package: game
+	@bash tools/deps.sh package
 	cpack -G DEB --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
 
 $(ASAN_BUILD)/CMakeCache.txt:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Calvorin: opens the display, creates the two windows and runs the game until it ends.
 #include <cstdio>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long painting takes off screen: one full frame of the main window, and the 61 empty
 // cells.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the rules and the readouts cost off screen: a readout, a line search on a full field,
 // one cell and one preview frame composed, and a whole move on the virtual clock.
 #include <benchmark/benchmark.h>

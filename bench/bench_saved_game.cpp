@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What keeping the game in progress costs: the game's thread after every move (the game put
 // into its file's form and handed to the writer), and the durable write itself, which the
 // writer's own thread does.

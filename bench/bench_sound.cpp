@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How soon a sound starts, on an output that is open and on one that closed in a silence
 // and must open again, and how long the caller waits in the device's calls. Each play is of
 // a silent clip shorter than one audio period, so it has stopped "playing" exactly when the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long a change takes to reach a real window: composed, copied into the window and sent
 // to the X server, which has drawn it when the call returns. Needs a display; `make bench`
 // starts a private one with a 1920 x 1080 and a 3840 x 2160 screen and runs these on each.

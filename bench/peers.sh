@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whole-process figures of Calvorin beside two games a Linux player might pick instead, GNOME's
 # Five or More and KDE's KLines, each run on its own private X server (Xvfb, no window manager)
 # with a session bus, as on a desktop:

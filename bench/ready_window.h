@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The benchmarks' starting point: the main window at its ready screen on the headless
 // backend (1024 x 768), its start-up sequence run on the virtual clock.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the benchmarks: the off-screen ones once, and the real-window ones on a 1920 x 1080 and
 # on a 3840 x 2160 screen, each a private X server with no window manager.
 # Usage: run.sh PATH/TO/calvorin_bench [benchmark options]

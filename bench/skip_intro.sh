@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # From the key that skips the intro to the board that takes a click, in a private Xvfb of
 # 1024 x 768 with no window manager: the game is started RUNS times (15 unless given), Space
 # is pressed 1.0 s after each start, and the time until all 61 empty cells are on the screen

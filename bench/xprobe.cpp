@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What bench/peers.sh asks an X screen, quicker than a tool that starts per question.
 //
 //   calvorin-xprobe launch COMMAND ARGS...

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Links every file of assets/ into the program, so the game needs no picture or sound file
 # beside it. media/assets.cpp finds them by name.
 include(${CMAKE_CURRENT_LIST_DIR}/embed_files.cmake)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Links files into the program with the assembler's .incbin. calvorin_embed_files(OUT TABLE
 # FILES...) writes the assembler source OUT: a table TABLE of {begin, end, name} rows, one per
 # file, ended by a row of zeros, which C++ code finds by the file's name.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Links the two DejaVu faces of the labels into the program, so it draws text on systems that
 # have no DejaVu installed; fonts-dejavu-core is needed at build time only. platform/text.cpp
 # opens them from memory.

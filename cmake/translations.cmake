@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The player's language: po/LL.po compiled by msgfmt into locale/LL/LC_MESSAGES/calvorin.mo
 # beside the program (where a portable copy looks), installed under share/locale by
 # cmake/install.cmake. The menu entry and the software-centre metadata take their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the high-score loader takes any bytes; a table it accepts saves and loads back
 // as the same table, and its names survive the trip through UTF-8 for the labels. The same
 // bytes also make a table of their own, which must save and load back unchanged.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the options loader takes any bytes, and the flags it gives save and load back.
 #include <cstddef>
 #include <cstdint>

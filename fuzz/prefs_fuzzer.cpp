@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the preferences loader takes any text; what it gives saves and loads back the
 // same, and a window's place it keeps is one a window may take.
 #include <cstddef>

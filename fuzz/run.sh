@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one fuzz target for a bounded time from its seed corpus.
 # Usage: run.sh FUZZER SEED_CORPUS SECONDS [libFuzzer options...]
 # New inputs go to a scratch folder, so the corpus kept in the repository is never changed;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the saved game's loader takes any bytes. A game it accepts saves back to the
 // same text, goes into the rules and comes out the same, and plays on without a hang or a
 // fault; one it refuses says why. The same bytes also make a game of their own, which must

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The field: reset, geometry, the full test, the empty field's picture and the hit test.
 #include "game/game.h"
 

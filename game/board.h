@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The field: 61 hexagonal cells on a 9 x 17 grid with doubled rows, and their pixel
 // positions on the board picture.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard's cell cursor: where each step takes it on the field.
 //
 // A cell (col, row) touches (col, row +- 2) above and below and (col +- 1, row +- 1) on the

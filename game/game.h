@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One game of Calvorin: the field, the marks, the piece queue, the game values and the
 // generator, with the rules that change them.
 //

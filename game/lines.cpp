@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Line detection and clearing.
 //
 // The search is brute force on purpose: at most 3 axes x 61 start cells x 7 colours x 9

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The course of a game: the player's move and the computer's answer, levels, bonuses,
 // the start, the end and the abort.
 #include <iterator>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The piece queue and the computer's tiles.
 #include <algorithm>
 #include <sstream>

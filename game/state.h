@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The values of the game in progress: score, level, counters, the two flags that guard
 // the handlers, and the piece queue.
 #pragma once

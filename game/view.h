@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the rules reach the screen: the one host interface the main window implements.
 //
 // The rules never see a window, a clock or the event loop. They draw cells, play clips,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Looks up the assets that cmake/embed_assets.cmake linked into the program.
 #include "media/assets.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures and clips of assets/, linked into the program; looked up by file name.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decodes the linked-in BMP pictures.
 #include "media/pictures.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's pictures, decoded from the bitmaps linked into the program.
 #pragma once
 

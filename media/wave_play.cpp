@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TWavePlayer: play and stop through the program's one sound from memory.
 #include "media/wave_play.h"
 

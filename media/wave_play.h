@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TWavePlayer (unit WavePlay): a component that holds one WAV clip and plays it.
 #pragma once
 

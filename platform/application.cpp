@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The event loop: events first, then due timers, then painting; blocking in between.
 #include "platform/application.h"
 

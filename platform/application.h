@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: forms, the event loop, timers and the clock.
 //
 // There is one program-wide instance, `Application`. The event loop never spins: between

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the component layer needs of a window system: the seam between the real SDL2
 // backend and the headless one the tests drive.
 #pragma once

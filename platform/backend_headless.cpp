@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless backend: input comes from the test, time from a virtual clock.
 #include "platform/form.h"
 #include "platform/headless.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL2 backend: borderless windows composed in software, events, cursor and clock.
 #include <SDL.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 24-bit bitmaps: pixel access, fills, colour-keyed drawing and the BMP file format.
 #include "platform/bitmap.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 24-bit bitmaps with row access, and the colour-key drawing the game's pictures rely on.
 #pragma once
 

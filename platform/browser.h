@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting a program without a shell, and opening a document in the web browser.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compositor: a form repaints only what changed since its last frame, in stacking
 // order, and reports the rectangles it repainted so that only those are presented.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls: placement, pictures, labels and the edit field with its caret.
 #include "platform/controls.h"
 

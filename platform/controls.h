@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls laid on a form: pictures, labels and the one-line edit field.
 //
 // A control that moves, shows, hides or changes its look marks the area it covers, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The watch blocks in poll() on inotify and on a pipe that stops it: no wakeups while
 // nothing changes.
 #include "platform/device_watch.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Watches a folder of device nodes (/dev/input) for new ones, so that SDL's controller layer
 // need not stay up with no controller attached: while it is up, SDL wakes the event loop
 // every 3 s to look for controllers, and an idle game should use no processor time at all.

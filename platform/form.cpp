@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A form: its controls in creation order, showing and hiding its window.
 #include "platform/form.h"
 

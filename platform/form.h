@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A form: a window holding controls in creation order.
 //
 // A form paints its controls in creation order, later over earlier, with edit fields above

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Game controllers: opened as they arrive, their buttons turned into the game's keys.
 #include "platform/gamepad.h"
 

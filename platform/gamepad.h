@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Game controllers through SDL's game-controller layer: the buttons the game uses become keys.
 //
 // Controllers plugged in before or while the game runs are opened as SDL reports them. The

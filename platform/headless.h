@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless backend: no display, a virtual clock, injected input, readable frames.
 //
 // The clock moves only when the program waits, so a start-up sequence or a whole game runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // gettext behind _(), and a reader of compiled catalogs for the tools.
 #include "platform/i18n.h"
 

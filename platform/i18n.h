@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's language: gettext's catalog of the text domain "calvorin".
 //
 // Every word a player reads is written in English in the code and passes through _() where it

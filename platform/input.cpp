@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input routing: mouse capture and hover, the focused edit field, and the keys.
 #include <algorithm>
 #include <string>

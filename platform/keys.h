@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Virtual-key codes, the classic numbering the game's key handlers use.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real backend: windows, input and the clock of SDL2.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The signals that end the program, turned into a Quit of the event loop.
 //
 // A handler may do almost nothing, and SDL's queue is not among what it may touch. So the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ending with the session: the signals that ask the program to end, and a lost display.
 //
 // Used by the SDL backend; the headless backend has no session to lose.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound from memory: the current device, the play call, and the SDL and recording devices.
 #include "platform/sound.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound from memory: one WAV image plays at a time in the background, the newest start wins.
 #pragma once
 

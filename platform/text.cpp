@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text through SDL_ttf: one cached face per size and weight, blended onto 24-bit bitmaps.
 #include "platform/text.h"
 

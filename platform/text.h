@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text on bitmaps, anti-aliased, in a bold or regular sans-serif face.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UTF-8: decoding, encoding, walking by characters, and the Latin-1 names.
 #include "platform/utf8.h"
 

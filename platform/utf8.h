@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's one UTF-8 codec: labels, text input and the name field speak UTF-8, the
 // high-score file keeps names as single-byte Latin-1.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What we ask of Xlib directly; apart, because Xlib's macros clash with our names.
 #include "platform/x11.h"
 

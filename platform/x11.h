@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Presenting frames straight to an X window: no window-sized buffer of ours or of SDL's.
 #pragma once
 

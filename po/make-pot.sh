@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the translators' template (po/calvorin.pot, or the file given) from the marked
 # sources, the menu entry and the metadata. Run from anywhere; `make pot` runs it and brings
 # every catalog up to date with it. Locations name the file only, so an edit that moves a

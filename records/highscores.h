@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five best results, best first, and their file "caltop.txt" guarded by a checksum.
 #pragma once
 

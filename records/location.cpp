@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing the records' folders, making them, and the one-time copy from beside the program.
 #include "records/location.h"
 

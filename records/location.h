@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the two record files live: beside a copy run from its own folder, or in the player's
 // XDG folders for an installed copy and for one whose folder cannot be written.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three options and their file "calvorin.ini": three bytes, SoundOn, ShowNext, Animate.
 #pragma once
 

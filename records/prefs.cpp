@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preferences file beside the options file.
 #include "records/prefs.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preferences kept beside the options, in their own small file "calvorin.prefs", so that
 // calvorin.ini keeps its three bytes: lines "name=value". clear_view=0 or 1; window=0 or 1
 // (an ordinary window rather than the whole screen); window_x, window_y, window_width and

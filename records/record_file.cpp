@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Record files: bounded reads and atomic replacement.
 #include "records/record_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the head of a record file and replacing a record file whole or not at all.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved game's file: its format, its strict loader, and the one copy that keeps it.
 #include "records/saved_game.h"
 
@@ -6,6 +7,7 @@
 #include <pthread.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -23,17 +25,6 @@ namespace {
 
 constexpr std::string_view kIdentity = "calvorin.game ";
 constexpr std::int32_t kMaxCount = 999999999;  // score and pieces: far from overflow
-
-constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
-  std::array<std::uint32_t, 256> table{};
-  for (std::uint32_t i = 0; i < 256; ++i) {
-    std::uint32_t c = i;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[i] = c;
-  }
-  return table;
-}
-constexpr auto kCrcTable = MakeCrcTable();
 
 const char kHex[] = "0123456789abcdef";
 
@@ -163,9 +154,7 @@ void RemoveLeftovers(const std::string& dir) {
 }  // namespace
 
 std::uint32_t Crc32(std::string_view text) {
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (char ch : text) c = kCrcTable[(c ^ std::uint8_t(ch)) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
+  return std::uint32_t(::crc32_z(0, reinterpret_cast<const Bytef*>(text.data()), text.size()));
 }
 
 std::string FormatSavedGame(const SavedGame& game) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game in progress, kept in "calvorin.game" beside caltop.txt so that it outlives any end
 // of the program: written whole after every finished move, removed when the game ends.
 //
@@ -59,7 +60,7 @@ std::string FormatSavedGame(const SavedGame& game);
 std::optional<SavedGame> ParseSavedGame(std::span<const std::uint8_t> bytes,
                                         std::string* why = nullptr);
 
-// The CRC-32 (as zlib computes it) of text.
+// The CRC-32 of text, zlib's.
 std::uint32_t Crc32(std::string_view text);
 
 // The saved game of one folder, kept by one copy of the program at a time. The copy that

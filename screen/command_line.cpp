@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the command line before any window exists, so --help works without a display.
 #include "screen/command_line.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's command line: --help and --version answer without a window; anything else
 // that is not the game itself is refused.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The press and release of an image button.
 #include "screen/image_button.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image buttons of both windows.
 //
 // A press sinks the picture 2 pixels right and down and plays the click; the release puts

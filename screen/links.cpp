@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The more-games page and the scrambling that keeps its address out of plain sight.
 #include "screen/links.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's two pages: the help page beside the program, and its part on more games, whose
 // address is kept scrambled.
 #pragma once

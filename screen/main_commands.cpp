@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands of the main window: the board click, the seven image buttons, the keys and
 // the name field of the message panel.
 //

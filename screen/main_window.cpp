@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: its components, their places around the centred play area, and the
 // timed start-up sequence that ends with the empty field on screen.
 #include "screen/main_window.h"

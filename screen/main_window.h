@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: every control of the play area, the host of the rules, the start-up
 // sequence and the pauses.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview strip beside the field: the coming pieces, and their scroll after each move.
 #include "screen/main_window.h"
 

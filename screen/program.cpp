@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program-wide state of both windows, and where the program's files lie.
 #include "screen/program.h"
 

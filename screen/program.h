@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What both windows share, one program-wide instance: where the program keeps its files,
 // where the play area lies, the options and the high-score table, and how a browser starts.
 #pragma once

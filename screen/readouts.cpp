@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The score and level readouts: numbers composed from the ten glyphs of the digit strip.
 #include <algorithm>
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A game in progress into its file's form and back.
 #include "screen/saved_game.h"
 

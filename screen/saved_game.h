@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Between the game and its file: a game in progress as records::SavedGame, and back.
 // Includes no window, so the saved game's fuzz target runs it as it is.
 #pragma once

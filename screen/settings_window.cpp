@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings screen: its pictures and labels, the option toggles, the Close button, the
 // high-score table and the more-games link.
 #include "screen/settings_window.h"

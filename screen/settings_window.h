@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings screen: a second window over the play area with the three options, the
 // high-score table and the link to more games. Created hidden with the main window; not
 // modal, so the main window goes on beneath it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every catalog of po/LINGUAS against the texts the sources mark today: each text translated
 # and none fuzzy, and msgfmt --check (formats included) without a word to say; and the
 # committed template the one the sources make (`make pot`). The placeholders of every message

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fixture for the commands of both windows: the main window at its ready screen and the
 // settings screen, both on the headless backend, with the program's folder moved to a
 // private one and the browser replaced by a recorder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the readouts and the preview strip should hold, built pixel by pixel from the
 // game's own pictures, and a comparison that names the first pixel that differs.
 #pragma once

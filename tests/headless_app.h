@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fixture that runs the component layer on the headless backend with a virtual clock.
 #pragma once
 

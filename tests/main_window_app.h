@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fixture that creates the real main window on the headless backend, with a recording
 // sound device, and can run its start-up sequence to the ready screen.
 #pragma once

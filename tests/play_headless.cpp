@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calvorin-play-headless: the whole program plays one game on the headless backend, as a
 // player would: it waits for the ready screen, presses P, clicks free cells until the field
 // is full and types a name into the high-score table. Made to run under a memory checker,

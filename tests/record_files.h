@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for tests of the record files: a private folder, whole-file reads and writes, and
 // saves attempted in a child process whose writes fail.
 #pragma once

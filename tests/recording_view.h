@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A host for the rules with no window: it records what the rules ask of the screen, in
 // order, and keeps a clock that only its pauses move.
 #pragma once

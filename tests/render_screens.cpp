@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calvorin-render-screens: the abort question and the settings screen as the program draws
 // them, on the headless backend, in the language the environment chooses and from the
 // catalogs in LOCALE_DIR. What the end-to-end test compares the real screens with, so that

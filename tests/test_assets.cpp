@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in pictures and clips: sizes, key colours, outlines and the WAV format.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bitmaps: colour-keyed drawing, clipping and the BMP format.
 #include <gtest/gtest.h>
 

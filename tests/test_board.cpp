@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The field: its cells, the grid, pixel positions, the full test and the hit test.
 #include <gtest/gtest.h>
 

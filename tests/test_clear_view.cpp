@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clear view: its file beside the options, its key and its toggle, the symbols on the
 // tiles, the highlights and the preview, and the contrast of every text the game shows in
 // every language, measured on the drawn pixels; its lettering as each catalog gives it.

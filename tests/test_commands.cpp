@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands of the main window on the headless backend: the image buttons' press and
 // release, the keys in their order, the message panel's answers and the name field.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A game controller, played through SDL's virtual joystick: its presses reach the main window
 // as the game's keys, on the headless backend.
 #include <SDL.h>

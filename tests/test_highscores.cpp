@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The high-score table: its checksum, its file, the place rule, and Latin-1 names.
 #include <gtest/gtest.h>
 

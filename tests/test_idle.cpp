@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An idle game wakes nobody: no timer of its own runs while it waits for the player, and
 // SDL's controller layer, which looks for controllers every 3 s while it is up, stays down
 // while no controller is attached; a new device node brings it back.

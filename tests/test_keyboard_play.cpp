@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing by keyboard on the headless backend: the cell cursor's steps, Enter and Space with
 // and without it, and what puts it away.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Line detection and clearing, with the rules' recording host.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Help and links: the two-step opening, the detached start without a shell, `ame`, the page.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as the host of the rules: clips, pauses, message pumping, the praise
 // labels and the message panel, on the virtual clock.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The course of a game: moves, levels, bonuses, the computer's answer, the end, the abort,
 // and whole games played out on the rules' recording host.
 #include <gtest/gtest.h>

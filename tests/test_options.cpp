@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options file: loading, toggling and saving the three flags.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The direct X11 path writes pixels as the server stores them: its masks, its pixel size and
 // its byte order, whichever ours is.
 #include <gtest/gtest.h>

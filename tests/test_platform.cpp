@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The component layer on the headless backend: composition, input routing, timers, waits.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview strip: its resting picture after start-up and the scroll after a placement,
 // frame by frame on the virtual clock, read back from the strip's bitmap.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The piece g.queue and the computer's batch of tiles.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The score and level readouts, read back from their bitmaps and compared with the glyphs
 // of the digit strip.
 #include <gtest/gtest.h>

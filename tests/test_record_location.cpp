@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the records live: the choice between the program's folder and the XDG folders, the
 // folders made on first save, the one-time copy of records left beside the program, and how
 // the program tells an installed copy from a portable one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting only what changed: which parts of a window each change repaints and presents, and
 // that the window built from those parts alone always equals a full recomposition.
 #include <gtest/gtest.h>

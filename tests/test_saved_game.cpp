@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game in progress kept in its file: the format and its strict loader, one keeper a folder,
 // a game that plays on after a reload exactly as without it, and the file through start-up,
 // moves, the end of a game and the abort.

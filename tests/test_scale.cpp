@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The play area at an integer scale: the scale each window size gets, cells, the hit test and
 // the readouts at scales 2 and 3, a scaled frame against the scale-1 one, and a window that
 // changes size.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The signals that end the program reach the event loop as a Quit; later ones change nothing
 // (a logout sends two at once), and a loop that does not end in time has its last words said
 // for it; after the teardown the default action is back; an ignored one stays ignored.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings screen on the headless backend: its window and controls, the toggles, the
 // Close button, the high-score table, the more-games link and its hover.
 #include <gtest/gtest.h>

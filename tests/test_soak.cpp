@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A monkey plays whole games headless on the virtual clock: random clicks on cells, between
 // cells, on the buttons and the panel, random keys of the game's key set, names typed into
 // the name field and options switched on the settings screen, often several at once so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on the headless backend: placement on the screen and the start-up sequence.
 #include <gtest/gtest.h>
 

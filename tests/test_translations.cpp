@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogs of every language: placeholders as in English, every text fitting its place at
 // every scale with the real faces; the help page and the pictures' lettering of a language.
 #include <gtest/gtest.h>

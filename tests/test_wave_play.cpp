@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wave player's flags, Active and stop-first rules, and sound from memory on SDL, whose
 // output closes after a silence and, when it fails to open, is tried again a second later.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the X11 path cannot write the server's pixels, SDL's window surface shows the frame:
 // there too everything around the play area takes the window's colour, at the first showing
 // and after every change of size, so no old picture stays in the border.

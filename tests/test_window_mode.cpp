@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two modes of the main window: the first ordinary window on a work area, F11 at any
 // moment and back, the settings screen over the play area wherever the main window stands,
 // monitors side by side, and the window's mode and place in the preferences file.

@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Calvorin needs; does nothing when all are present.
-# Usage: deps.sh run   what building and running the game needs (make run, make install)
-#        deps.sh test  that and what the tests, benchmarks, fuzzers and generator need (make test)
+# Usage: deps.sh run      what building and running the game needs (make run, make install)
+#        deps.sh package  that and what `make package` needs
+#        deps.sh test     all that and what the tests, benchmarks, fuzzers and generator need
+#                         (make test)
 set -euo pipefail
 
 run_packages=(
   g++ cmake make pkg-config
   libsdl2-dev libsdl2-ttf-dev libx11-dev
+  zlib1g-dev        # the saved game's checksum; the generator's PNGs
   fonts-dejavu-core # the two faces linked into the program; not needed at run time
   gettext           # msgfmt compiles the catalogs, the menu entry and the metadata
   po4a              # lays the translations of the manual page over the English one
 )
+package_packages=(
+  dpkg-dev file # dpkg-shlibdeps computes Depends; CPack finds the program with file
+)
 test_packages=(
+  lintian # the package test
   fonts-dejavu-extra # the asset generator letters some pictures with these
   libgtest-dev libgmock-dev libbenchmark-dev
   valgrind libxdamage-dev
@@ -25,9 +33,10 @@ test_packages=(
 
 case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|package|test" >&2
     exit 2
     ;;
 esac

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the end-to-end tests and the benchmark scripts: a private X server.
 
 # start_xvfb SCREEN DIR [XVFB_ARGS...]: an Xvfb of SCREEN (WIDTHxHEIGHTxDEPTH) on a free

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced after lib.sh by end-to-end tests that play on a 1024 x 768 screen: where the cells,
 # the panel and the name field are, and a player's steps (keys, clicks, an aborted game).
 # Needs the variables xwait (calvorin-xwait) and assets (the assets/ folder).

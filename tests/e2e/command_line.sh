@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The command line of the real program, with no display at all: --help and --version answer
 # on stdout with status 0, anything else is refused on stderr with status 2.
 # Usage: command_line.sh PATH/TO/calvorin VERSION

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A screen of DEPTH bits: the play area shows in its colours, as close as the screen holds
 # them, and after the window changes size everything around the play area is black, with
 # nothing left of the picture before.

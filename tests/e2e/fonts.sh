@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The faces are linked into the program: with the system's fonts hidden (a tmpfs over
 # /usr/share/fonts in a private mount namespace), the abort question's text is still drawn.
 # Usage: fonts.sh PATH/TO/calvorin PATH/TO/calvorin-xwait ASSETS_DIR

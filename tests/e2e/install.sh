@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `make install` into a scratch DESTDIR: every file in place and accepted by the validators;
 # the installed program, started by its menu entry's Exec line with a scratch HOME, keeps its
 # records under that HOME, writes nothing beside itself, and opens the installed help page.
@@ -13,13 +14,14 @@ version=$6
 app_id=$7
 source "$(dirname "$0")/board.sh"
 source "$(dirname "$0")/installed_files.sh"
+keep_install_records "$build"
 
 root="$work/root"
 prefix=/usr
 # The tree is built already, so `make install` only checks that and lays the files out.
 make -C "$source_dir" --no-print-directory install BUILD="$build" DESTDIR="$root" PREFIX="$prefix" \
   >"$work/install.log" 2>&1 || fail "make install failed: $(cat "$work/install.log")"
-grep -q "^-- Installing: $root$prefix/bin/calvorin$" "$work/install.log" ||
+grep -q "^-- Installing: $root$prefix/games/calvorin$" "$work/install.log" ||
   fail "make install did not lay out the program: $(cat "$work/install.log")"
 grep '^-- [A-Z][a-z-]*: /' "$work/install.log" | grep -v "^-- [A-Z][a-z-]*: $root/" &&
   fail "make install wrote outside DESTDIR"
@@ -37,7 +39,7 @@ start_x 1024x768x24
 # would land in HOME.
 (cd / && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" SDL_AUDIODRIVER=dummy \
   DBUS_SESSION_BUS_ADDRESS=disabled: \
-  PATH="$root$prefix/bin:$work/bin:$PATH" $exec_line 2>"$work/stderr") &
+  PATH="$root$prefix/games:$work/bin:$PATH" $exec_line 2>"$work/stderr") &
 game_pid=$!
 await_field
 # The window's class is the one the menu entry names, so that a dock ties them together.
@@ -68,7 +70,7 @@ diff "$work/before" "$work/after" || fail "the program changed its installation"
 echo "install: ok"
 
 # ---- make uninstall: the files go, and so do the folders the install made ----
-make -C "$source_dir" --no-print-directory uninstall BUILD="$build" DESTDIR="$root" \
+make -C "$source_dir" --no-print-directory uninstall BUILD="$build" DESTDIR="$root" PREFIX="$prefix" \
   >"$work/uninstall.log" 2>&1 || fail "make uninstall failed: $(cat "$work/uninstall.log")"
 left=$(find "$root" -mindepth 1)
 [ -z "$left" ] || fail "make uninstall left behind:$(printf '\n')$left"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A whole game by keyboard alone in the real window: the preview switched off by N, a game
 # started by P, every cell reached with the arrow keys and filled with Enter until the field
 # is full, the name panel answered with Enter, and the abort question answered No by Right

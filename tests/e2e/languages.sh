@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game in German, in Russian and under LANG=C, in a real X server: a copied folder of the
 # game (the program and its locale/) shows the abort question, the board's captions and the
 # settings screen exactly as the same screens drawn from the catalog on the headless backend,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Nothing is lost when a session ends with a score waiting in the name panel (SIGTERM and
 # SIGHUP at once, as at logout; the X server going away; an X error), nor when two copies of
 # the game share a folder and both finish with a score for the table. The four flows are

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# `make package`'s Debian package: built by CPack into a scratch folder, installed with dpkg
-# into a scratch root (a dpkg database of its own), and every file found in place under /usr.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# `make package`'s Debian package: built by CPack into a scratch folder, passed by lintian with
+# no error and no warning, unpacked and installed with dpkg into a scratch root (a dpkg
+# database of its own), and every file found in place under /usr.
 # Usage: package.sh CPACK BUILD_DIR HELP_PAGE VERSION APP_ID
 source "$(dirname "$0")/lib.sh"
 cpack=$1
@@ -9,6 +11,7 @@ help_page=$3
 version=$4
 app_id=$5
 source "$(dirname "$0")/installed_files.sh"
+keep_install_records "$build"
 
 "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
   fail "cpack failed: $(cat "$work/cpack.log")"
@@ -18,7 +21,25 @@ for field in "Package calvorin" "Version $version" "Section games"; do
   [ "$(dpkg-deb -f "${deb[0]}" "${field%% *}")" = "${field#* }" ] ||
     fail "${field%% *} is '$(dpkg-deb -f "${deb[0]}" "${field%% *}")'"
 done
-dpkg-deb -f "${deb[0]}" Depends | grep -q libsdl2-ttf || fail "the package does not depend on SDL_ttf"
+# Depends is computed from the program's libraries, with the versions their symbols need.
+depends=$(dpkg-deb -f "${deb[0]}" Depends)
+for library in libc6 libstdc++6 libsdl2-2.0-0 libsdl2-ttf-2.0-0; do
+  printf '%s\n' "$depends" | tr ',' '\n' | grep -q "^ *$library (>= [0-9][^)]*)$" ||
+    fail "Depends names no $library with a version: $depends"
+done
+# Every description line within 80 columns, as lintian wants it too.
+dpkg-deb -f "${deb[0]}" Description | awk 'length > 80 { exit 1 }' ||
+  fail "a description line is longer than 80 columns"
+
+# lintian: nothing above its hints (no error, no warning).
+lintian --fail-on error,warning "${deb[0]}" >"$work/lintian.txt" 2>"$work/lintian.err" ||
+  fail "lintian:$(printf '\n')$(cat "$work/lintian.txt" "$work/lintian.err")"
+grep -q '^[EW]: ' "$work/lintian.txt" && fail "lintian:$(printf '\n')$(cat "$work/lintian.txt")"
+
+# The program where the desktop's games are.
+dpkg-deb -x "${deb[0]}" "$work/unpacked"
+[ -x "$work/unpacked/usr/games/calvorin" ] || fail "the package has no /usr/games/calvorin"
+[ ! -e "$work/unpacked/usr/bin" ] || fail "the package has /usr/bin: $(ls "$work/unpacked/usr/bin")"
 
 # A root with a dpkg database of its own; the game's libraries are not looked for there.
 root="$work/root"
@@ -34,5 +55,5 @@ mkdir -p "$work/files"
 # Compare what dpkg laid out under /usr with an installation's files.
 cp -a "$root/usr" "$work/files/"
 check_installed "$work/files" /usr "$app_id" "$version" "$help_page"
-dpkg --root="$root" -L calvorin | grep -q "^/usr/bin/calvorin$" || fail "dpkg does not list /usr/bin/calvorin"
+dpkg --root="$root" -L calvorin | grep -q "^/usr/games/calvorin$" || fail "dpkg does not list /usr/games/calvorin"
 echo "package: ok"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A player's session in the real window, by clicks and keys: a game started with P and
 # pieces placed by clicking cells; the abort question with Esc, answered with Enter; (alone
 # on the screen) a game played until the field is full and a name entered; the settings

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game in progress outlives the program. Ended without a question (SIGKILL; with openbox,
 # the window's close and the X server killed), the game starts again showing the same field,
 # preview, score and level, and the next move plays on. Yes on the abort question and Game

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The play area at its scale on a 3840 x 2160 screen: by default three times its size at
 # (720, 180), where a click on a scaled cell places the piece; with CALVORIN_SCALE=1 the look
 # of a small screen, centred; and a window made smaller re-centres the play area at the scale

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game ends cleanly when its display or its session goes away: the X server ends while
 # it idles, in the pauses of a move or while the settings screen shows; SIGTERM or SIGINT
 # arrives; or the X server ends just before or just after a SIGTERM. Each case is a race, so

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The intro skipped in the real window: a key the game gives no meaning, 1.0 s after the
 # start, shows the field at once; P then starts a game and a click places a piece. Left
 # alone (a Shift pressed by itself does not count), the field comes with the ninth tick,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # On a screen smaller than the play area the game says so and ends by itself.
 # Usage: small_screen.sh PATH/TO/calvorin
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real game in a real X server: start-up reveals the field, then it idles.
 # Usage: startup.sh PATH/TO/calvorin PATH/TO/calvorin-xwait ASSETS_DIR
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A copy in a folder its player may not write, run by a user who is not root ("nobody"): the
 # records it left beside itself are taken over once into the XDG folders, its new records go
 # there, and they survive a restart; nothing beside the program changes.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The two modes under openbox on a 1920 x 1080 screen. In one run of the game: F11 gives a
 # framed window of 800 x 600, centred; moved by xdotool, a click on a cell at its new origin
 # places the piece; the settings screen covers the play area there, and again after the main

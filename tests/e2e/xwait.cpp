@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Waits, polling every few milliseconds, until an X screen shows what an end-to-end test
 // expects, so tests neither sleep blindly nor start an image tool many times a second.
 //

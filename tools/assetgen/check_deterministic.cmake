@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Same source, same bytes. Three steps, chosen by STEP:
 #   runs      runs the generator twice into WORK/a and WORK/b; every file must agree.
 #   clips     the clips of run a must equal the committed ones in ASSETS, byte for byte.

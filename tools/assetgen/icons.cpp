@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop icon at each size of the hicolor theme: a dark hexagonal field holding seven
 // gems, the wild silver one in the middle. Drawn at each size, not scaled from one picture.
 #include <algorithm>
@@ -23,7 +24,7 @@ Shape FlatHex(double cx, double cy, double r) {
 
 }  // namespace
 
-std::vector<std::uint8_t> AppIconPng(int size) {
+std::vector<std::uint8_t> AppIconPixels(int size) {
   const double s = size, c = s / 2;
   const Shape field = FlatHex(c, c, 0.49 * s);
   const Rgbf rim = Hex(0x5A0A0C);
@@ -58,7 +59,11 @@ std::vector<std::uint8_t> AppIconPng(int size) {
       rgba.insert(rgba.end(),
                   {byte(p.r), byte(p.g), byte(p.b), byte(alpha.alpha[std::size_t(y) * size + x])});
     }
-  return EncodePng(size, size, rgba);
+  return rgba;
+}
+
+std::vector<std::uint8_t> AppIconPng(int size) {
+  return EncodePng(size, size, AppIconPixels(size));
 }
 
 }  // namespace assetgen

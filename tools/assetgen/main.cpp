@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calvorin-assetgen: writes every picture and clip of the game into a folder (assets/).
 #include <algorithm>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures of the game, one function each; all return finished 24-bit bitmaps.
 #pragma once
 
@@ -40,7 +41,9 @@ platform::Bitmap CloseButton();
 platform::Bitmap ClearCloseButton();
 platform::Bitmap Mark();
 platform::Bitmap Icon();
-// The desktop icon, size x size pixels with an alpha channel, as a PNG file.
+// The desktop icon, size x size pixels with an alpha channel: its pixels (R, G, B, A, rows top
+// first) and the PNG file of them.
+std::vector<std::uint8_t> AppIconPixels(int size);
 std::vector<std::uint8_t> AppIconPng(int size);
 inline constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 

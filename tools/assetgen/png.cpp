@@ -1,38 +1,20 @@
-// PNG encoding: signature, IHDR, one IDAT of an uncompressed zlib stream, IEND. The same
-// pixels always give the same bytes; no time or text chunks are written.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// PNG encoding: signature, IHDR, one IDAT of a zlib stream, IEND. Each row takes the filter
+// that leaves the smallest sum of its bytes read as signed, then zlib deflates it all at its
+// best level with fixed parameters (the strategy made for filtered rows), so the same pixels
+// always give the same bytes with one version of zlib; no time or text chunks are written.
 #include "tools/assetgen/png.h"
 
-#include <algorithm>
+#include <zlib.h>
+
 #include <array>
+#include <cstdlib>
+#include <stdexcept>
 #include <string_view>
 
 namespace assetgen {
 
 namespace {
-
-std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-      std::uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < size; ++i) c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
-
-std::uint32_t Adler32(const std::vector<std::uint8_t>& data) {
-  std::uint32_t a = 1, b = 0;
-  for (std::uint8_t byte : data) {
-    a = (a + byte) % 65521;
-    b = (b + a) % 65521;
-  }
-  return (b << 16) | a;
-}
 
 void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(std::uint8_t(v >> shift));
@@ -44,35 +26,83 @@ void Chunk(std::vector<std::uint8_t>& out, std::string_view type,
   const std::size_t start = out.size();
   out.insert(out.end(), type.begin(), type.end());
   out.insert(out.end(), data.begin(), data.end());
-  Put32(out, Crc32(out.data() + start, out.size() - start));
+  Put32(out, std::uint32_t(::crc32_z(0, out.data() + start, out.size() - start)));
+}
+
+std::uint8_t Paeth(int a, int b, int c) {
+  const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+  if (pa <= pb && pa <= pc) return std::uint8_t(a);
+  return std::uint8_t(pb <= pc ? b : c);
+}
+
+// The row filtered by type (0 none, 1 sub, 2 up, 3 average, 4 Paeth), prev the row above
+// (nullptr for the first).
+void Filter(int type, const std::uint8_t* row, const std::uint8_t* prev, std::size_t size,
+            std::uint8_t* out) {
+  constexpr std::size_t kPixel = 4;
+  for (std::size_t i = 0; i < size; ++i) {
+    const int a = i >= kPixel ? row[i - kPixel] : 0;
+    const int b = prev ? prev[i] : 0;
+    const int c = prev && i >= kPixel ? prev[i - kPixel] : 0;
+    int predicted = 0;
+    switch (type) {
+      case 1:
+        predicted = a;
+        break;
+      case 2:
+        predicted = b;
+        break;
+      case 3:
+        predicted = (a + b) / 2;
+        break;
+      case 4:
+        predicted = Paeth(a, b, c);
+        break;
+      default:
+        break;
+    }
+    out[i] = std::uint8_t(row[i] - predicted);
+  }
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std::uint8_t>& rgba) {
-  // The raw image: each row after a filter byte of 0 (none).
-  std::vector<std::uint8_t> raw;
   const std::size_t row = std::size_t(width) * 4;
+  std::vector<std::uint8_t> raw;
+  raw.reserve((row + 1) * std::size_t(height));
+  std::vector<std::uint8_t> trial(row), best(row);
   for (int y = 0; y < height; ++y) {
-    raw.push_back(0);
-    raw.insert(raw.end(), rgba.begin() + std::ptrdiff_t(y * row),
-               rgba.begin() + std::ptrdiff_t((y + 1) * row));
+    const std::uint8_t* line = rgba.data() + std::size_t(y) * row;
+    const std::uint8_t* above = y > 0 ? line - row : nullptr;
+    int best_type = 0;
+    unsigned long best_cost = ~0ul;
+    for (int type = 0; type <= 4; ++type) {
+      Filter(type, line, above, row, trial.data());
+      unsigned long cost = 0;
+      for (std::uint8_t v : trial) cost += unsigned(std::abs(int(std::int8_t(v))));
+      if (cost < best_cost) {
+        best_cost = cost;
+        best_type = type;
+        best.swap(trial);
+      }
+    }
+    raw.push_back(std::uint8_t(best_type));
+    raw.insert(raw.end(), best.begin(), best.end());
   }
-  // zlib: header, stored blocks of at most 65535 bytes, the Adler-32 of the raw bytes.
-  std::vector<std::uint8_t> zlib = {0x78, 0x01};
-  for (std::size_t at = 0;;) {
-    const std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
-    const bool last = at + n == raw.size();
-    zlib.push_back(last ? 1 : 0);
-    zlib.push_back(std::uint8_t(n));
-    zlib.push_back(std::uint8_t(n >> 8));
-    zlib.push_back(std::uint8_t(~n));
-    zlib.push_back(std::uint8_t(~n >> 8));
-    zlib.insert(zlib.end(), raw.begin() + std::ptrdiff_t(at), raw.begin() + std::ptrdiff_t(at + n));
-    at += n;
-    if (last) break;
-  }
-  Put32(zlib, Adler32(raw));
+
+  std::vector<std::uint8_t> zlib(::compressBound(uLong(raw.size())));
+  z_stream stream{};
+  if (::deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15, 9, Z_FILTERED) != Z_OK)
+    throw std::runtime_error("zlib: deflateInit2 failed");
+  stream.next_in = raw.data();
+  stream.avail_in = uInt(raw.size());
+  stream.next_out = zlib.data();
+  stream.avail_out = uInt(zlib.size());
+  const int done = ::deflate(&stream, Z_FINISH);
+  zlib.resize(stream.total_out);
+  ::deflateEnd(&stream);
+  if (done != Z_STREAM_END) throw std::runtime_error("zlib: deflate did not finish");
 
   std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<std::uint8_t> header;

@@ -1,4 +1,5 @@
-// A minimal PNG writer for the desktop icons: 8-bit RGBA, deflate's stored blocks, no library.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A minimal PNG writer for the desktop icons: 8-bit RGBA, filtered rows deflated by zlib.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The painter behind every picture: distance-function shapes, bevels, blur and text masks.
 #include "tools/assetgen/raster.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small floating-point painter: anti-aliased shapes from distance functions, bevels, text.
 #pragma once
 

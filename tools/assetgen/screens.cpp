@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The large pictures: board background, settings background, message panel, start-up picture.
 #include <algorithm>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SHA-256 (FIPS 180-4), small and slow enough for a few font files per run.
 #include "tools/assetgen/sha256.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SHA-256 of a byte string, as hex: names a font file exactly, the way sha256sum does.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Synthesis of the clips: clicks, tones, chimes and jingles from sines, noise and echoes.
 #include "tools/assetgen/sounds.h"
 

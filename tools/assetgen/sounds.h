@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound clips of the game, synthesised into canonical 16-bit stereo PCM WAV files.
 #pragma once
 

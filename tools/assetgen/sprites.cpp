@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small pictures: tiles, empty cell, highlights, digits, buttons, the option mark, the icon.
 #include <algorithm>
 #include <cmath>
