@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The manual page in one language: po4a lays PO over the English MASTER, then the version is
 # filled in (the translations keep the placeholder, so a new version changes no catalog).
 # cmake -DPO4A=po4a-translate -DMASTER=... -DPO=... -DOUT=... -DVERSION=... -P translate_page.cmake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The letters of a name. The high-score file keeps names in Latin-1; a letter it cannot hold is
 // written as the nearest letter it can, as the player types it, so the name keeps its sense:
 // ł → l, ș → s, č → c, ő → ö, and Cyrillic and Greek in Latin letters.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sentences the records say (a file refused, a save or a lock that failed). They are
 // written in English and marked with N_ for the catalog; the screen hands over its translator
 // at start-up, so they reach the player in the player's language while the records keep no

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every translated help page keeps the English page's shape: the same sections (their ids, in
 # order), the same links between them, and as many rows in each table, so that a link from
 # the game (More Games opens #more-games) and a reader's eye find the same place in each.

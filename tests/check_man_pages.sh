@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The manual page in every language of po/LINGUAS: the template up to date with the English
 # page, each po/man/LL.po translating every text of it (none fuzzy, msgfmt --check silent),
 # and each page the build laid out read by groff without a warning.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The letters of a name: what Latin-1 cannot hold is written as the nearest letters it can.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the records say reaches the player in the player's language: under every catalog the
 // lock's line, a save that failed and a refused saved game come out as the catalog words them,
 // with no English sentence left in them (the system's reasons aside, which the C library

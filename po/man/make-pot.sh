@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the manual page's template for translators (po/man/calvorin.6.pot, or the file given)
 # from data/calvorin.6.in. Run from anywhere; `make pot` runs it and then brings every
 # po/man/LL.po up to date with it.

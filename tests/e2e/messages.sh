@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # No English sentence reaches the terminal under another language: in every catalog's
 # language the real program's lines (an option it does not take, a CALVORIN_SCALE that is no
 # number, a damaged saved game moved aside, the display gone) are those the catalog gives, and
