@@ -113,7 +113,7 @@ int ParseScale(const char* text) {
   for (const char* p = text; *p; ++p) {
     if (*p < '0' || *p > '9') return 0;
     value = value * 10 + (*p - '0');
-    if (value > 1000) return 0;
+    if (value > kMaxScale) return 0;
   }
   return int(value);
 }
@@ -159,8 +159,8 @@ int ScaleFromEnvironment(const char* value) {
   const int scale = ParseScale(value);
   if (scale == 0) {
     // TRANSLATORS: keep CALVORIN_SCALE as it is.
-    Report(platform::Formatted(_("CALVORIN_SCALE takes a whole number from 1, not '%.40s'; the "
-                                 "largest scale that fits is used"),
+    Report(platform::Formatted(_("CALVORIN_SCALE takes a whole number from 1 to 1000, not "
+                                 "'%.40s'; the largest scale that fits is used"),
                                value));
   }
   return scale;

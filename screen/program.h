@@ -50,7 +50,10 @@ inline constexpr int kPlayWidth = 800, kPlayHeight = 600;
 // not fit is said in one line on stderr, once, and again only when the scale used instead
 // changes.
 int ChooseScale(int requested, int width, int height);
-// The player's choice of scale from text ("3"): 0 when the text is no whole number from 1.
+// The largest scale a player may ask for; the messages that refuse a choice name it.
+inline constexpr int kMaxScale = 1000;
+// The player's choice of scale from text ("3"): 0 when the text is no whole number from 1 to
+// kMaxScale.
 int ParseScale(const char* text);
 // The choice of scale in CALVORIN_SCALE's value (null when unset): 0 when there is none; a
 // value that is no whole number from 1 is said in one line on stderr and ignored.

@@ -131,9 +131,16 @@ TEST_F(WindowMode, F11ActsUnderAMessageInTheNameFieldAndFromTheSettingsScreen) {
     F11(*target);
     EXPECT_TRUE(Form1->Windowed());
     EXPECT_TRUE(backend->Framed(*Form1));
-    EXPECT_EQ(Form1->Edit1.Text(), name) << "F11 is not typed";
     F11(*target);
     EXPECT_FALSE(Form1->Windowed());
+    // Through both switches the name field kept its text and the keyboard: what is typed
+    // next lands after what was typed before.
+    if (where == NameField) {
+      backend->Type(*Form1, "B");
+      RunFor(10);
+      EXPECT_EQ(Form1->Edit1.Text(), name + "B");
+      EXPECT_EQ(Form1->ActiveEdit(), &Form1->Edit1);
+    }
   }
 }
 
