@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/cursor.h"
 #include "game/game.h"
@@ -117,6 +118,9 @@ class TForm1 : public platform::TForm, public game::View {
   bool Windowed() const { return WindowState == platform::TWindowState::Normal; }
   // Switches to the other mode on the monitor the window is on, and remembers it.
   void SetWindowed(bool windowed);
+  // The mode the game starts in, from the command line and the preferences read, on the
+  // monitor remembered: the creation handler's, before the window first shows.
+  void TakeStartMode();
   void Timer1Timer();
   // What a tick of the start-up sequence does, by its number.
   void RunIntroStep(std::int32_t step);
@@ -268,11 +272,21 @@ class TForm1 : public platform::TForm, public game::View {
   // The scale and the play area's origin for a window of this size, and every control's
   // place.
   void LayOut(int width, int height);
-  // Takes the frame, place and size of a mode, and lays the play area out in it: full screen
-  // covers the monitor the window is on; an ordinary window goes back where it was when that
-  // is on this monitor (at start-up, on any), else it takes its first place there.
+  // Takes the frame, place and size of a mode, and lays the play area out in it, on the
+  // monitor the window is on (at start-up, the one remembered if it is there, else the
+  // first): full screen covers it; an ordinary window goes back to the place remembered for
+  // that monitor, brought within reach, else it takes its first place there.
   void TakeWindowMode(bool windowed, bool starting);
-  // Keeps an ordinary window's place in the preferences; true when it changed.
+  // The ordinary window's place on monitors[here]: as above.
+  platform::Rect WindowPlaceOn(const std::vector<platform::Monitor>& monitors,
+                               std::size_t here) const;
+  // The title bar above an ordinary window: as the window manager last gave it, else assumed.
+  int CaptionAbove() const;
+  // A monitor came or went: a window out of reach is brought back within it, and full screen
+  // covers the monitor it is on now.
+  void FormMonitorsChanged();
+  // Keeps an ordinary window's place on the monitor it is on, that monitor and the title
+  // bar's height in the preferences; true when any changed.
   bool KeepPlace();
   // The same, and the file written when it changed.
   void RememberPlace();
