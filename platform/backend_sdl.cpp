@@ -16,6 +16,7 @@
 #include "platform/keys.h"
 #include "platform/sdl.h"
 #include "platform/session.h"
+#include "platform/sound.h"
 #include "platform/x11.h"
 
 namespace platform {
@@ -160,14 +161,17 @@ class SdlBackend : public Backend {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     LookForControllers();
     // A new device node brings the controller layer up again, on this thread: SDL's
-    // subsystem counts are not safe across threads.
+    // subsystem counts are not safe across threads. A new sound card has the sound device,
+    // silent without one, try again at once: SDL's own event for it comes only while its
+    // audio is up, which between tries it is not.
     new_device_event_ = SDL_RegisterEvents(1);
     if (new_device_event_ != Uint32(-1))
-      device_watch_ = std::make_unique<DeviceWatch>("/dev/input", [type = new_device_event_] {
-        SDL_Event e{};
-        e.type = type;
-        SDL_PushEvent(&e);
-      });
+      device_watch_ = std::make_unique<DeviceWatch>(
+          std::vector<std::string>{"/dev/input", "/dev/snd"}, [type = new_device_event_] {
+            SDL_Event e{};
+            e.type = type;
+            SDL_PushEvent(&e);
+          });
     return true;
   }
 
@@ -400,8 +404,9 @@ class SdlBackend : public Backend {
   bool Translate(const SDL_Event& e, InputEvent& out) {
     // Every event starts from a clean record: nothing of the one before may carry over.
     out = InputEvent{};
-    if (e.type == new_device_event_) {
-      LookForControllers();
+    if (e.type == new_device_event_ || e.type == SDL_AUDIODEVICEADDED) {
+      if (e.type == new_device_event_) LookForControllers();
+      if (SoundDevice* sound = CurrentSoundDevice()) sound->DevicesChanged();
       return false;
     }
     // A controller's button is a key of the main window, which hands it on as it does keys.
