@@ -562,9 +562,13 @@ void TForm1::ShowMessagePanel(int kind, const std::string& text, bool askName) {
   }
   Label1.Show();
   if (askName) {
-    // The best player's name is offered; an empty table leaves what was typed last time.
+    // The best player's name is offered; an empty table leaves what was typed last time. A
+    // controller's player, who cannot type, is offered a name of this machine's.
     const std::string& best = program.highscores.HighNames[0];
-    if (best != "-") Edit1.SetText(platform::Latin1ToUtf8(best));
+    if (PadPlaying)
+      Edit1.SetText(PadName());
+    else if (best != "-")
+      Edit1.SetText(platform::Latin1ToUtf8(best));
     Edit1.Show();
     Edit1.SetFocus();
   }

@@ -102,6 +102,9 @@ class TForm1 : public platform::TForm, public game::View {
   // The cell the keyboard's cursor stands on; it shows only once an arrow has moved it.
   game::Slot CursorSlot = game::kCursorStart;
   bool CursorPutAway = false;  // hidden by a click: the next arrow shows it on its cell
+  // The last key or press came from a controller: its player cannot type, so the name panel
+  // offers a name of this machine's (PadName).
+  bool PadPlaying = false;
   // The focus ring is on No rather than Yes; every question starts on Yes.
   bool RingOnNo = false;
   // Where the controller's left stick points: a cursor step, none in the middle.
@@ -265,6 +268,10 @@ class TForm1 : public platform::TForm, public game::View {
   // Puts the ring around the answer it is on.
   void PlaceRing();
   void EnterHighScore();
+  // The name a controller's player is offered: the last name entered on this machine, else
+  // the best name in the table, else "Player" in the player's language (in English where
+  // that language's word is no Latin-1 name). UTF-8.
+  std::string PadName() const;
   void LoadComponents();
   // Takes the folder's saved game for this copy and puts it into Game; a file that cannot
   // be a game is moved aside. True when a game was resumed.
