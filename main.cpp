@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
   }
   platform::SetLastWords(&SaveEverythingWaiting);
   Application.Run();
+  Form1->RememberWindow();
   {
     const std::lock_guard hold(SavingLock());
     SaveEverythingWaiting();

@@ -145,6 +145,12 @@ void TForm1::LoadComponents() {
   Timer3.OnTimer = [this] { Timer3Timer(); };
   Timer4.SetInterval(180);
   Timer4.OnTimer = [this] { Timer4Timer(); };
+  CaptionTimer.SetInterval(250);
+  CaptionTimer.OnTimer = [this] {
+    RememberPlace();
+    if (!Windowed() || Application.backend().CaptionHeight(*this) > 0 || ++CaptionAsks >= 20)
+      CaptionTimer.SetEnabled(false);
+  };
 }
 
 void TForm1::LayOut(int width, int height) {
@@ -259,6 +265,8 @@ void TForm1::SetWindowed(bool windowed) {
   SavePrefs();
   Place();
   MoveSettingsAlong();
+  CaptionAsks = 0;
+  CaptionTimer.SetEnabled(windowed);
 }
 
 void TForm1::FormMonitorsChanged() {
@@ -322,6 +330,7 @@ void TForm1::FormCreate() {
   ApplyClearView();
 
   TakeStartMode();
+  CaptionTimer.SetEnabled(Windowed());
 
   PrepareDigits();
 

@@ -83,6 +83,10 @@ class TForm1 : public platform::TForm, public game::View {
   platform::TTimer Timer2;  // preview scroll, 10 ms
   platform::TTimer Timer3;  // hides the praise labels, 700 ms
   platform::TTimer Timer4;  // the held stick's steps of the cursor, 180 ms
+  // Asks, a few times after the window takes its frame, how tall the window manager made the
+  // title bar: it tells that a moment after the window is framed, with no event of its own.
+  platform::TTimer CaptionTimer;
+  int CaptionAsks = 0;
 
   // The sound clips, each holding its WAV image for the whole run.
   media::TWavePlayer welcome{this}, byebye{this}, click{this}, click2{this}, mesa{this},
@@ -124,6 +128,9 @@ class TForm1 : public platform::TForm, public game::View {
   // The mode the game starts in, from the command line and the preferences read, on the
   // monitor remembered: the creation handler's, before the window first shows.
   void TakeStartMode();
+  // At the end, while the window is still there: its place and its title bar's height,
+  // which the window manager may have told only after the last move, are kept.
+  void RememberWindow() { RememberPlace(); }
   void Timer1Timer();
   // What a tick of the start-up sequence does, by its number.
   void RunIntroStep(std::int32_t step);

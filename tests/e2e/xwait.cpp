@@ -8,6 +8,11 @@
 //                                                    its window-manager state and destroys
 //                                                    it: its owner, asking about the state,
 //                                                    gets an X error (BadWindow)
+//   calvorin-xwait LIFETIME_MS panel HEIGHT          a desktop's panel: a grey dock window
+//                                                    along the top of the screen that
+//                                                    reserves HEIGHT pixels there
+//                                                    (_NET_WM_STRUT_PARTIAL), kept until the
+//                                                    lifetime ends or it is killed
 //
 // Exits 0 once it sees it, 1 when the time is up (saying what it saw last), 2 on misuse or
 // without a display.
@@ -74,8 +79,41 @@ Window NamedWindow(Display* dpy, Window w, const char* name) {
 int Usage() {
   std::fprintf(stderr,
                "usage: calvorin-xwait TIMEOUT_MS pixel X,Y=RRGGBB|X,Y!=RRGGBB ...\n"
-               "       calvorin-xwait TIMEOUT_MS window|destroy NAME\n");
+               "       calvorin-xwait TIMEOUT_MS window|destroy NAME\n"
+               "       calvorin-xwait LIFETIME_MS panel HEIGHT\n");
   return 2;
+}
+
+// A dock along the top of the screen, as a desktop's panel is: the window manager keeps it
+// above ordinary windows and takes its strut out of the work area (_NET_WORKAREA).
+int Panel(Display* dpy, long lifetime_ms, int height) {
+  const int screen = DefaultScreen(dpy);
+  const int width = DisplayWidth(dpy, screen);
+  XSetWindowAttributes a{};
+  a.background_pixel = 0x808080;
+  const Window w =
+      XCreateWindow(dpy, RootWindow(dpy, screen), 0, 0, unsigned(width), unsigned(height), 0,
+                    CopyFromParent, InputOutput, CopyFromParent, CWBackPixel, &a);
+  XStoreName(dpy, w, "calvorin-panel");
+  // Where the program put it: a window manager places windows without such a hint itself.
+  XSizeHints hints{};
+  hints.flags = USPosition | PPosition;
+  XSetWMNormalHints(dpy, w, &hints);
+  const Atom type = XInternAtom(dpy, "_NET_WM_WINDOW_TYPE", False);
+  const Atom dock = XInternAtom(dpy, "_NET_WM_WINDOW_TYPE_DOCK", False);
+  XChangeProperty(dpy, w, type, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&dock), 1);
+  // left, right, top, bottom, then the start and end of each along its edge.
+  const long partial[12] = {0, 0, height, 0, 0, 0, 0, 0, 0, width - 1, 0, 0};
+  XChangeProperty(dpy, w, XInternAtom(dpy, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(partial), 12);
+  XChangeProperty(dpy, w, XInternAtom(dpy, "_NET_WM_STRUT", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(partial), 4);
+  XMapWindow(dpy, w);
+  XSync(dpy, False);
+  std::this_thread::sleep_for(std::chrono::milliseconds(lifetime_ms));
+  XCloseDisplay(dpy);
+  return 0;
 }
 
 }  // namespace
@@ -94,7 +132,7 @@ int main(int argc, char** argv) {
       if ((!same && !p.other) || argv[i][end] != '\0') return Usage();
       points.push_back(p);
     }
-  } else if ((what != "window" && what != "destroy") || argc != 4) {
+  } else if ((what != "window" && what != "destroy" && what != "panel") || argc != 4) {
     return Usage();
   }
   Display* dpy = XOpenDisplay(nullptr);
@@ -102,6 +140,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "calvorin-xwait: no display\n");
     return 2;
   }
+  if (what == "panel") return Panel(dpy, timeout_ms, std::atoi(argv[3]));
   using Clock = std::chrono::steady_clock;
   const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
   std::string last;
