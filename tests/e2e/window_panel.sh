@@ -8,7 +8,7 @@
 # With CALVORIN_E2E_SHOTS=DIR the screenshots are kept in DIR.
 # Usage: window_panel.sh PATH/TO/calvorin PATH/TO/calvorin-xwait
 source "$(dirname "$0")/lib.sh"
-game=$(private_copy "$1" "$work/prog")
+private_copy "$1" "$work/prog" >/dev/null
 xwait=$2
 prefs="$work/prog/calvorin.prefs"
 shots=${CALVORIN_E2E_SHOTS:-$work}

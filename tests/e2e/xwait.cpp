@@ -109,8 +109,42 @@ int Panel(Display* dpy, long lifetime_ms, int height) {
                   PropModeReplace, reinterpret_cast<const unsigned char*>(partial), 12);
   XChangeProperty(dpy, w, XInternAtom(dpy, "_NET_WM_STRUT", False), XA_CARDINAL, 32,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(partial), 4);
-  XMapWindow(dpy, w);
-  XSync(dpy, False);
+  // A window manager that is still starting may miss a window mapped meanwhile: the panel
+  // waits for its work area, then maps again until the window manager has framed it.
+  const Atom workarea = XInternAtom(dpy, "_NET_WORKAREA", False);
+  const auto has_workarea = [&] {
+    Atom type = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool has =
+        XGetWindowProperty(dpy, RootWindow(dpy, screen), workarea, 0, 4, False, XA_CARDINAL, &type,
+                           &format, &n, &after, &data) == Success &&
+        n == 4;
+    if (data) XFree(data);
+    return has;
+  };
+  const auto framed = [&] {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(dpy, w, &root, &parent, &children, &n)) return false;
+    if (children) XFree(children);
+    return parent != root;
+  };
+  using Clock = std::chrono::steady_clock;
+  const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); };
+  for (const auto until = Clock::now() + std::chrono::seconds(10);
+       !has_workarea() && Clock::now() < until;)
+    pause();
+  for (int tries = 0; tries < 5 && !framed(); ++tries) {
+    XUnmapWindow(dpy, w);
+    XMapWindow(dpy, w);
+    XSync(dpy, False);
+    for (const auto until = Clock::now() + std::chrono::seconds(2);
+         !framed() && Clock::now() < until;)
+      pause();
+  }
   std::this_thread::sleep_for(std::chrono::milliseconds(lifetime_ms));
   XCloseDisplay(dpy);
   return 0;
