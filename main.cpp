@@ -30,7 +30,7 @@ void SaveEverythingWaiting() {
     const std::lock_guard hold(SavingLock());
     if (g_windows_up) Form1->SaveWaitingScore();
   }
-  FlushPrefs();
+  FlushPrefsAtTheEnd();
 }
 
 }  // namespace

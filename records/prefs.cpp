@@ -217,9 +217,14 @@ void PrefsWriter::Keep(const Prefs& prefs, const std::string& dir) {
   wake_.notify_one();
 }
 
-void PrefsWriter::Flush() {
+bool PrefsWriter::Flush(std::optional<std::chrono::milliseconds> limit) {
   std::unique_lock lock(mutex_);
-  done_.wait(lock, [this] { return !waiting_ && !busy_; });
+  const auto done = [this] { return !waiting_ && !busy_; };
+  if (!limit) {
+    done_.wait(lock, done);
+    return true;
+  }
+  return done_.wait_for(lock, *limit, done);
 }
 
 std::size_t PrefsWriter::Writes() const {

@@ -12,6 +12,7 @@
 // window_height, the client area on the whole desktop: they are read, never written.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
@@ -86,8 +87,10 @@ class PrefsWriter {
 
   // Hands the preferences over to be written into dir (made when missing); returns at once.
   void Keep(const Prefs& prefs, const std::string& dir);
-  // Waits until everything handed over has been written. Safe from any thread.
-  void Flush();
+  // Waits until everything handed over has been written, at most limit when one is given
+  // (a disk that hangs must not hold up the end of the program); whether it was. Safe from
+  // any thread.
+  bool Flush(std::optional<std::chrono::milliseconds> limit = std::nullopt);
   // How many files have been written (or tried).
   std::size_t Writes() const;
 

@@ -2,6 +2,7 @@
 #include "screen/program.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -220,6 +221,10 @@ void SavePrefs() {
 
 void FlushPrefs() {
   PrefsWriter().Flush();
+}
+
+void FlushPrefsAtTheEnd() {
+  PrefsWriter().Flush(std::chrono::milliseconds(kPrefsFlushMs));
 }
 
 void ToggleClearView() {

@@ -116,8 +116,11 @@ void SaveOptions();
 // Hands the preferences to their writer thread, to be written beside the options file: the
 // game's thread never waits for the disk. A failed write says so in one line on stderr.
 void SavePrefs();
-// Waits until the preferences handed over are written: at the end, however it comes.
+// Waits until the preferences handed over are written: at the end, however it comes. The
+// end of the program waits kPrefsFlushMs at most, so a disk that hangs cannot keep it.
 void FlushPrefs();
+inline constexpr int kPrefsFlushMs = 250;
+void FlushPrefsAtTheEnd();
 // Switches the clear view, writes the preferences and lets the windows follow.
 void ToggleClearView();
 // The clear view: symbols on the coloured tiles and text of high contrast.
