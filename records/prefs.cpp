@@ -246,10 +246,12 @@ void PrefsWriter::Run() {
     std::string error;
     MakeFolders(job.dir);
     const bool ok = SavePrefs(job.prefs, job.dir, &error);
-    // Said once while the failures last, not at every move of the window.
-    if (!ok && !failing_) std::fprintf(stderr, "calvorin: %s\n", error.c_str());
+    // Said once while the failures into one folder last, not at every move of the window.
+    if (!ok && (!failing_ || job.dir != failing_dir_))
+      std::fprintf(stderr, "calvorin: %s\n", error.c_str());
     lock.lock();
     failing_ = !ok;
+    failing_dir_ = job.dir;
     ++writes_;
     busy_ = false;
     done_.notify_all();

@@ -105,6 +105,7 @@ class PrefsWriter {
   std::condition_variable wake_, done_;
   std::optional<Job> waiting_;
   bool busy_ = false, stop_ = false, failing_ = false;
+  std::string failing_dir_;  // where the last write went
   std::size_t writes_ = 0;
   std::thread thread_;  // started by the first job
 };

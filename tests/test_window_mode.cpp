@@ -84,6 +84,24 @@ TEST(WindowPrefs, AnOldFilesWindowIsReadAndNotWritten) {
   EXPECT_EQ(records::ParsePrefs(damaged).OldWidth, 0);
 }
 
+// The writer thread takes the newest preferences: of a hundred handed over at once, the file
+// holds the last, written far fewer times than it was handed over (a write takes far longer
+// than a hand-over).
+TEST(WindowPrefs, TheWriterWritesTheNewest) {
+  records_test::TempDir dir;
+  records::PrefsWriter writer;
+  records::Prefs p;
+  p.Windowed = true;
+  for (int i = 0; i < 100; ++i) {
+    p.Places = {{"DP-1", i, 0, 800, 600}};
+    writer.Keep(p, dir.Dir());
+  }
+  writer.Flush();
+  EXPECT_EQ(records::LoadPrefs(dir.Dir()), p);
+  EXPECT_GE(writer.Writes(), 1u);
+  EXPECT_LT(writer.Writes(), 100u);
+}
+
 class WindowMode : public CommandsApp {
  protected:
   void F11(platform::TForm& form) {
