@@ -25,11 +25,14 @@ namespace {
 // Guarded by SavingLock: the last words may run on another thread while main tears down.
 bool g_windows_up = false;
 
-// Every way out saves everything waiting: the score in the name panel and the entries whose
-// save had failed.
+// Every way out saves everything waiting: the score in the name panel, the entries whose
+// save had failed, and the preferences on their way to the disk.
 void SaveEverythingWaiting() {
-  const std::lock_guard hold(SavingLock());
-  if (g_windows_up) Form1->SaveWaitingScore();
+  {
+    const std::lock_guard hold(SavingLock());
+    if (g_windows_up) Form1->SaveWaitingScore();
+  }
+  FlushPrefsAtTheEnd();
 }
 
 }  // namespace
@@ -75,6 +78,7 @@ int main(int argc, char** argv) {
   }
   platform::SetLastWords(&SaveEverythingWaiting);
   Application.Run();
+  Form1->RememberWindow();
   {
     const std::lock_guard hold(SavingLock());
     SaveEverythingWaiting();

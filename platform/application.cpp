@@ -169,6 +169,9 @@ void TApplication::Dispatch(const InputEvent& e) {
         if (f.get() != form && f->Visible() && (f->StayOnTop || f->PopupParent == form))
           backend_->RaiseWindow(*f);
       break;
+    case K::MonitorsChanged:
+      if (form->OnMonitorsChanged) form->OnMonitorsChanged();
+      break;
     case K::Quit:
       break;
   }

@@ -21,9 +21,11 @@ struct ScreenInfo {
 };
 
 // One monitor: all of it, and what the desktop's panels leave of it (its work area), in the
-// coordinates of a form's Left and Top.
+// coordinates of a form's Left and Top; its name, where the window system gives one (the
+// connector or the model), else empty.
 struct Monitor {
   Rect bounds, work_area;
+  std::string name{};
 };
 
 enum class MouseButton { Left, Right, Middle };
@@ -47,6 +49,7 @@ struct InputEvent {
     Resize,  // the window has a new size, x by y
     Move,    // the window's client area now lies at x, y of the screen
     FocusGained,
+    MonitorsChanged,  // a monitor came, went or changed; for the main window
   };
   Kind kind = Kind::Quit;
   TForm* form = nullptr;  // the window it happened in; none for Quit
@@ -79,8 +82,13 @@ class Backend {
   // Shows the form's window at its bounds (creating it the first time) and hides it.
   virtual void ShowWindow(TForm& form) = 0;
   virtual void HideWindow(TForm& form) = 0;
-  // Gives a shown window the form's frame (BorderNone), minimum size, place and size now.
+  // Gives a shown window the form's frame (BorderNone), minimum size, place and size now. A
+  // form in TWindowState::FullScreen takes the window manager's full-screen state on the
+  // monitor its bounds lie on (without a window manager, its bounds, which cover it).
   virtual void PlaceWindow(TForm& form) = 0;
+  // The height of the title bar the window manager put above a shown framed window; 0 while
+  // that is not known.
+  virtual int CaptionHeight(TForm& form) = 0;
   // Puts the parts rects of the composed frame on screen; the rest of the window keeps
   // what it showed.
   virtual void Present(TForm& form, const Bitmap& frame, std::span<const Rect> rects) = 0;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The headless backend: input comes from the test, time from a virtual clock.
+#include "platform/application.h"
 #include "platform/form.h"
 #include "platform/headless.h"
 
@@ -8,14 +9,15 @@ namespace platform {
 std::vector<Monitor> HeadlessBackend::Monitors() {
   if (!monitors_.empty()) return monitors_;
   const Rect all{0, 0, screen_.width, screen_.height};
-  return {{all, all}};
+  return {{all, all, ""}};
 }
 
 void HeadlessBackend::PlaceWindow(TForm& form) {
   Window& w = windows_[&form];
   if (!w.shown) return;
   w.shown_at = {form.Left, form.Top, form.ClientWidth, form.ClientHeight};
-  w.framed = !form.BorderNone;
+  w.framed = !form.BorderNone && form.WindowState != TWindowState::FullScreen;
+  w.full_screen = form.WindowState == TWindowState::FullScreen;
   w.min_width = form.MinWidth;
 }
 
@@ -23,7 +25,8 @@ void HeadlessBackend::ShowWindow(TForm& form) {
   Window& w = windows_[&form];
   w.shown = true;
   w.shown_at = {form.Left, form.Top, form.ClientWidth, form.ClientHeight};
-  w.framed = !form.BorderNone;
+  w.framed = !form.BorderNone && form.WindowState != TWindowState::FullScreen;
+  w.full_screen = form.WindowState == TWindowState::FullScreen;
   w.min_width = form.MinWidth;
   // What the window system paints before any frame arrives: the window's background.
   if (w.screen.Width() != form.ClientWidth || w.screen.Height() != form.ClientHeight)
@@ -140,6 +143,14 @@ void HeadlessBackend::MoveWindow(TForm& form, int left, int top) {
   e.x = left;
   e.y = top;
   queue_.push_back(std::move(e));
+}
+
+void HeadlessBackend::ChangeMonitors(std::vector<Monitor> monitors) {
+  monitors_ = std::move(monitors);
+  InputEvent e;
+  e.kind = InputEvent::Kind::MonitorsChanged;
+  e.form = Application.MainForm();
+  Post(std::move(e));
 }
 
 void HeadlessBackend::Quit() {

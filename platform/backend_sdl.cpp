@@ -17,6 +17,7 @@
 #include "platform/keys.h"
 #include "platform/sdl.h"
 #include "platform/session.h"
+#include "platform/sound.h"
 #include "platform/x11.h"
 
 namespace platform {
@@ -161,14 +162,17 @@ class SdlBackend : public Backend {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     LookForControllers();
     // A new device node brings the controller layer up again, on this thread: SDL's
-    // subsystem counts are not safe across threads.
+    // subsystem counts are not safe across threads. A new sound card has the sound device,
+    // silent without one, try again at once: SDL's own event for it comes only while its
+    // audio is up, which between tries it is not.
     new_device_event_ = SDL_RegisterEvents(1);
     if (new_device_event_ != Uint32(-1))
-      device_watch_ = std::make_unique<DeviceWatch>("/dev/input", [type = new_device_event_] {
-        SDL_Event e{};
-        e.type = type;
-        SDL_PushEvent(&e);
-      });
+      device_watch_ = std::make_unique<DeviceWatch>(
+          std::vector<std::string>{"/dev/input", "/dev/snd"}, [type = new_device_event_] {
+            SDL_Event e{};
+            e.type = type;
+            SDL_PushEvent(&e);
+          });
     return true;
   }
 
@@ -182,12 +186,14 @@ class SdlBackend : public Backend {
       if (SDL_GetDisplayBounds(i, &all) != 0) continue;
       // SDL reads the desktop's work area (_NET_WORKAREA under X11); without one, all of it.
       if (SDL_GetDisplayUsableBounds(i, &work) != 0 || work.w <= 0 || work.h <= 0) work = all;
+      const char* name = SDL_GetDisplayName(i);
       monitors.push_back({{all.x - origin_x_, all.y - origin_y_, all.w, all.h},
-                          {work.x - origin_x_, work.y - origin_y_, work.w, work.h}});
+                          {work.x - origin_x_, work.y - origin_y_, work.w, work.h},
+                          name ? name : ""});
     }
     if (monitors.empty()) {
       const Rect all{0, 0, screen_.width, screen_.height};
-      monitors.push_back({all, all});
+      monitors.push_back({all, all, ""});
     }
     return monitors;
   }
@@ -214,9 +220,13 @@ class SdlBackend : public Backend {
       Uint32 flags = SDL_WINDOW_HIDDEN;
       if (form.BorderNone) flags |= SDL_WINDOW_BORDERLESS;
       if (form.StayOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+      // The window manager's own full-screen state: above every panel, and placed by the
+      // window manager itself, so no frame can shift it. SDL picks the monitor the window's
+      // bounds lie on.
+      if (form.WindowState == TWindowState::FullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
       // A window that fills the screen follows it: a tiling window manager or a new
       // resolution may give it another size, and its form lays itself out again.
-      if (form.WindowState == TWindowState::Maximized || form.Resizable)
+      if (form.WindowState == TWindowState::FullScreen || form.Resizable)
         flags |= SDL_WINDOW_RESIZABLE;
       w = SDL_CreateWindow(form.Caption.c_str(), origin_x_ + form.Left, origin_y_ + form.Top,
                            form.ClientWidth, form.ClientHeight, flags);
@@ -234,7 +244,7 @@ class SdlBackend : public Backend {
       SDL_SetWindowSize(w, form.ClientWidth, form.ClientHeight);
     }
     SDL_ShowWindow(w);  // returns once the window is mapped
-    if (!form.BorderNone) WantPlace(form);
+    if (!form.BorderNone && form.WindowState != TWindowState::FullScreen) WantPlace(form);
     // A window that appears takes the keyboard, with or without a window manager.
     FocusWindow(form);
   }
@@ -246,17 +256,36 @@ class SdlBackend : public Backend {
   void PlaceWindow(TForm& form) override {
     SDL_Window* w = WindowOf(form);
     if (!w) return;
+    const bool full = form.WindowState == TWindowState::FullScreen;
+    // Out of the full-screen state first, also to take it on another monitor: SDL gives the
+    // window back its own size then.
+    if ((SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0) SDL_SetWindowFullscreen(w, 0);
     SDL_SetWindowMinimumSize(w, std::max(1, form.MinWidth), std::max(1, form.MinHeight));
-    SDL_SetWindowResizable(
-        w, form.WindowState == TWindowState::Maximized || form.Resizable ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowResizable(w, full || form.Resizable ? SDL_TRUE : SDL_FALSE);
     const bool framed = (SDL_GetWindowFlags(w) & SDL_WINDOW_BORDERLESS) == 0;
     // The frame goes before the window takes the screen, and comes once it is small, so
     // that a window manager never sees a framed window larger than the screen.
     if (form.BorderNone && framed) SDL_SetWindowBordered(w, SDL_FALSE);
+    // A full-screen window goes to its monitor first, at its size: SDL takes the state on the
+    // monitor the window is on, and without a window manager that place is all of it.
     SDL_SetWindowSize(w, form.ClientWidth, form.ClientHeight);
     if (!form.BorderNone && !framed) SDL_SetWindowBordered(w, SDL_TRUE);
     SDL_SetWindowPosition(w, origin_x_ + form.Left, origin_y_ + form.Top);
-    WantPlace(form);
+    if (full) {
+      wanted_.erase(&form);  // the window manager places a full-screen window itself
+      SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+      WantPlace(form);
+    }
+  }
+
+  int CaptionHeight(TForm& form) override {
+    SDL_Window* w = WindowOf(form);
+    int top = 0;
+    if (!w || (SDL_GetWindowFlags(w) & (SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN)) != 0 ||
+        SDL_GetWindowBordersSize(w, &top, nullptr, nullptr, nullptr) != 0)
+      return 0;
+    return std::max(0, top);
   }
 
   void RaiseWindow(TForm& form) override {
@@ -376,8 +405,9 @@ class SdlBackend : public Backend {
   bool Translate(const SDL_Event& e, InputEvent& out) {
     // Every event starts from a clean record: nothing of the one before may carry over.
     out = InputEvent{};
-    if (e.type == new_device_event_) {
-      LookForControllers();
+    if (e.type == new_device_event_ || e.type == SDL_AUDIODEVICEADDED) {
+      if (e.type == new_device_event_) LookForControllers();
+      if (SoundDevice* sound = CurrentSoundDevice()) sound->DevicesChanged();
       return false;
     }
     // A controller's button is a key of the main window, which hands it on as it does keys.
@@ -394,6 +424,13 @@ class SdlBackend : public Backend {
       case SDL_QUIT:
         out.kind = K::Quit;
         return true;
+      case SDL_DISPLAYEVENT:
+        if (e.display.event != SDL_DISPLAYEVENT_CONNECTED &&
+            e.display.event != SDL_DISPLAYEVENT_DISCONNECTED)
+          return false;
+        out.kind = K::MonitorsChanged;
+        out.form = Application.MainForm();
+        return out.form != nullptr;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         out.kind = e.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp;

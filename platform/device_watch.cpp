@@ -24,11 +24,17 @@ void Drain(int fd) {
 }  // namespace
 
 DeviceWatch::DeviceWatch(std::string folder, std::function<void()> on_new)
+    : DeviceWatch(std::vector<std::string>{std::move(folder)}, std::move(on_new)) {}
+
+DeviceWatch::DeviceWatch(const std::vector<std::string>& folders, std::function<void()> on_new)
     : on_new_(std::move(on_new)) {
   inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (inotify_ < 0) return;
-  if (inotify_add_watch(inotify_, folder.c_str(), IN_CREATE | IN_ATTRIB | IN_MOVED_TO) < 0 ||
-      pipe2(stop_, O_CLOEXEC) != 0) {
+  int watched = 0;
+  for (const std::string& folder : folders)
+    watched +=
+        inotify_add_watch(inotify_, folder.c_str(), IN_CREATE | IN_ATTRIB | IN_MOVED_TO) >= 0;
+  if (watched == 0 || pipe2(stop_, O_CLOEXEC) != 0) {
     close(inotify_);
     inotify_ = -1;
     return;

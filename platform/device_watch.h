@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace platform {
 
@@ -16,6 +17,8 @@ class DeviceWatch {
   // or changes its permissions, as udev sets them just after the node appears; several
   // changes close together give one call. Without inotify or the folder, watches nothing.
   DeviceWatch(std::string folder, std::function<void()> on_new);
+  // The same for a node in any of the folders that are there: one thread for them all.
+  DeviceWatch(const std::vector<std::string>& folders, std::function<void()> on_new);
   ~DeviceWatch();
   DeviceWatch(const DeviceWatch&) = delete;
   DeviceWatch& operator=(const DeviceWatch&) = delete;

@@ -28,12 +28,13 @@ void TForm::Remove(TControl* control) {
 void TForm::Show() {
   if (visible_) return;
   visible_ = true;
-  if (WindowState == TWindowState::Maximized && Application.HasBackend()) {
-    const ScreenInfo s = Application.Screen();
-    Left = 0;
-    Top = 0;
-    ClientWidth = s.width;
-    ClientHeight = s.height;
+  // A full-screen form that was given no monitor yet covers the first.
+  if (WindowState == TWindowState::FullScreen && ClientWidth <= 0 && Application.HasBackend()) {
+    const Rect first = Application.Monitors().front().bounds;
+    Left = first.x;
+    Top = first.y;
+    ClientWidth = first.w;
+    ClientHeight = first.h;
   }
   if (OnShow) OnShow();
   if (!visible_) return;  // the handler hid it again

@@ -16,7 +16,9 @@
 
 namespace platform {
 
-enum class TWindowState { Normal, Maximized };
+// FullScreen: the window manager's full-screen state, over every panel, on the monitor the
+// form's bounds lie on.
+enum class TWindowState { Normal, FullScreen };
 
 class TForm {
  public:
@@ -67,6 +69,8 @@ class TForm {
   TNotifyEvent OnResize;
   // Runs when the window has come to another place on the screen (Left and Top hold it).
   TNotifyEvent OnMove;
+  // Runs on the main form when a monitor came, went or changed its size or work area.
+  TNotifyEvent OnMonitorsChanged;
   // Every press of a mouse button anywhere in the window, on a control or not, before the
   // control under it has it; in logical pixels.
   TMouseEvent OnMouseDown;

@@ -26,6 +26,7 @@ class HeadlessBackend : public Backend {
   void ShowWindow(TForm& form) override;
   void HideWindow(TForm& form) override;
   void PlaceWindow(TForm& form) override;
+  int CaptionHeight(TForm& form) override { return Framed(form) ? caption_height_ : 0; }
   void Present(TForm& form, const Bitmap& frame, std::span<const Rect> rects) override;
   void RaiseWindow(TForm& form) override { ++windows_[&form].raises; }
   void FocusWindow(TForm& form) override { focus_ = &form; }
@@ -36,6 +37,10 @@ class HeadlessBackend : public Backend {
   // ---- for tests ----
   void SetScreen(ScreenInfo screen) { screen_ = screen; }
   void SetMonitors(std::vector<Monitor> monitors) { monitors_ = std::move(monitors); }
+  // The monitors change while the program runs: the main window hears of it.
+  void ChangeMonitors(std::vector<Monitor> monitors);
+  // The title bar a window manager gives framed windows (0: none known).
+  void SetCaptionHeight(int height) { caption_height_ = height; }
   void Post(InputEvent event) { queue_.push_back(std::move(event)); }
   void MouseDown(TForm& form, int x, int y, MouseButton button = MouseButton::Left);
   void MouseUp(TForm& form, int x, int y, MouseButton button = MouseButton::Left);
@@ -57,6 +62,8 @@ class HeadlessBackend : public Backend {
   Rect ShownAt(TForm& form) { return windows_[&form].shown_at; }
   // Whether the window had the window manager's frame when last shown or placed.
   bool Framed(TForm& form) { return windows_[&form].framed; }
+  // Whether the window had the window manager's full-screen state when last shown or placed.
+  bool FullScreen(TForm& form) { return windows_[&form].full_screen; }
   int MinWidth(TForm& form) { return windows_[&form].min_width; }
   int Presents(TForm& form) { return windows_[&form].presents; }
   // The rectangles of the last present, and the window as the presents left it: what a
@@ -77,6 +84,7 @@ class HeadlessBackend : public Backend {
     bool shown = false;
     Rect shown_at;
     bool framed = false;
+    bool full_screen = false;
     int min_width = 0;
     int presents = 0;
     int raises = 0;
@@ -86,6 +94,7 @@ class HeadlessBackend : public Backend {
   ScreenInfo screen_;
   std::uint64_t now_ = 0;
   int wakeups_ = 0;
+  int caption_height_ = 0;
   std::deque<InputEvent> queue_;
   std::vector<Monitor> monitors_;
   std::map<TForm*, Window> windows_;

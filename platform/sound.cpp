@@ -7,12 +7,15 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "platform/application.h"
+#include "platform/i18n.h"
 
 namespace platform {
 
@@ -165,6 +168,7 @@ struct SdlSoundDevice::Output {
   }
 
   void Run() {
+    QuietSoundLibraryErrors();
     SDL_AudioDeviceID id = 0;
     std::unique_lock hold(lock);
     for (;;) {
@@ -172,21 +176,40 @@ struct SdlSoundDevice::Output {
       if (quit) break;
       const bool open = want_open;
       busy = true;
+      if (open) ++tries;
       hold.unlock();
-      if (open)
+      std::string why;
+      if (open) {
         id = OpenOutput();
-      else
+        if (id == 0) why = SDL_GetError();
+      } else {
         CloseOutput(std::exchange(id, 0));
+      }
       hold.lock();
       busy = false;
       if (open && id == 0) {
         failed = true;
+        retry_wait = next_wait;
+        next_wait = std::min(next_wait * 2, kLongestRetryMs);
         want_open = false;
         // Dropped, not kept: a clip that sounds long after its move is only noise.
         mixer.Start(nullptr, false);
+        if (!said) {
+          said = true;
+          // TRANSLATORS: a line on the terminal; %s is the sound system's own reason.
+          std::fprintf(stderr, "calvorin: %s\n",
+                       Formatted(_("no sound (%s); the game plays on silently and tries again "
+                                   "from time to time"),
+                                 why)
+                           .c_str());
+        }
       } else {
         is_open = open;
-        if (open) ++opens;
+        if (open) {
+          ++opens;
+          next_wait = kFirstRetryMs;
+          said = false;  // a later loss is said again
+        }
       }
       settled.notify_all();
     }
@@ -206,10 +229,14 @@ struct SdlSoundDevice::Output {
   bool want_open = false;
   bool is_open = false;
   bool busy = false;
-  // The last opening failed: plays are refused until kRetryAfterMs after tried_at.
+  // The last opening failed: plays are refused until retry_wait after tried_at.
   bool failed = false;
   std::uint64_t tried_at = 0;  // the program's clock when the last opening was asked for
+  std::uint32_t retry_wait = kFirstRetryMs;
+  std::uint32_t next_wait = kFirstRetryMs;  // after the next failure
+  bool said = false;                        // the failures' line, once until sound works
   std::size_t opens = 0;
+  std::size_t tries = 0;
   bool quit = false;
   bool ended = false;  // Run has returned, or is about to
   std::thread thread;  // last: it starts once the rest exists
@@ -253,6 +280,16 @@ bool SdlSoundDevice::IsOpen() const {
 std::size_t SdlSoundDevice::Opens() const {
   std::lock_guard hold(output_->lock);
   return output_->opens;
+}
+
+std::size_t SdlSoundDevice::Tries() const {
+  std::lock_guard hold(output_->lock);
+  return output_->tries;
+}
+
+void SdlSoundDevice::DevicesChanged() {
+  std::lock_guard hold(output_->lock);
+  output_->failed = false;  // the next play tries at once
 }
 
 bool SdlSoundDevice::WaitForOutput(std::uint32_t timeout_ms) const {
@@ -320,7 +357,7 @@ bool SdlSoundDevice::Play(std::span<const std::uint8_t> wav, std::uint32_t flags
     if (output_->failed) {
       // A sound server that is restarting takes a while; asking it at every click would
       // only fail again, slowly.
-      if (now < output_->tried_at + kRetryAfterMs) return false;
+      if (now < output_->tried_at + output_->retry_wait) return false;
       output_->failed = false;
     }
     if (!output_->want_open) {

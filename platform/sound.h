@@ -39,7 +39,14 @@ class SoundDevice {
   virtual void Stop() = 0;
   // Whether a sound is still sounding.
   virtual bool Playing() = 0;
+  // A sound device may have appeared: a device that has none tries again at the next play.
+  virtual void DevicesChanged() {}
 };
+
+// Sets an empty handler for ALSA's own error lines, which it prints on stderr at every
+// device it cannot open (eight lines a try without a sound card), where the library is
+// there; SDL opens the same library, so the handler is its too. Nothing elsewhere.
+void QuietSoundLibraryErrors();
 
 // The program's device; null (the start) means every play fails silently.
 SoundDevice* CurrentSoundDevice();
@@ -62,8 +69,12 @@ bool PlaySoundMemory(std::span<const std::uint8_t> wav, std::uint32_t flags);
 // Opening and closing take SDL tens of milliseconds, so a thread of the device's own does
 // them: the calls here only hand it what is wanted and return at once (a synchronous play
 // waits for its clip's end, as asked). A play starts its clip as soon as the output is open. If an
-// output does not open, the clip is dropped and plays fail, without trying, until kRetryAfterMs of
-// the program's clock have passed since that try; the next play then tries again.
+// output does not open, the clip is dropped and plays fail, without trying, until kFirstRetryMs
+// of the program's clock have passed since that try; the next play then tries again, and each
+// try that fails again waits twice as long, up to kLongestRetryMs; a device that appears
+// (DevicesChanged) has the next play try at once. The first failure says one line on stderr,
+// and no other does until sound has worked again: without a sound card, a handful of tries
+// and one line an hour, not a flood. ALSA's own error lines are kept off the terminal.
 //
 // Each clip is parsed and converted once and cached by its address and size, so the image
 // must stay unchanged at that address while the device lives (the game's clips are compiled
@@ -72,8 +83,10 @@ class SdlSoundDevice final : public SoundDevice {
  public:
   // How long the output stays open after the last sound has ended.
   static constexpr std::uint32_t kCloseAfterMs = 3000;
-  // How long after an opening that failed the next one may be tried.
-  static constexpr std::uint32_t kRetryAfterMs = 1000;
+  // How long after an opening that failed the next one may be tried: a minute, then twice as
+  // long after each try that fails again, up to 16 minutes.
+  static constexpr std::uint32_t kFirstRetryMs = 60'000;
+  static constexpr std::uint32_t kLongestRetryMs = 16 * 60'000;
 
   // How long the end of the program waits for the output's thread to finish.
   static constexpr std::uint32_t kFinishWaitMs = 100;
@@ -87,13 +100,15 @@ class SdlSoundDevice final : public SoundDevice {
   bool Play(std::span<const std::uint8_t> wav, std::uint32_t flags) override;
   void Stop() override;
   bool Playing() override;
+  void DevicesChanged() override;
 
   // Silences the output and has it closed; the next play opens it again.
   void Close();
   // Whether the output is open now (an opening or closing asked for may still be under way).
   bool IsOpen() const;
-  // How many times an output has been opened.
+  // How many times an output has been opened, and how many openings were tried.
   std::size_t Opens() const;
+  std::size_t Tries() const;
   // How many clips have been converted and kept.
   std::size_t CachedClips() const { return cache_.size(); }
   // Waits, at most timeout_ms of real time, until the output is as the calls so far asked:

@@ -13,23 +13,25 @@ namespace {
 
 // TRANSLATORS: the output of --help. Keep the option names, CALVORIN_SCALE and the paths as
 // they are, and the lines under 80 columns.
-constexpr const char* kUsage = N_(
-    "Usage: calvorin [OPTION]\n"
-    "A hexagonal puzzle game: place coloured tiles on a field of 61 cells; three or more of one\n"
-    "colour in a straight line vanish and score.\n"
-    "\n"
-    "  -h, --help     show this help and exit\n"
-    "  -V, --version  show the version and exit\n"
-    "  --scale N      draw the play area N times its size (also CALVORIN_SCALE=N); by\n"
-    "                 default the largest that fits the screen\n"
-    "  --window       start in an ordinary window, this time\n"
-    "  --fullscreen   start on the whole screen, this time\n"
-    "\n"
-    "F11 switches between the whole screen and an ordinary window at any time. The game starts\n"
-    "the way it was left, the whole screen the first time, and the window where it was. An\n"
-    "installed copy keeps its options in $XDG_CONFIG_HOME/calvorin/calvorin.ini (~/.config by\n"
-    "default) and its high scores in $XDG_DATA_HOME/calvorin/caltop.txt (~/.local/share); a copy\n"
-    "run from its own folder keeps both beside itself when it may write there.\n");
+constexpr const char* kUsage =
+    N_("Usage: calvorin [OPTION]...\n"
+       "A hexagonal puzzle game: place coloured tiles on a field of 61 cells; three or\n"
+       "more of one colour in a straight line vanish and score.\n"
+       "\n"
+       "  -h, --help     show this help and exit\n"
+       "  -V, --version  show the version and exit\n"
+       "  --scale N      draw the play area N times its size, N from 1 to 1000 (also\n"
+       "                 CALVORIN_SCALE=N); by default the largest that fits the screen\n"
+       "  --window       start in an ordinary window, this time\n"
+       "  --fullscreen   start on the whole screen, this time\n"
+       "\n"
+       "F11 switches between the whole screen and an ordinary window at any time. The\n"
+       "game starts the way it was left, on the monitor where it was, and the window\n"
+       "where it was. An installed copy keeps its options in\n"
+       "$XDG_CONFIG_HOME/calvorin/calvorin.ini (~/.config by default), its window,\n"
+       "clear view and last name in calvorin.prefs beside it, and its high scores in\n"
+       "$XDG_DATA_HOME/calvorin/caltop.txt (~/.local/share); a copy run from its own\n"
+       "folder keeps them all beside itself when it may write there.\n");
 
 }  // namespace
 
@@ -62,7 +64,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
       result.scale = ParseScale(value.c_str());
       if (result.scale == 0)
         return refuse(
-            platform::Formatted(_("--scale takes a whole number from 1, not '%s'"), value));
+            platform::Formatted(_("--scale takes a whole number from 1 to 1000, not '%s'"), value));
     } else {
       // The first argument we do not know ends it: one line, then the hint.
       const bool option = arg.size() > 1 && arg.front() == '-';

@@ -81,6 +81,7 @@ void TForm1::BindCommands() {
   OnMouseDown = [this](MouseButton, ShiftState, int, int) {
     if (cursor.Visible()) CursorPutAway = true;
     cursor.Hide();
+    PadPlaying = false;
   };
   OnKeyDown = [this](int& key, ShiftState shift) { FormKeyDown(key, shift); };
   // F11 switches between the whole screen and an ordinary window at any moment: in play, at
@@ -253,6 +254,24 @@ void TForm1::EnterHighScore() {
   const std::string name = platform::Utf8ToLatin1(Edit1.Text()).value_or(std::string());
   ::EnterHighScore(Game.state.Score, name);
   Edit1.Hide();
+  // The next controller's player on this machine is offered it.
+  if (!name.empty() && name != program.prefs.LastName) {
+    program.prefs.LastName = name;
+    SavePrefs();
+  }
+}
+
+std::string TForm1::PadName() const {
+  if (!program.prefs.LastName.empty()) return platform::Latin1ToUtf8(program.prefs.LastName);
+  const std::string& best = program.highscores.HighNames[0];
+  if (best != "-" && best.find_first_not_of(' ') != std::string::npos)
+    return platform::Latin1ToUtf8(best);
+  // TRANSLATORS: the name a controller's player is offered at the name panel when no name
+  // was entered on this computer and the table is empty; at most 12 Latin-1 characters
+  // (a language written otherwise gets the English word).
+  const std::string word = _("Player");
+  const auto latin1 = platform::Utf8ToLatin1(word);
+  return latin1 && !latin1->empty() && latin1->size() <= 12 ? word : "Player";
 }
 
 void TForm1::bplayMouseDown(MouseButton, ShiftState, int, int) {
@@ -302,6 +321,7 @@ void TForm1::nopeMouseUp(MouseButton, ShiftState, int, int) {
 
 void TForm1::FormKeyDown(int& Key, ShiftState shift) {
   using namespace platform;
+  PadPlaying = IsControllerKey(Key);
   // The stick's moves are kept even while they step nothing: its return to the middle must
   // stop the steps whatever happens meanwhile.
   if (Key >= VK_STICK_UP && Key <= VK_STICK_CENTRE) {
@@ -319,8 +339,10 @@ void TForm1::FormKeyDown(int& Key, ShiftState shift) {
   // are Play otherwise; with it shown they answer it, the ringed answer if a ring shows.
   const bool panel_shown = mesaj.Visible();
   // On the name panel A and Start enter the name in the field as Enter does; B and Back do
-  // nothing there. A player with a controller alone keeps the name the field offers.
+  // nothing there. A player with a controller alone keeps the name the field offers, and
+  // never files a blank one.
   if (Edit1.Visible() && (Key == VK_PAD_A || Key == VK_PAD_START)) {
+    if (Edit1.Text().find_first_not_of(' ') == std::string::npos) Edit1.SetText(PadName());
     int enter = VK_RETURN;
     Edit1KeyDown(enter, shift);
     return;

@@ -67,6 +67,7 @@ TForm1::TForm1() : TForm("Calvorin") {
   OnCreate = [this] { FormCreate(); };
   OnResize = [this] { FormResize(); };
   OnMove = [this] { FormMove(); };
+  OnMonitorsChanged = [this] { FormMonitorsChanged(); };
   // The settings window switches the clear view too; this window's pictures follow.
   program.ClearViewChanged = [this] { ApplyClearView(); };
 }
@@ -81,7 +82,7 @@ TForm1::~TForm1() {
 // What the window holds before its creation handler runs: pictures, flags, looks, events.
 void TForm1::LoadComponents() {
   BorderNone = true;
-  WindowState = platform::TWindowState::Maximized;
+  WindowState = platform::TWindowState::FullScreen;
   Color = Rgb(0x000000);
 
   struct Stored {
@@ -149,6 +150,12 @@ void TForm1::LoadComponents() {
   Timer3.OnTimer = [this] { Timer3Timer(); };
   Timer4.SetInterval(180);
   Timer4.OnTimer = [this] { Timer4Timer(); };
+  CaptionTimer.SetInterval(250);
+  CaptionTimer.OnTimer = [this] {
+    RememberPlace();
+    if (!Windowed() || Application.backend().CaptionHeight(*this) > 0 || ++CaptionAsks >= 20)
+      CaptionTimer.SetEnabled(false);
+  };
 }
 
 void TForm1::LayOut(int width, int height) {
@@ -175,40 +182,68 @@ void TForm1::MoveSettingsAlong() {
   if (Form2 && Form2->Visible()) Form2->FollowPlayArea();
 }
 
+int TForm1::CaptionAbove() const {
+  return program.prefs.CaptionHeight > 0 ? program.prefs.CaptionHeight : kAssumedCaptionHeight;
+}
+
 bool TForm1::KeepPlace() {
   if (!Windowed()) return false;
-  records::Prefs& p = program.prefs;
-  if (p.WindowX == Left && p.WindowY == Top && p.WindowWidth == ClientWidth &&
-      p.WindowHeight == ClientHeight)
-    return false;
   // A window manager may offer a size below the least we asked for; it is not kept.
   if (ClientWidth < records::kMinWindowWidth || ClientHeight < records::kMinWindowHeight)
     return false;
-  p.WindowX = Left;
-  p.WindowY = Top;
-  p.WindowWidth = ClientWidth;
-  p.WindowHeight = ClientHeight;
-  return true;
+  records::Prefs& p = program.prefs;
+  const std::vector<platform::Monitor> monitors = Application.Monitors();
+  const std::size_t here = MonitorOf(monitors, {Left, Top, ClientWidth, ClientHeight});
+  const std::string id = MonitorId(monitors, here);
+  const platform::Rect& on = monitors[here].bounds;
+  bool changed = p.KeepPlace({id, Left - on.x, Top - on.y, ClientWidth, ClientHeight});
+  if (p.Monitor != id) {
+    p.Monitor = id;
+    changed = true;
+  }
+  const int caption = Application.backend().CaptionHeight(*this);
+  if (caption > 0 && caption != p.CaptionHeight) {
+    p.CaptionHeight = caption;
+    changed = true;
+  }
+  return changed;
 }
 
 void TForm1::RememberPlace() {
   if (KeepPlace()) SavePrefs();
 }
 
+platform::Rect TForm1::WindowPlaceOn(const std::vector<platform::Monitor>& monitors,
+                                     std::size_t here) const {
+  const platform::Monitor& m = monitors[here];
+  const records::WindowPlace* kept = program.prefs.PlaceOn(MonitorId(monitors, here));
+  if (!kept) return FirstWindowPlace(m.work_area, program.RequestedScale);
+  const platform::Rect r{m.bounds.x + kept->x, m.bounds.y + kept->y, kept->width, kept->height};
+  if (WithinReach(monitors, r, CaptionAbove())) return r;
+  return BroughtWithinReach(m.work_area, r, CaptionAbove(), program.RequestedScale);
+}
+
 void TForm1::TakeWindowMode(bool windowed, bool starting) {
   const std::vector<platform::Monitor> monitors = Application.Monitors();
   if (monitors.empty()) return;
-  const platform::Monitor& here = MonitorOf(monitors, {Left, Top, ClientWidth, ClientHeight});
-  platform::Rect place = here.bounds;
-  if (windowed) {
-    place = FirstWindowPlace(here.work_area, program.RequestedScale);
-    const records::Prefs& p = program.prefs;
-    const platform::Rect kept{p.WindowX, p.WindowY, p.WindowWidth, p.WindowHeight};
-    if (p.HasWindowPlace() && OnAnyMonitor(monitors, kept) &&
-        (starting || &MonitorOf(monitors, kept) == &here))
-      place = kept;
+  records::Prefs& p = program.prefs;
+  // An old file's window on the whole desktop becomes the place on the monitor it is on.
+  const platform::Rect old{p.OldX, p.OldY, p.OldWidth, p.OldHeight};
+  if (old.w > 0) {
+    const std::size_t on = MonitorOf(monitors, old);
+    const platform::Rect& b = monitors[on].bounds;
+    if (p.Monitor.empty()) p.Monitor = MonitorId(monitors, on);
+    if (p.Places.empty())
+      p.KeepPlace({MonitorId(monitors, on), old.x - b.x, old.y - b.y, old.w, old.h});
+    p.OldX = p.OldY = p.OldWidth = p.OldHeight = 0;
   }
-  WindowState = windowed ? platform::TWindowState::Normal : platform::TWindowState::Maximized;
+  // At start-up the monitor the game was last on, if it is there, else the first; later the
+  // one the window is on.
+  std::size_t here = MonitorOf(monitors, {Left, Top, ClientWidth, ClientHeight});
+  if (starting) here = FindMonitor(monitors, p.Monitor).value_or(0);
+  const platform::Rect place = windowed ? WindowPlaceOn(monitors, here) : monitors[here].bounds;
+  p.Monitor = MonitorId(monitors, here);
+  WindowState = windowed ? platform::TWindowState::Normal : platform::TWindowState::FullScreen;
   BorderNone = !windowed;
   Resizable = true;
   MinWidth = windowed ? records::kMinWindowWidth : 0;
@@ -220,10 +255,44 @@ void TForm1::TakeWindowMode(bool windowed, bool starting) {
   LayOut(ClientWidth, ClientHeight);
 }
 
+void TForm1::TakeStartMode() {
+  // The whole screen, unless the player asked for an ordinary window or left the game in one.
+  const bool windowed = program.RequestedMode == StartMode::Windowed ||
+                        (program.RequestedMode == StartMode::Remembered && program.prefs.Windowed);
+  TakeWindowMode(windowed, true);
+}
+
 void TForm1::SetWindowed(bool windowed) {
   if (windowed == Windowed()) return;
   TakeWindowMode(windowed, false);
   program.prefs.Windowed = windowed;
+  KeepPlace();
+  SavePrefs();
+  Place();
+  MoveSettingsAlong();
+  CaptionAsks = 0;
+  CaptionTimer.SetEnabled(windowed);
+}
+
+void TForm1::FormMonitorsChanged() {
+  const std::vector<platform::Monitor> monitors = Application.Monitors();
+  if (monitors.empty()) return;
+  const platform::Rect now{Left, Top, ClientWidth, ClientHeight};
+  const std::size_t here = MonitorOf(monitors, now);
+  platform::Rect place = monitors[here].bounds;
+  if (Windowed()) {
+    if (WithinReach(monitors, now, CaptionAbove())) return;
+    place =
+        BroughtWithinReach(monitors[here].work_area, now, CaptionAbove(), program.RequestedScale);
+  } else {
+    program.prefs.Monitor = MonitorId(monitors, here);
+    if (place == now) return;
+  }
+  Left = place.x;
+  Top = place.y;
+  ClientWidth = place.w;
+  ClientHeight = place.h;
+  LayOut(ClientWidth, ClientHeight);
   KeepPlace();
   SavePrefs();
   Place();
@@ -265,14 +334,8 @@ void TForm1::FormCreate() {
   program.prefs = records::LoadPrefs(program.OptionsDir);
   ApplyClearView();
 
-  // The whole screen, unless the player asked for an ordinary window or left the game in one.
-  const platform::ScreenInfo s = Application.Screen();
-  Left = Top = 0;
-  ClientWidth = s.width;
-  ClientHeight = s.height;
-  const bool windowed = program.RequestedMode == StartMode::Windowed ||
-                        (program.RequestedMode == StartMode::Remembered && program.prefs.Windowed);
-  TakeWindowMode(windowed, true);
+  TakeStartMode();
+  CaptionTimer.SetEnabled(Windowed());
 
   PrepareDigits();
 
@@ -539,9 +602,13 @@ void TForm1::ShowMessagePanel(int kind, const std::string& text, bool askName) {
   }
   Label1.Show();
   if (askName) {
-    // The best player's name is offered; an empty table leaves what was typed last time.
+    // The best player's name is offered; an empty table leaves what was typed last time. A
+    // controller's player, who cannot type, is offered a name of this machine's.
     const std::string& best = program.highscores.HighNames[0];
-    if (best != "-") Edit1.SetText(platform::Latin1ToUtf8(best));
+    if (PadPlaying)
+      Edit1.SetText(PadName());
+    else if (best != "-")
+      Edit1.SetText(platform::Latin1ToUtf8(best));
     Edit1.Show();
     Edit1.SetFocus();
   }

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/cursor.h"
 #include "game/game.h"
@@ -83,6 +84,10 @@ class TForm1 : public platform::TForm, public game::View {
   platform::TTimer Timer2;  // preview scroll, 10 ms
   platform::TTimer Timer3;  // hides the praise labels, 700 ms
   platform::TTimer Timer4;  // the held stick's steps of the cursor, 180 ms
+  // Asks, a few times after the window takes its frame, how tall the window manager made the
+  // title bar: it tells that a moment after the window is framed, with no event of its own.
+  platform::TTimer CaptionTimer;
+  int CaptionAsks = 0;
 
   // The sound clips, each holding its WAV image for the whole run.
   media::TWavePlayer welcome{this}, byebye{this}, click{this}, click2{this}, mesa{this},
@@ -102,6 +107,9 @@ class TForm1 : public platform::TForm, public game::View {
   // The cell the keyboard's cursor stands on; it shows only once an arrow has moved it.
   game::Slot CursorSlot = game::kCursorStart;
   bool CursorPutAway = false;  // hidden by a click: the next arrow shows it on its cell
+  // The last key or press came from a controller: its player cannot type, so the name panel
+  // offers a name of this machine's (PadName).
+  bool PadPlaying = false;
   // The focus ring is on No rather than Yes; every question starts on Yes.
   bool RingOnNo = false;
   // Where the controller's left stick points: a cursor step, none in the middle.
@@ -118,6 +126,12 @@ class TForm1 : public platform::TForm, public game::View {
   bool Windowed() const { return WindowState == platform::TWindowState::Normal; }
   // Switches to the other mode on the monitor the window is on, and remembers it.
   void SetWindowed(bool windowed);
+  // The mode the game starts in, from the command line and the preferences read, on the
+  // monitor remembered: the creation handler's, before the window first shows.
+  void TakeStartMode();
+  // At the end, while the window is still there: its place and its title bar's height,
+  // which the window manager may have told only after the last move, are kept.
+  void RememberWindow() { RememberPlace(); }
   void Timer1Timer();
   // What a tick of the start-up sequence does, by its number.
   void RunIntroStep(std::int32_t step);
@@ -262,6 +276,10 @@ class TForm1 : public platform::TForm, public game::View {
   // Puts the ring around the answer it is on.
   void PlaceRing();
   void EnterHighScore();
+  // The name a controller's player is offered: the last name entered on this machine, else
+  // the best name in the table, else "Player" in the player's language (in English where
+  // that language's word is no Latin-1 name). UTF-8.
+  std::string PadName() const;
   void LoadComponents();
   // Takes the folder's saved game for this copy and puts it into Game; a file that cannot
   // be a game is moved aside. True when a game was resumed.
@@ -269,11 +287,21 @@ class TForm1 : public platform::TForm, public game::View {
   // The scale and the play area's origin for a window of this size, and every control's
   // place.
   void LayOut(int width, int height);
-  // Takes the frame, place and size of a mode, and lays the play area out in it: full screen
-  // covers the monitor the window is on; an ordinary window goes back where it was when that
-  // is on this monitor (at start-up, on any), else it takes its first place there.
+  // Takes the frame, place and size of a mode, and lays the play area out in it, on the
+  // monitor the window is on (at start-up, the one remembered if it is there, else the
+  // first): full screen covers it; an ordinary window goes back to the place remembered for
+  // that monitor, brought within reach, else it takes its first place there.
   void TakeWindowMode(bool windowed, bool starting);
-  // Keeps an ordinary window's place in the preferences; true when it changed.
+  // The ordinary window's place on monitors[here]: as above.
+  platform::Rect WindowPlaceOn(const std::vector<platform::Monitor>& monitors,
+                               std::size_t here) const;
+  // The title bar above an ordinary window: as the window manager last gave it, else assumed.
+  int CaptionAbove() const;
+  // A monitor came or went: a window out of reach is brought back within it, and full screen
+  // covers the monitor it is on now.
+  void FormMonitorsChanged();
+  // Keeps an ordinary window's place on the monitor it is on, that monitor and the title
+  // bar's height in the preferences; true when any changed.
   bool KeepPlace();
   // The same, and the file written when it changed.
   void RememberPlace();

@@ -3,6 +3,7 @@
 #include "screen/program.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -114,7 +115,7 @@ int ParseScale(const char* text) {
   for (const char* p = text; *p; ++p) {
     if (*p < '0' || *p > '9') return 0;
     value = value * 10 + (*p - '0');
-    if (value > 1000) return 0;
+    if (value > kMaxScale) return 0;
   }
   return int(value);
 }
@@ -130,29 +131,62 @@ platform::Rect FirstWindowPlace(platform::Rect work, int requested_scale) {
           width, height};
 }
 
-const platform::Monitor& MonitorOf(const std::vector<platform::Monitor>& monitors,
-                                   platform::Rect r) {
-  const platform::Monitor* best = &monitors.front();
+std::size_t MonitorOf(const std::vector<platform::Monitor>& monitors, platform::Rect r) {
+  std::size_t best = 0;
   long best_area = 0;
-  for (const platform::Monitor& m : monitors) {
-    const platform::Rect common = platform::Intersect(m.bounds, r);
+  for (std::size_t i = 0; i < monitors.size(); ++i) {
+    const platform::Rect common = platform::Intersect(monitors[i].bounds, r);
     const long area = common.Empty() ? 0 : long(common.w) * common.h;
     if (area > best_area) {
-      best = &m;
+      best = i;
       best_area = area;
     }
   }
-  return *best;
+  return best;
 }
 
-bool OnAnyMonitor(const std::vector<platform::Monitor>& monitors, platform::Rect r) {
-  // A corner of the window a player can take hold of.
-  static constexpr int kReachable = 64;
-  return std::any_of(monitors.begin(), monitors.end(), [r](const platform::Monitor& m) {
-    const platform::Rect common = platform::Intersect(m.bounds, r);
-    return !common.Empty() && common.w >= std::min(kReachable, r.w) &&
-           common.h >= std::min(kReachable, r.h);
+std::string MonitorId(const std::vector<platform::Monitor>& monitors, std::size_t index) {
+  const platform::Monitor& m = monitors[index];
+  const bool unique = std::count_if(monitors.begin(), monitors.end(),
+                                    [&](const auto& other) { return other.name == m.name; }) == 1;
+  if (!m.name.empty() && unique) return m.name;
+  const platform::Rect& b = m.bounds;
+  const std::string bounds = std::to_string(b.w) + "x" + std::to_string(b.h) + "+" +
+                             std::to_string(b.x) + "+" + std::to_string(b.y);
+  return m.name.empty() ? bounds : m.name + "@" + bounds;
+}
+
+std::optional<std::size_t> FindMonitor(const std::vector<platform::Monitor>& monitors,
+                                       const std::string& id) {
+  for (std::size_t i = 0; i < monitors.size(); ++i)
+    if (MonitorId(monitors, i) == id) return i;
+  return std::nullopt;
+}
+
+bool WithinReach(const std::vector<platform::Monitor>& monitors, platform::Rect r, int caption) {
+  return std::any_of(monitors.begin(), monitors.end(), [&](const platform::Monitor& m) {
+    const platform::Rect& work = m.work_area;
+    const bool whole_height = r.y - caption >= work.y && r.y <= work.y + work.h;
+    const int across = std::min(r.x + r.w, work.x + work.w) - std::max(r.x, work.x);
+    const bool fits = r.w <= work.w && r.h + caption <= work.h;
+    return whole_height && across >= std::min(kGraspWidth, r.w) && fits;
   });
+}
+
+platform::Rect BroughtWithinReach(platform::Rect work, platform::Rect r, int caption,
+                                  int requested_scale) {
+  if (r.w > work.w || r.h + caption > work.h) {
+    int scale =
+        std::max(1, std::min(work.w / kPlayWidth, std::max(0, work.h - caption) / kPlayHeight));
+    if (requested_scale > 0) scale = std::min(scale, requested_scale);
+    r.w = kPlayWidth * scale;
+    r.h = kPlayHeight * scale;
+  }
+  // Centred with its title bar; on a work area too small even for that, from its top-left
+  // corner, so that the caption stays within reach.
+  r.x = work.x + std::max(0, (work.w - r.w) / 2);
+  r.y = work.y + caption + std::max(0, (work.h - caption - r.h) / 2);
+  return r;
 }
 
 int ScaleFromEnvironment(const char* value) {
@@ -160,8 +194,8 @@ int ScaleFromEnvironment(const char* value) {
   const int scale = ParseScale(value);
   if (scale == 0) {
     // TRANSLATORS: keep CALVORIN_SCALE as it is.
-    Report(platform::Formatted(_("CALVORIN_SCALE takes a whole number from 1, not '%.40s'; the "
-                                 "largest scale that fits is used"),
+    Report(platform::Formatted(_("CALVORIN_SCALE takes a whole number from 1 to 1000, not "
+                                 "'%.40s'; the largest scale that fits is used"),
                                value));
   }
   return scale;
@@ -173,10 +207,25 @@ void SaveOptions() {
   if (!records::SaveOptions(program.options, program.OptionsDir, &error)) Report(error);
 }
 
+namespace {
+
+records::PrefsWriter& PrefsWriter() {
+  static records::PrefsWriter writer;
+  return writer;
+}
+
+}  // namespace
+
 void SavePrefs() {
-  std::string error;
-  records::MakeFolders(program.OptionsDir);
-  if (!records::SavePrefs(program.prefs, program.OptionsDir, &error)) Report(error);
+  PrefsWriter().Keep(program.prefs, program.OptionsDir);
+}
+
+void FlushPrefs() {
+  PrefsWriter().Flush();
+}
+
+void FlushPrefsAtTheEnd() {
+  PrefsWriter().Flush(std::chrono::milliseconds(kPrefsFlushMs));
 }
 
 void ToggleClearView() {

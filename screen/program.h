@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,10 @@ inline constexpr int kPlayWidth = 800, kPlayHeight = 600;
 // not fit is said in one line on stderr, once, and again only when the scale used instead
 // changes.
 int ChooseScale(int requested, int width, int height);
-// The player's choice of scale from text ("3"): 0 when the text is no whole number from 1.
+// The largest scale a player may ask for; the messages that refuse a choice name it.
+inline constexpr int kMaxScale = 1000;
+// The player's choice of scale from text ("3"): 0 when the text is no whole number from 1 to
+// kMaxScale.
 int ParseScale(const char* text);
 // The choice of scale in CALVORIN_SCALE's value (null when unset): 0 when there is none; a
 // value that is no whole number from 1 is said in one line on stderr and ignored.
@@ -64,12 +68,27 @@ inline constexpr int kFrameAllowanceWidth = 16, kFrameAllowanceHeight = 64;
 // largest whole scale (at most the player's choice, when there is one) whose window fits
 // the work area, never below 800 x 600, centred on the work area.
 platform::Rect FirstWindowPlace(platform::Rect work, int requested_scale);
-// The monitor that holds most of the rectangle r; the first one when none holds any of it.
-// monitors is not empty.
-const platform::Monitor& MonitorOf(const std::vector<platform::Monitor>& monitors,
-                                   platform::Rect r);
-// Whether enough of r lies on one of the monitors for the player to reach it.
-bool OnAnyMonitor(const std::vector<platform::Monitor>& monitors, platform::Rect r);
+// The index of the monitor that holds most of the rectangle r; the first one (0) when none
+// holds any of it. monitors is not empty.
+std::size_t MonitorOf(const std::vector<platform::Monitor>& monitors, platform::Rect r);
+// What a monitor is remembered by: its name when it has one no other monitor has, else its
+// bounds ("1920x1080+1024+0"), after its name when it has one ("DELL 24@1920x1080+1024+0").
+std::string MonitorId(const std::vector<platform::Monitor>& monitors, std::size_t index);
+// The index of the monitor with that ID, if it is there.
+std::optional<std::size_t> FindMonitor(const std::vector<platform::Monitor>& monitors,
+                                       const std::string& id);
+// The title bar assumed above an ordinary window while the window manager's is not known.
+inline constexpr int kAssumedCaptionHeight = 32;
+// How much of the title bar's width must lie on a work area for a player to take hold of it.
+inline constexpr int kGraspWidth = 64;
+// Whether an ordinary window of client area r, under a title bar caption pixels high, is
+// within reach: on some monitor's work area lie the title bar's whole height and at least
+// kGraspWidth of its width, and the window, title bar included, fits that work area.
+bool WithinReach(const std::vector<platform::Monitor>& monitors, platform::Rect r, int caption);
+// A window out of reach brought onto the work area work: its size when it fits there, else
+// the play area at the largest whole scale that does; centred, its title bar included.
+platform::Rect BroughtWithinReach(platform::Rect work, platform::Rect r, int caption,
+                                  int requested_scale);
 
 // The options as the game reads them: any byte other than 0 is on.
 inline bool SoundOn() {
@@ -95,8 +114,14 @@ inline constexpr const char* kInstalledMarker = "installed";
 // Writes the options file, making its folder first. A failed write says so in one line on
 // stderr; the options stay in force for this run.
 void SaveOptions();
-// Writes the preferences file beside the options file, the same way.
+// Hands the preferences to their writer thread, to be written beside the options file: the
+// game's thread never waits for the disk. A failed write says so in one line on stderr.
 void SavePrefs();
+// Waits until the preferences handed over are written: at the end, however it comes. The
+// end of the program waits kPrefsFlushMs at most, so a disk that hangs cannot keep it.
+void FlushPrefs();
+inline constexpr int kPrefsFlushMs = 250;
+void FlushPrefsAtTheEnd();
 // Switches the clear view, writes the preferences and lets the windows follow.
 void ToggleClearView();
 // The clear view: symbols on the coloured tiles and text of high contrast.

@@ -29,6 +29,7 @@ class CommandsApp : public MainWindowApp {
   void Fresh(records::OptionFlags flags = {1, 1, 1}, bool keep_files = false) {
     // The run before ends first: its last writes are done before its files go.
     platform::Application.Shutdown();
+    FlushPrefs();
     if (!keep_files)
       for (const char* name : {records::kOptionsFile, records::kHighScoreFile, records::kPrefsFile,
                                records::kSavedGameFile})
@@ -104,8 +105,15 @@ class CommandsApp : public MainWindowApp {
     return n;
   }
 
-  std::string File(const char* name) const { return records_test::ReadAll(dir.Path(name)); }
-  bool FileExists(const char* name) const { return std::filesystem::exists(dir.Path(name)); }
+  // The files as they are once the preferences handed to their writer are written.
+  std::string File(const char* name) const {
+    FlushPrefs();
+    return records_test::ReadAll(dir.Path(name));
+  }
+  bool FileExists(const char* name) const {
+    FlushPrefs();
+    return std::filesystem::exists(dir.Path(name));
+  }
   void WriteFile(const char* name, const std::string& bytes) {
     records_test::WriteAll(dir.Path(name), bytes);
   }

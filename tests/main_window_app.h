@@ -11,12 +11,14 @@
 #include "record_files.h"
 #include "records/options.h"
 #include "screen/main_window.h"
+#include "screen/program.h"
 
 class MainWindowApp : public HeadlessApp {
  protected:
   void SetUp() override { platform::SetSoundDevice(&sound); }
   void TearDown() override {
     HeadlessApp::TearDown();
+    FlushPrefs();  // nothing is written into the folder once it is gone
     platform::SetSoundDevice(nullptr);
   }
   // A fresh program on a screen of this size and depth, up to the moment its loop starts.

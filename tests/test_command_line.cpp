@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "screen/command_line.h"
+#include "screen/program.h"
 
 using screen::ParseCommandLine;
 
@@ -48,7 +49,8 @@ TEST(CommandLine, EachArgumentListGetsItsAnswer) {
         EXPECT_EQ(got.exitCode, 0);
         break;
       case kUsage:
-        EXPECT_EQ(got.out.rfind("Usage: calvorin [OPTION]\n", 0), 0u) << got.out;
+        EXPECT_EQ(got.out.rfind("Usage: calvorin [OPTION]...\n", 0), 0u) << got.out;
+        EXPECT_NE(got.out.find("calvorin.prefs"), std::string::npos) << got.out;
         for (const char* option : {"--help", "--version", "--window", "--fullscreen", "F11"})
           EXPECT_NE(got.out.find(option), std::string::npos) << option;
         EXPECT_TRUE(got.err.empty());
@@ -100,10 +102,14 @@ TEST(CommandLine, ScaleTakesAWholeNumberFromOne) {
     std::string_view named;
   };
   const Case cases[] = {
-      {{"--scale", "2"}, 2, ""},  {{"--scale=3"}, 3, ""},     {{"--scale", "1"}, 1, ""},
-      {{"--scale", "0"}, 0, "0"}, {{"--scale", "x"}, 0, "x"}, {{"--scale"}, 0, ""},
-      {{"--scale=-1"}, 0, "-1"},  {{"--scale="}, 0, ""},
+      {{"--scale", "2"}, 2, ""},       {{"--scale=3"}, 3, ""},
+      {{"--scale", "1"}, 1, ""},       {{"--scale", "0"}, 0, "0"},
+      {{"--scale", "x"}, 0, "x"},      {{"--scale"}, 0, ""},
+      {{"--scale=-1"}, 0, "-1"},       {{"--scale="}, 0, ""},
+      {{"--scale", "1000"}, 1000, ""}, {{"--scale", "1001"}, 0, "1001"},
+      {{"--scale=5000"}, 0, "5000"},
   };
+  static_assert(kMaxScale == 1000, "the refusal below names the limit");
   for (const Case& c : cases) {
     std::string trace;
     for (auto a : c.args) trace += "'" + std::string(a) + "' ";
@@ -112,7 +118,7 @@ TEST(CommandLine, ScaleTakesAWholeNumberFromOne) {
     EXPECT_EQ(got.startGame, c.scale != 0);
     EXPECT_EQ(got.scale, c.scale);
     if (c.scale == 0) {
-      EXPECT_EQ(got.err, "calvorin: --scale takes a whole number from 1, not '" +
+      EXPECT_EQ(got.err, "calvorin: --scale takes a whole number from 1 to 1000, not '" +
                              std::string(c.named) +
                              "'\nTry 'calvorin --help' for more information.\n");
       EXPECT_EQ(got.exitCode, 2);

@@ -851,9 +851,12 @@ TEST_F(Commands, AFailedSaveSaysSoAndKeepsTheEntryThroughAReread) {
   testing::internal::CaptureStderr();
   Key(platform::VK_RETURN);
   Settle();
+  FlushPrefs();
   const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(said,
-            "calvorin: could not save " + dir.Dir() + "gone/caltop.txt: " + "Not a directory\n");
+  // The name entered is kept in calvorin.prefs beside it, which fails the same way.
+  EXPECT_EQ(said, "calvorin: could not save " + dir.Dir() +
+                      "gone/caltop.txt: " + "Not a directory\n" + "calvorin: could not save " +
+                      dir.Dir() + "gone/calvorin.prefs: " + "Not a directory\n");
   EXPECT_EQ(program.highscores.HighNames[0], "Ana");
 
   // The settings screen reads the file again as it opens, and tries the save again.

@@ -315,6 +315,63 @@ TEST_F(Gamepad, OnTheNamePanelAAndStartEnterTheNameAndBAndBackDoNothing) {
   }
 }
 
+// The name a controller's player is offered and files: the last name entered on this
+// machine, else the best in the table, else "Player". A game ended by the mouse offers the
+// best name as it always did. A never files a blank name; whatever is filed is the next
+// controller player's offer.
+TEST_F(Gamepad, TheNamePanelOffersAControllersPlayerANameOfThisMachine) {
+  struct Case {
+    const char* what;
+    std::string last_name, best;  // in calvorin.prefs and the table ("-": none)
+    bool by_pad;                  // the last piece placed by A, else by a click
+    const char* typed;            // what the field is left holding before A, if anything
+    std::string offered, filed;
+  };
+  const Case cases[] = {
+      {"the last name entered", "Ana", "Bob", true, nullptr, "Ana", "Ana"},
+      {"the best in the table", "", "Bob", true, nullptr, "Bob", "Bob"},
+      {"neither", "", "-", true, nullptr, "Player", "Player"},
+      {"by a click: the best, as always", "Ana", "Bob", false, nullptr, "Bob", "Bob"},
+      {"by a click, an empty table: the field's text", "Ana", "-", false, nullptr, "", "Ana"},
+      {"a field left blank", "", "Bob", true, "  ", "Bob", "Bob"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.last_name.empty())
+      WriteFile(records::kPrefsFile, "clear_view=0\nname=" + c.last_name + "\n");
+    else
+      std::filesystem::remove(dir.Path(records::kPrefsFile));
+    Fresh({1, 1, 1}, true);
+    std::filesystem::remove(dir.Path(records::kHighScoreFile));
+    program.highscores = program.StoredHighScores = {};
+    if (c.best != "-") {
+      program.highscores.HighNames[0] = program.StoredHighScores.HighNames[0] = c.best;
+      program.highscores.HighScores[0] = program.StoredHighScores.HighScores[0] = 900;
+    }
+    GameWithOneFreeCell({5, 9});
+    Form1->Game.state.Score = 500;
+    if (c.by_pad) {
+      ASSERT_EQ(Form1->CursorSlot, (game::Slot{5, 9})) << "the cursor waits on the middle cell";
+      Tap(SDL_CONTROLLER_BUTTON_A);  // shows the cursor
+      Tap(SDL_CONTROLLER_BUTTON_A);  // places there
+    } else {
+      ClickCell(5, 9);
+    }
+    WaitIdle();
+    ASSERT_TRUE(Form1->Edit1.Visible());
+    EXPECT_EQ(Form1->Edit1.Text(), c.offered);
+    if (c.typed) Form1->Edit1.SetText(c.typed);
+    Tap(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_FALSE(Form1->Edit1.Visible());
+    const records::HighScoreTable table = records::LoadHighScores(dir.Dir());
+    // The table is entered as its file holds it, which has no Bob: the score is first.
+    EXPECT_EQ(table.HighScores[0], 500);
+    EXPECT_EQ(table.HighNames[0], c.filed);
+    EXPECT_NE(File(records::kPrefsFile).find("name=" + c.filed + "\n"), std::string::npos)
+        << File(records::kPrefsFile);
+  }
+}
+
 TEST_F(Gamepad, AnIdleControllerBesideAHeldOneStopsNothing) {
   PlugSecond();
   Button(SDL_CONTROLLER_BUTTON_START);

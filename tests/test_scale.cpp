@@ -76,6 +76,7 @@ TEST(Scale, AJunkValueInTheEnvironmentIsSaidInOneLine) {
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), c.said ? 1 : 0) << said;
     if (c.said) {
       EXPECT_NE(said.find(c.value), std::string::npos) << said;
+      EXPECT_NE(said.find("from 1 to 1000"), std::string::npos) << "the limit is said: " << said;
     }
   }
 }

@@ -227,6 +227,7 @@ TEST_F(Startup, FirstPressSkipsToTheReadyBoardOnceTheDisplayIsChecked) {
     std::set<std::string> written;
     if (c.outcome != Ends) written.insert("calvorin.game.lock");
     if (c.input == Key && c.key == platform::VK_F11) written.insert("calvorin.prefs");
+    FlushPrefs();
     EXPECT_EQ(dir.Entries(), written) << "nothing else is written";
     EXPECT_EQ(spawned, 0) << "help does not open";
     EXPECT_EQ(Plays(welcome), 1);

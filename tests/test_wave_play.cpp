@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -292,7 +293,7 @@ TEST(SdlSoundDevice, PlaysValidWavesAndRefusesGarbage) {
 class SoundOutputTest : public HeadlessApp {
  protected:
   static constexpr std::uint32_t kAfter = platform::SdlSoundDevice::kCloseAfterMs;
-  static constexpr std::uint32_t kRetry = platform::SdlSoundDevice::kRetryAfterMs;
+  static constexpr std::uint32_t kRetry = platform::SdlSoundDevice::kFirstRetryMs;
   static constexpr std::uint32_t kAsync = platform::SND_ASYNC;
 
   void SetUp() override {
@@ -410,7 +411,7 @@ TEST_F(SoundOutputTest, APlayRightAfterAClosingEndsWithTheOutputOpenAndPlaying) 
   EXPECT_TRUE(dev_.Playing());
 }
 
-TEST_F(SoundOutputTest, AnOutputThatFailsToOpenOncePlaysAtTheNextClipASecondLater) {
+TEST_F(SoundOutputTest, AnOutputThatFailsToOpenOncePlaysAtTheNextClipAMinuteLater) {
   UseDriver("absent");
   EXPECT_TRUE(dev_.Play(clip_, kAsync)) << "the opening is not waited for";
   Settle();
@@ -431,13 +432,13 @@ TEST_F(SoundOutputTest, AnOutputThatFailsToOpenOncePlaysAtTheNextClipASecondLate
   EXPECT_FALSE(dev_.IsOpen());
 }
 
-TEST_F(SoundOutputTest, WithinASecondOfAFailedOpeningNoClipTriesAgain) {
+TEST_F(SoundOutputTest, WithinAMinuteOfAFailedOpeningNoClipTriesAgain) {
   UseDriver("absent");
   ASSERT_TRUE(dev_.Play(clip_, kAsync));
   Settle();
   ASSERT_FALSE(dev_.IsOpen());
   // The driver is back, so a try would open: refused plays prove that none was made. The
-  // refusals do not put the next try off: the second counts from the failed try.
+  // refusals do not put the next try off: the minute counts from the failed try.
   UseDriver("dummy");
   const struct {
     std::uint32_t at;  // ms after the failed try
@@ -461,7 +462,7 @@ TEST_F(SoundOutputTest, WithinASecondOfAFailedOpeningNoClipTriesAgain) {
   EXPECT_EQ(dev_.Opens(), 1u);
 }
 
-TEST_F(SoundOutputTest, AFailedOpeningThatFailsAgainWaitsAnotherSecond) {
+TEST_F(SoundOutputTest, AFailedOpeningThatFailsAgainWaitsTwiceAsLong) {
   UseDriver("absent");
   ASSERT_TRUE(dev_.Play(clip_, kAsync));
   Settle();
@@ -470,13 +471,56 @@ TEST_F(SoundOutputTest, AFailedOpeningThatFailsAgainWaitsAnotherSecond) {
   Settle();
   EXPECT_FALSE(dev_.IsOpen());
   UseDriver("dummy");
-  RunFor(kRetry - 1);
-  EXPECT_FALSE(dev_.Play(clip_, kAsync)) << "a second after the second try, not the first";
+  RunFor(2 * kRetry - 1);
+  EXPECT_FALSE(dev_.Play(clip_, kAsync)) << "two minutes after the second try, not one";
   RunFor(1);
   EXPECT_TRUE(dev_.Play(clip_, kAsync));
   Settle();
   EXPECT_TRUE(dev_.IsOpen());
   EXPECT_EQ(dev_.Opens(), 1u);
+}
+
+// Without any sound device for ten minutes of play, a clip every 200 ms: a handful of tries
+// (at 0, 1, 3 and 7 minutes) and one line of the game's own on stderr, then at once when a
+// device appears; once sound has worked, a new loss is said again.
+TEST_F(SoundOutputTest, WithoutASoundDeviceAHandfulOfTriesAndOneLine) {
+  UseDriver("absent");
+  testing::internal::CaptureStderr();
+  std::size_t plays = 0;
+  for (std::uint32_t t = 0; t < 10 * 60'000; t += 200) {
+    plays += dev_.Play(clip_, kAsync);
+    Settle();
+    RunFor(200);
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(dev_.Tries(), 4u);
+  EXPECT_EQ(plays, 4u) << "a play without a try is refused";
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_EQ(said.rfind("calvorin: no sound (", 0), 0u) << said;
+  EXPECT_NE(said.find("absent"), std::string::npos) << "with SDL's reason: " << said;
+  EXPECT_FALSE(dev_.IsOpen());
+
+  // A device appears: the next play tries at once, and opens.
+  UseDriver("dummy");
+  EXPECT_FALSE(dev_.Play(clip_, kAsync)) << "still waiting, minutes before the next try";
+  dev_.DevicesChanged();
+  EXPECT_TRUE(dev_.Play(clip_, kAsync));
+  Settle();
+  EXPECT_TRUE(dev_.IsOpen());
+  EXPECT_EQ(dev_.Tries(), 5u);
+  dev_.Close();
+  Settle();
+
+  UseDriver("absent");
+  testing::internal::CaptureStderr();
+  dev_.Play(clip_, kAsync);
+  Settle();
+  RunFor(kRetry);
+  dev_.Play(clip_, kAsync);
+  Settle();
+  const std::string again = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(again.begin(), again.end(), '\n'), 1) << "said once more: " << again;
+  EXPECT_EQ(dev_.Tries(), 7u) << "the first wait after sound worked is a minute again";
 }
 
 // An output whose opening never returns (here the disk driver writing into a FIFO nobody

@@ -15,13 +15,14 @@ fail() {
 
 # args | status | stdout's first line | stderr's first line (empty: nothing at all)
 cases=(
-  "--help|0|Usage: calvorin [OPTION]|"
-  "-h|0|Usage: calvorin [OPTION]|"
+  "--help|0|Usage: calvorin [OPTION]...|"
+  "-h|0|Usage: calvorin [OPTION]...|"
   "--version|0|calvorin $version|"
   "-V|0|calvorin $version|"
   "--full|2||calvorin: unknown option '--full'"
   "--help --nope|2||calvorin: unknown option '--nope'"
   "scores.txt|2||calvorin: unexpected argument 'scores.txt'"
+  "--scale 5000|2||calvorin: --scale takes a whole number from 1 to 1000, not '5000'"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r args status out err <<<"$c"

@@ -59,9 +59,10 @@ wait_for 5 test -s "$work/x-www-browser.args" || fail "the browser was not start
 quit
 
 # The records, and nothing else, under HOME; nothing new or changed in the installation.
-# The game in progress went with the abort; the lock of its file stays.
-diff <(printf '%s\n' .config/calvorin/calvorin.ini .local/share/calvorin/caltop.txt \
-  .local/share/calvorin/calvorin.game.lock) \
+# The game in progress went with the abort; the lock of its file stays. The name entered is
+# kept in the preferences, for a controller's player.
+diff <(printf '%s\n' .config/calvorin/calvorin.ini .config/calvorin/calvorin.prefs \
+  .local/share/calvorin/caltop.txt .local/share/calvorin/calvorin.game.lock) \
   <(cd "$home" && find . -type f | sed 's|^\./||' | sort) ||
   fail "HOME holds other files than the records"
 [ "$(stat -c %a "$home/.config/calvorin")" = 700 ] || fail "the config folder is not private"

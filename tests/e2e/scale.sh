@@ -59,9 +59,21 @@ echo "scale 3: field at (720, 180); a click placed a piece at ${placed%%=*}"
 # ---- a smaller window: the play area re-centres at the scale that fits ----
 window=$(xdotool search --pid "$game_pid" --onlyvisible 2>/dev/null | head -n1)
 [ -n "$window" ] || fail "no window of the game found"
+# Under a window manager the whole screen is its full-screen state, whose size is the
+# monitor's: the window made smaller is an ordinary one (F11).
+if [ "$wm" = openbox ]; then
+  xdotool key F11
+  wait_for 5 sh -c '! xprop -id "$1" _NET_WM_STATE | grep -q FULLSCREEN' _ "$window" ||
+    fail "F11 left the full-screen state on"
+  # The first window, at scale 3, has come before it is made smaller.
+  wait_for 5 sh -c 'xwininfo -id "$1" | grep -q "Width: 2400"' _ "$window" ||
+    fail "F11 gave no window of 2400 x 1800: $(xwininfo -id "$window" | grep -E 'Width|Height')"
+fi
 xdotool windowsize "$window" 2560 1440
+wait_for 5 sh -c 'xwininfo -id "$1" | grep -q "Width: 2560"' _ "$window" ||
+  fail "the window did not take 2560 x 1440"
 # In a 2560 x 1440 window, scale 2 puts the play area at (480, 120) of the window.
-read -r wx wy < <(xdotool getwindowgeometry "$window" | awk '/Position/ {split($2, p, ","); print p[1], p[2]}')
+read -r wx wy < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
 # Points of the board picture that no cell covers: the game in play leaves them as they are.
 "$xwait" 10000 pixel "$(board 2 $((wx + 480)) $((wy + 120)) 400 20)" \
   "$(board 2 $((wx + 480)) $((wy + 120)) 30 300)" "$(board 2 $((wx + 480)) $((wy + 120)) 780 590)" ||
@@ -70,7 +82,9 @@ echo "resized to 2560 x 1440: scale 2, re-centred"
 stop
 
 # ---- CALVORIN_SCALE=1: the small look, centred on the large screen ----
-rm -f "$work/prog/calvorin.game" # the game the first run kept would show on the field
+# The game the first run kept would show on the field, and under openbox it remembered the
+# window.
+rm -f "$work/prog/calvorin.game" "$work/prog/calvorin.prefs"
 run CALVORIN_SCALE=1
 # shellcheck disable=SC2046
 "$xwait" 15000 pixel $(field 1 1520 780) || fail "no field at (1520, 780) at scale 1"

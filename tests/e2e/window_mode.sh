@@ -119,7 +119,7 @@ echo "F11 again: the whole screen"
 xdotool key F11
 await_geometry "$main" "$x $y 800 600" "F11 back to the window"
 xdotool windowsize "$main" 1000 700
-wait_for 5 grep -qx window_width=1000 "$prefs" || fail "the new size was not written: $(cat "$prefs")"
+wait_for 5 grep -q '^place=.* 1000 700 ' "$prefs" || fail "the new size was not written: $(cat "$prefs")"
 read -r x y w h < <(geometry "$main")
 [ "$w $h" = "1000 700" ] || fail "the window is $w x $h after windowsize"
 "$xwait" 5000 pixel "$(shows board.bmp $((x + 100)) $((y + 50)) 400 20)" ||

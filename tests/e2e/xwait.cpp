@@ -9,6 +9,11 @@
 //                                                    its window-manager state and destroys
 //                                                    it: its owner, asking about the state,
 //                                                    gets an X error (BadWindow)
+//   calvorin-xwait LIFETIME_MS panel HEIGHT          a desktop's panel: a grey dock window
+//                                                    along the top of the screen that
+//                                                    reserves HEIGHT pixels there
+//                                                    (_NET_WM_STRUT_PARTIAL), kept until the
+//                                                    lifetime ends or it is killed
 //
 // Exits 0 once it sees it, 1 when the time is up (saying what it saw last), 2 on misuse or
 // without a display.
@@ -75,8 +80,75 @@ Window NamedWindow(Display* dpy, Window w, const char* name) {
 int Usage() {
   std::fprintf(stderr,
                "usage: calvorin-xwait TIMEOUT_MS pixel X,Y=RRGGBB|X,Y!=RRGGBB ...\n"
-               "       calvorin-xwait TIMEOUT_MS window|destroy NAME\n");
+               "       calvorin-xwait TIMEOUT_MS window|destroy NAME\n"
+               "       calvorin-xwait LIFETIME_MS panel HEIGHT\n");
   return 2;
+}
+
+// A dock along the top of the screen, as a desktop's panel is: the window manager keeps it
+// above ordinary windows and takes its strut out of the work area (_NET_WORKAREA).
+int Panel(Display* dpy, long lifetime_ms, int height) {
+  const int screen = DefaultScreen(dpy);
+  const int width = DisplayWidth(dpy, screen);
+  XSetWindowAttributes a{};
+  a.background_pixel = 0x808080;
+  const Window w =
+      XCreateWindow(dpy, RootWindow(dpy, screen), 0, 0, unsigned(width), unsigned(height), 0,
+                    CopyFromParent, InputOutput, CopyFromParent, CWBackPixel, &a);
+  XStoreName(dpy, w, "calvorin-panel");
+  // Where the program put it: a window manager places windows without such a hint itself.
+  XSizeHints hints{};
+  hints.flags = USPosition | PPosition;
+  XSetWMNormalHints(dpy, w, &hints);
+  const Atom type = XInternAtom(dpy, "_NET_WM_WINDOW_TYPE", False);
+  const Atom dock = XInternAtom(dpy, "_NET_WM_WINDOW_TYPE_DOCK", False);
+  XChangeProperty(dpy, w, type, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&dock), 1);
+  // left, right, top, bottom, then the start and end of each along its edge.
+  const long partial[12] = {0, 0, height, 0, 0, 0, 0, 0, 0, width - 1, 0, 0};
+  XChangeProperty(dpy, w, XInternAtom(dpy, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(partial), 12);
+  XChangeProperty(dpy, w, XInternAtom(dpy, "_NET_WM_STRUT", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(partial), 4);
+  // A window manager that is still starting may miss a window mapped meanwhile: the panel
+  // waits for its work area, then maps again until the window manager has framed it.
+  const Atom workarea = XInternAtom(dpy, "_NET_WORKAREA", False);
+  const auto has_workarea = [&] {
+    Atom type = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool has =
+        XGetWindowProperty(dpy, RootWindow(dpy, screen), workarea, 0, 4, False, XA_CARDINAL, &type,
+                           &format, &n, &after, &data) == Success &&
+        n == 4;
+    if (data) XFree(data);
+    return has;
+  };
+  const auto framed = [&] {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(dpy, w, &root, &parent, &children, &n)) return false;
+    if (children) XFree(children);
+    return parent != root;
+  };
+  using Clock = std::chrono::steady_clock;
+  const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); };
+  for (const auto until = Clock::now() + std::chrono::seconds(10);
+       !has_workarea() && Clock::now() < until;)
+    pause();
+  for (int tries = 0; tries < 5 && !framed(); ++tries) {
+    XUnmapWindow(dpy, w);
+    XMapWindow(dpy, w);
+    XSync(dpy, False);
+    for (const auto until = Clock::now() + std::chrono::seconds(2);
+         !framed() && Clock::now() < until;)
+      pause();
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(lifetime_ms));
+  XCloseDisplay(dpy);
+  return 0;
 }
 
 }  // namespace
@@ -95,7 +167,7 @@ int main(int argc, char** argv) {
       if ((!same && !p.other) || argv[i][end] != '\0') return Usage();
       points.push_back(p);
     }
-  } else if ((what != "window" && what != "destroy") || argc != 4) {
+  } else if ((what != "window" && what != "destroy" && what != "panel") || argc != 4) {
     return Usage();
   }
   Display* dpy = XOpenDisplay(nullptr);
@@ -103,6 +175,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "calvorin-xwait: no display\n");
     return 2;
   }
+  if (what == "panel") return Panel(dpy, timeout_ms, std::atoi(argv[3]));
   using Clock = std::chrono::steady_clock;
   const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
   std::string last;
