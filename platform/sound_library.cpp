@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ALSA's error lines kept off the terminal: the library is opened at run time, as SDL opens
 // it, so the game neither links it nor needs it.
 #include <dlfcn.h>

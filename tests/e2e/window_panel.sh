@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The two modes under openbox on a 1024 x 768 screen with a panel of our own that reserves
 # 40 pixels at the top: full screen covers the whole screen over the panel, in the window
 # manager's full-screen state; F11 gives a framed window below the panel, and F11 again the
