@@ -12,10 +12,9 @@ set(CMAKE_RC_COMPILER ${_triplet}-windres)
 set(CMAKE_AR ${_triplet}-gcc-ar-posix CACHE FILEPATH "")
 set(CMAKE_RANLIB ${_triplet}-gcc-ranlib-posix CACHE FILEPATH "")
 
-find_program(CALVORIN_WINE NAMES wine wine64)
-if(CALVORIN_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${CALVORIN_WINE})
-endif()
+# ctest runs the tests under Wine, in the build tree's own Wine prefix (tools/wine-run.sh).
+set(CMAKE_CROSSCOMPILING_EMULATOR
+    ${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run.sh ${CMAKE_BINARY_DIR}/wineprefix)
 
 if(NOT CALVORIN_WIN64_DEPS AND DEFINED ENV{CALVORIN_WIN64_DEPS})
   set(CALVORIN_WIN64_DEPS $ENV{CALVORIN_WIN64_DEPS})

@@ -16,8 +16,6 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-root=$(dirname "$here")
-toolchain=$root/cmake/mingw-w64.cmake
 triplet=x86_64-w64-mingw32
 jobs=${JOBS:-$(nproc)}
 
@@ -51,7 +49,7 @@ compiler=$("$triplet-g++-posix" --version | head -n1)
 key_text=$(
   for s in "${sources[@]}"; do echo "$s=${version[$s]}"; done
   echo "$compiler"
-  sha256sum "${BASH_SOURCE[0]}" "$toolchain" | cut -d' ' -f1
+  sha256sum "${BASH_SOURCE[0]}" | cut -d' ' -f1
 )
 key=$(echo "$key_text" | sha256sum | cut -c1-16)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/calvorin/win64-deps
@@ -137,8 +135,25 @@ export CC=$triplet-gcc-posix CXX=$triplet-g++-posix AR=$triplet-gcc-ar-posix
 export RANLIB=$triplet-gcc-ranlib-posix RC=$triplet-windres WINDRES=$triplet-windres
 export CFLAGS="-O2" CXXFLAGS="-O2"
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH=
-cmake_cross=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCALVORIN_WIN64_DEPS="$prefix"
-  -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF)
+# The libraries' own CMake builds take this toolchain (the game's, cmake/mingw-w64.cmake, may
+# change without the libraries being built again).
+toolchain=$work/toolchain.cmake
+cat >"$toolchain" <<EOF
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_C_COMPILER $CC)
+set(CMAKE_CXX_COMPILER $CXX)
+set(CMAKE_RC_COMPILER $RC)
+set(CMAKE_AR $AR CACHE FILEPATH "")
+set(CMAKE_RANLIB $RANLIB CACHE FILEPATH "")
+set(CMAKE_FIND_ROOT_PATH /usr/$triplet $prefix)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+EOF
+cmake_cross=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix"
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF)
 licence() { # licence NAME FILE...: the package's own licence files, shipped with the program
   local name=$1
   shift
@@ -186,7 +201,8 @@ say "SDL2_ttf"
   cmake --build build -j"$jobs" >&2
   cmake --install build >&2
   licence SDL2_ttf LICENSE.txt
-  # Its CMake build writes no .pc on Windows; the program's build asks pkg-config.
+  # Its CMake build writes no .pc on Windows; the program's build asks pkg-config. Linked
+  # statically, it needs FreeType (and FreeType zlib) after it.
   ttf_version=${version[libsdl2-ttf]#*:}
   cat >"$prefix/lib/pkgconfig/SDL2_ttf.pc" <<EOF
 prefix=$prefix
@@ -196,8 +212,7 @@ includedir=\${prefix}/include
 Name: SDL2_ttf
 Description: TrueType font library for SDL2
 Version: ${ttf_version%%+*}
-Requires: sdl2
-Requires.private: freetype2
+Requires: sdl2 freetype2
 Libs: -L\${libdir} -lSDL2_ttf
 Cflags: -I\${includedir}/SDL2
 EOF
