@@ -9,10 +9,21 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace records::sys {
+
+// Our UTF-8 path as std::filesystem takes it (on Windows a narrow string would be read in the
+// system's code page), and back, with '/' between folders.
+inline std::filesystem::path PathOf(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+inline std::string Utf8Of(const std::filesystem::path& path) {
+  const std::u8string utf8 = path.generic_u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
 
 // A path that starts at a root ("/x" here; "C:/x" or "//server/x" on Windows).
 bool IsAbsolute(const std::string& path);
