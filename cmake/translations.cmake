@@ -26,8 +26,8 @@ foreach(language ${CALVORIN_LANGUAGES})
   else()
     add_custom_command(OUTPUT ${_lettering}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/lettering
-      COMMAND calvorin-assetgen --lettering ${_mo} ${_lettering} > ${_lettering}.txt
-      DEPENDS ${_mo} calvorin-assetgen VERBATIM)
+      COMMAND ${CALVORIN_ASSETGEN} --lettering ${_mo} ${_lettering} > ${_lettering}.txt
+      DEPENDS ${_mo} ${CALVORIN_ASSETGEN_DEPENDS} VERBATIM)
   endif()
   list(APPEND CALVORIN_LETTERING ${_lettering})
 endforeach()
