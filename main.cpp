@@ -10,6 +10,7 @@
 #include "platform/sdl.h"
 #include "platform/session.h"
 #include "platform/sound.h"
+#include "platform/system.h"
 #include "platform/text.h"
 #include "screen/command_line.h"
 #include "screen/main_window.h"
@@ -33,6 +34,7 @@ void SaveEverythingWaiting() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::sys::PrintToStartingConsole();
   // The player's language first: --help speaks it too.
   platform::OpenCatalog(LocaleFolder(Application.ExeName()));
   // The command line is read before anything touches the display.

@@ -35,6 +35,10 @@ DeviceWatch::DeviceWatch(std::string folder, std::function<void()> on_new)
   thread_ = std::thread([this] { Run(); });
 }
 
+bool DeviceWatch::Needed() {
+  return true;
+}
+
 DeviceWatch::~DeviceWatch() {
   if (thread_.joinable()) {
     const char b = 'q';

@@ -10,11 +10,14 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/system.h"
+
 namespace platform {
 
 void OpenCatalog(const std::string& localeDir) {
+  sys::TakeLanguagesFromSystem();
   std::setlocale(LC_MESSAGES, "");
-  bindtextdomain(kTextDomain, localeDir.c_str());
+  sys::BindCatalogFolder(kTextDomain, localeDir);
   // The faces take UTF-8 whatever the locale's character set.
   bind_textdomain_codeset(kTextDomain, "UTF-8");
 }

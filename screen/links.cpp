@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/browser.h"
+#include "records/file_system.h"
 
 namespace screen {
 
@@ -13,7 +14,7 @@ std::string HelpPageFor(const std::string& folder, const std::string& language) 
     if (name.empty()) continue;
     const std::string page = folder + "help." + name + ".htm";
     std::error_code error;
-    if (std::filesystem::is_regular_file(page, error)) return page;
+    if (std::filesystem::is_regular_file(records::sys::PathOf(page), error)) return page;
   }
   return folder + kHelpFile;
 }
