@@ -2,6 +2,7 @@
 # Thin wrapper over CMake. `make run` and `make test` do all set-up on a fresh Debian or Ubuntu.
 BUILD      := build
 ASAN_BUILD := build-asan
+WIN_BUILD  := build-windows
 JOBS       ?= $(shell nproc)
 # The end-to-end flows mostly wait on the game's own pace, so twice as many tests run at once
 # as there are cores; the busy ones (the headless shards, memcheck, the flows that start many
@@ -9,8 +10,8 @@ JOBS       ?= $(shell nproc)
 TEST_JOBS  ?= $(shell echo $$(( $(JOBS) * 2 )))
 PREFIX     ?= /usr/local
 
-.PHONY: all build game deps deps-run run install uninstall package test test-release test-asan \
-        assets bench peers memcheck fuzz soak format pot clean
+.PHONY: all build game deps deps-run deps-windows run install uninstall package test test-release \
+        test-asan windows test-windows assets bench peers memcheck fuzz soak format pot clean
 
 all: build
 
@@ -19,6 +20,8 @@ deps-run:
 	@bash tools/deps.sh run
 deps:
 	@bash tools/deps.sh test
+deps-windows:
+	@bash tools/deps.sh windows
 
 # The game alone. A fresh tree is configured without the tests, so that they and their
 # packages wait for `make test`; a tree configured with them keeps them.
@@ -59,7 +62,31 @@ package: game
 $(ASAN_BUILD)/CMakeCache.txt:
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCALVORIN_SANITIZE=ON >/dev/null
 
-test: test-release test-asan
+# The 64-bit Windows game, cross-built in $(WIN_BUILD)/ with the libraries of
+# tools/windows-deps.sh (built once, kept in ~/.cache/calvorin/win64-deps): calvorin.exe,
+# calvorin-VERSION-win64.zip and calvorin-VERSION-win64-setup.exe. The generator that letters
+# the pictures runs on this machine, from $(BUILD)/; the end-to-end runs under Wine compare
+# with the Linux program there and use its calvorin-xwait.
+windows: deps-windows
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target calvorin-assetgen calvorin \
+	  $(if $(filter ON,$(shell sed -n 's/^BUILD_TESTING:BOOL=//p' $(BUILD)/CMakeCache.txt 2>/dev/null)),calvorin-xwait)
+	@deps=$$(JOBS=$(JOBS) bash tools/windows-deps.sh) && \
+	  cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALVORIN_WIN64_DEPS="$$deps" \
+	    -DCALVORIN_HOST_ASSETGEN=$(abspath $(BUILD))/tools/calvorin-assetgen \
+	    -DCALVORIN_HOST_BUILD=$(abspath $(BUILD)) >/dev/null
+	@cmake --build $(WIN_BUILD) -j $(JOBS)
+	@ls -l $(WIN_BUILD)/calvorin-*-win64.zip $(WIN_BUILD)/calvorin-*-win64-setup.exe
+
+test: test-release test-asan test-windows
+
+# The Windows tree's tests under Wine (its own Wine prefix in $(WIN_BUILD)/), after the
+# Linux tree is built: the end-to-end runs compare the two programs.
+test-windows: build
+	@$(MAKE) --no-print-directory windows
+	cd $(WIN_BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
 
 test-release: build
 	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
@@ -112,4 +139,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WIN_BUILD)

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Calvorin: opens the display, creates the two windows and runs the game until it ends.
+// SDL_main.h: on Windows, SDL's WinMain calls this main with the arguments in UTF-8.
+#include <SDL_main.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -11,6 +14,7 @@
 #include "platform/sdl.h"
 #include "platform/session.h"
 #include "platform/sound.h"
+#include "platform/system.h"
 #include "platform/text.h"
 #include "records/words.h"
 #include "screen/command_line.h"
@@ -38,6 +42,7 @@ void SaveEverythingWaiting() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::sys::PrintToStartingConsole();
   // The player's language first: --help speaks it too.
   platform::OpenCatalog(LocaleFolder(Application.ExeName()));
   records::SetTranslator(platform::Translate);

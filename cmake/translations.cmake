@@ -28,10 +28,10 @@ foreach(language ${CALVORIN_LANGUAGES})
     # Beside it, the lettered pictures whole, which the tests compare with what the game shows.
     add_custom_command(OUTPUT ${_lettering}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/lettering
-      COMMAND calvorin-assetgen --lettering ${_mo} ${_lettering}
+      COMMAND ${CALVORIN_ASSETGEN} --lettering ${_mo} ${_lettering}
               --pictures ${CMAKE_BINARY_DIR}/lettering/${language} > ${_lettering}.txt
       BYPRODUCTS ${CMAKE_BINARY_DIR}/lettering/${language}/FONTSTACK
-      DEPENDS ${_mo} calvorin-assetgen VERBATIM)
+      DEPENDS ${_mo} ${CALVORIN_ASSETGEN_DEPENDS} VERBATIM)
   endif()
   list(APPEND CALVORIN_LETTERING ${_lettering})
 endforeach()

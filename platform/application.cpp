@@ -2,12 +2,10 @@
 // The event loop: events first, then due timers, then painting; blocking in between.
 #include "platform/application.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <climits>
 
 #include "platform/keys.h"
+#include "platform/system.h"
 
 namespace platform {
 
@@ -58,10 +56,7 @@ std::vector<Monitor> TApplication::Monitors() const {
 }
 
 std::string TApplication::ExeName() {
-  char path[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return {};
-  return std::string(path, std::size_t(n));
+  return sys::ProgramPath();
 }
 
 void TApplication::ShowForm(TForm& form) {

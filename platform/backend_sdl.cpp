@@ -18,6 +18,7 @@
 #include "platform/sdl.h"
 #include "platform/session.h"
 #include "platform/sound.h"
+#include "platform/system.h"
 #include "platform/x11.h"
 
 namespace platform {
@@ -129,9 +130,9 @@ class SdlBackend : public Backend {
     std::vector<const char*> lent;
     if (window_class)
       for (const char* name : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"})
-        if (!std::getenv(name) && setenv(name, window_class, 1) == 0) lent.push_back(name);
+        if (!std::getenv(name) && sys::SetEnvironment(name, window_class)) lent.push_back(name);
     const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    for (const char* name : lent) unsetenv(name);
+    for (const char* name : lent) sys::UnsetEnvironment(name);
     if (!started) {
       error = std::string("cannot open the display: ") + SDL_GetError();
       return false;
@@ -239,6 +240,7 @@ class SdlBackend : public Backend {
       // Straight to the X window where we can: SDL's window surface would be a second copy
       // of the whole screen, although only the play area is drawn.
       if (auto presenter = X11Presenter::For(w)) presenters_[&form] = std::move(presenter);
+      EndWithTheSession(w);
     } else {
       SDL_SetWindowPosition(w, origin_x_ + form.Left, origin_y_ + form.Top);
       SDL_SetWindowSize(w, form.ClientWidth, form.ClientHeight);
@@ -399,7 +401,7 @@ class SdlBackend : public Backend {
   // up, SDL wakes the event loop every 3 s to look for controllers.
   void LookForControllers() {
     if (!gamepads_) gamepads_ = std::make_unique<Gamepads>();
-    if (SDL_NumJoysticks() <= 0) gamepads_.reset();
+    if (SDL_NumJoysticks() <= 0 && DeviceWatch::Needed()) gamepads_.reset();
   }
 
   bool Translate(const SDL_Event& e, InputEvent& out) {

@@ -21,7 +21,8 @@ using Spawner = std::function<bool(const std::vector<std::string>& argv)>;
 // Opens a document (a file path or a web address) in two steps: first the system's preferred
 // browser "x-www-browser" with the document as its one argument; if that cannot be started,
 // "xdg-open" with the same document. The document is passed exactly as given, and asked for
-// afresh for each step. True when one of them started.
+// afresh for each step. True when one of them started. On Windows the shell opens it
+// (ShellExecuteW: the player's default browser for a page), and spawn is not used.
 bool OpenDocument(const std::function<std::string()>& document, const Spawner& spawn);
 bool OpenDocument(const std::string& document, const Spawner& spawn = SpawnDetached);
 

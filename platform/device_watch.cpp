@@ -42,6 +42,10 @@ DeviceWatch::DeviceWatch(const std::vector<std::string>& folders, std::function<
   thread_ = std::thread([this] { Run(); });
 }
 
+bool DeviceWatch::Needed() {
+  return true;
+}
+
 DeviceWatch::~DeviceWatch() {
   if (thread_.joinable()) {
     const char b = 'q';

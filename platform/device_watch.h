@@ -24,6 +24,9 @@ class DeviceWatch {
   DeviceWatch& operator=(const DeviceWatch&) = delete;
 
   bool Watching() const { return thread_.joinable(); }
+  // Whether the controller layer needs a watch to come up again for a new controller. Where
+  // it does not (Windows, whose device notices SDL takes itself), the layer stays up.
+  static bool Needed();
 
   // How long after the first change the call comes: udev has set the node up by then.
   static constexpr int kSettleMs = 300;

@@ -11,11 +11,15 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/system.h"
+
 namespace platform {
 
 void OpenCatalog(const std::string& localeDir) {
-  std::setlocale(LC_MESSAGES, "");
-  bindtextdomain(kTextDomain, localeDir.c_str());
+  sys::TakeLanguagesFromSystem();
+  // Unqualified: Windows' libintl.h puts its own setlocale and printf family in their place.
+  setlocale(LC_MESSAGES, "");
+  sys::BindCatalogFolder(kTextDomain, localeDir);
   // The faces take UTF-8 whatever the locale's character set.
   bind_textdomain_codeset(kTextDomain, "UTF-8");
 }
@@ -26,10 +30,10 @@ const char* Translate(const char* english) {
 }
 
 std::string Formatted(const char* format, const std::string& value) {
-  const int length = std::snprintf(nullptr, 0, format, value.c_str());
+  const int length = snprintf(nullptr, 0, format, value.c_str());
   if (length < 0) return format;
   std::string text(std::size_t(length) + 1, '\0');
-  std::snprintf(text.data(), text.size(), format, value.c_str());
+  snprintf(text.data(), text.size(), format, value.c_str());
   text.pop_back();
   return text;
 }

@@ -131,6 +131,8 @@ int FirstEndSignal() {
   return g_first_signal;
 }
 
+void EndWithTheSession(SDL_Window*) {}
+
 void SetLastWords(void (*last_words)()) {
   g_last_words.store(last_words);
 }

@@ -26,6 +26,11 @@ void WatchEndSignals();
 void StopWatchingEndSignals();
 // The first end signal since the watch began; 0 when none came.
 int FirstEndSignal();
+// Has window end with the session where the system tells the windows rather than the
+// process: on Windows, logging off or shutting down (WM_ENDSESSION) says the last words
+// before the window answers, as the process may be ended at any moment after, and then puts
+// a Quit in the queue. Nothing on Linux, where the end of a session is an end signal.
+void EndWithTheSession(SDL_Window* window);
 
 // When the connection to the X server is lost, or the server reports an error (which Xlib
 // would end the process for), says so in one line on stderr, says the last words and ends

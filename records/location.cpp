@@ -2,15 +2,11 @@
 // Choosing the records' folders, making them, and the one-time copy from beside the program.
 #include "records/location.h"
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
+#include "records/file_system.h"
 #include "records/highscores.h"
 #include "records/options.h"
 #include "records/prefs.h"
@@ -20,13 +16,8 @@ namespace records {
 
 namespace {
 
-std::string Env(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
 bool Absolute(const std::string& path) {
-  return !path.empty() && path.front() == '/';
+  return sys::IsAbsolute(path);
 }
 
 std::string WithSlash(std::string dir) {
@@ -41,12 +32,8 @@ constexpr std::size_t kMaxPrefsBytes = 4096;
 }  // namespace
 
 HomeFolders HomeFoldersFromEnvironment() {
-  HomeFolders homes{Env("HOME"), Env("XDG_CONFIG_HOME"), Env("XDG_DATA_HOME")};
-  if (!Absolute(homes.home)) {
-    const passwd* pw = getpwuid(getuid());
-    homes.home = pw && pw->pw_dir ? pw->pw_dir : "";
-  }
-  return homes;
+  const sys::PlayerFolders homes = sys::PlayerFoldersOfThisUser();
+  return {homes.home, homes.configHome, homes.dataHome};
 }
 
 RecordFolders ChooseRecordFolders(const std::string& programDir, bool installed, bool writable,
@@ -59,12 +46,12 @@ RecordFolders ChooseRecordFolders(const std::string& programDir, bool installed,
   };
   const std::string config = base(homes.configHome, ".config/");
   const std::string data = base(homes.dataHome, ".local/share/");
-  return {config.empty() ? programDir : config + "calvorin/",
-          data.empty() ? programDir : data + "calvorin/"};
+  return {config.empty() ? programDir : config + sys::kOwnFolder,
+          data.empty() ? programDir : data + sys::kOwnFolder};
 }
 
 bool FolderWritable(const std::string& dir) {
-  return access(dir.c_str(), W_OK | X_OK) == 0;
+  return sys::CanCreateFilesIn(dir);
 }
 
 bool MakeFolders(const std::string& dir) {
@@ -74,10 +61,9 @@ bool MakeFolders(const std::string& dir) {
     path = dir.substr(0, slash);
     at = slash;
     if (path.empty() || path == "/") continue;
-    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (sys::MakeFolder(path) != 0 && errno != EEXIST) return false;
   }
-  struct stat st {};
-  return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return sys::IsFolder(dir);
 }
 
 void CopyRecordsOver(const std::string& programDir, const RecordFolders& to) {
@@ -94,8 +80,7 @@ void CopyRecordsOver(const std::string& programDir, const RecordFolders& to) {
   // table deleted on purpose included.
   for (const std::string* folder : {&to.options, &to.scores}) {
     if (*folder == programDir || (folder == &to.scores && to.scores == to.options)) continue;
-    struct stat st {};
-    if (lstat(folder->c_str(), &st) == 0 || errno != ENOENT) continue;  // there, or cannot tell
+    if (!sys::NotThere(*folder)) continue;  // there, or cannot tell
     std::vector<std::pair<std::string, FileHead>> copies;
     for (const File& f : files) {
       if (f.folder != *folder) continue;
@@ -106,7 +91,7 @@ void CopyRecordsOver(const std::string& programDir, const RecordFolders& to) {
     if (copies.empty()) continue;  // nothing to take over: the folder waits for a first save
     // Of two copies starting at once, the one whose mkdir makes the folder copies.
     const std::string parent = folder->substr(0, folder->find_last_of('/', folder->size() - 2));
-    if (!MakeFolders(parent + "/") || mkdir(folder->c_str(), 0700) != 0) continue;
+    if (!MakeFolders(parent + "/") || sys::MakeFolder(*folder) != 0) continue;
     for (const auto& [target, source] : copies) WriteFileAtomically(target, source.bytes);
   }
 }

@@ -14,7 +14,10 @@ struct RecordFolders {
   bool operator==(const RecordFolders&) const = default;
 };
 
-// What the environment says about the player's folders, as read (empty when unset).
+// What the environment says about the player's folders, as read (empty when unset). On
+// Windows both XDG folders are the roaming application data folder (the known-folder call,
+// %APPDATA% only when that gives nothing), home the profile folder, and the program's own
+// folder there is Calvorin/.
 struct HomeFolders {
   std::string home;        // $HOME, or the password database's when that is unset or relative
   std::string configHome;  // $XDG_CONFIG_HOME

@@ -2,13 +2,12 @@
 // The preferences file beside the options file, and its writer thread.
 #include "records/prefs.h"
 
-#include <pthread.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <span>
 
+#include "records/file_system.h"
 #include "records/highscores.h"
 #include "records/location.h"
 #include "records/record_file.h"
@@ -234,7 +233,7 @@ std::size_t PrefsWriter::Writes() const {
 }
 
 void PrefsWriter::Run() {
-  pthread_setname_np(pthread_self(), "calvorin-prefs");  // told apart in top and /proc
+  sys::NameThisThread("calvorin-prefs");
   std::unique_lock lock(mutex_);
   for (;;) {
     // Asleep until there is work: no wakeups while the game idles.

@@ -2,17 +2,13 @@
 // Record files: bounded reads and atomic replacement.
 #include "records/record_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
 
+#include "records/file_system.h"
 #include "records/words.h"
 
 namespace records {
@@ -22,7 +18,7 @@ namespace {
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    const long n = sys::Write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -46,10 +42,9 @@ int CreateTemporary(const std::string& path, std::string& tempPath) {
   const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    tempPath = folder + "." + name + "." + std::to_string(::getpid()) + "." +
+    tempPath = folder + "." + name + "." + std::to_string(sys::ProcessId()) + "." +
                std::to_string(counter++) + ".tmp";
-    // Mode 0666 lets the umask decide, as for any file the program creates.
-    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = sys::CreateNew(tempPath);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -59,8 +54,8 @@ int CreateTemporary(const std::string& path, std::string& tempPath) {
 
 FileHead ReadFileHead(const std::string& path, std::size_t maxBytes) {
   FileHead head;
-  // O_NONBLOCK: a FIFO in the file's place reads as empty instead of waiting for a writer.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  // A FIFO in the file's place reads as empty instead of waiting for a writer.
+  const int fd = sys::OpenForReading(path);
   if (fd < 0) {
     head.status = (errno == ENOENT || errno == ENOTDIR) ? FileHead::Status::Missing
                                                         : FileHead::Status::Unreadable;
@@ -70,7 +65,7 @@ FileHead ReadFileHead(const std::string& path, std::size_t maxBytes) {
   head.bytes.resize(maxBytes);
   std::size_t got = 0;
   while (got < maxBytes) {
-    const ssize_t n = ::read(fd, head.bytes.data() + got, maxBytes - got);
+    const long n = sys::Read(fd, head.bytes.data() + got, maxBytes - got);
     if (n < 0) {
       if (errno == EINTR) continue;
       head.status = FileHead::Status::Unreadable;
@@ -80,7 +75,7 @@ FileHead ReadFileHead(const std::string& path, std::size_t maxBytes) {
     got += static_cast<std::size_t>(n);
   }
   head.bytes.resize(got);
-  ::close(fd);
+  sys::Close(fd);
   return head;
 }
 
@@ -97,26 +92,22 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
   if (fd < 0) return fail(errno);
   // The data reaches the disk before the rename does, so a crash cannot leave the new name on
   // an empty file.
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  bool ok = WriteAll(fd, bytes) && sys::Sync(fd);
   int code = errno;
-  if (::close(fd) != 0 && ok) {
+  if (sys::Close(fd) != 0 && ok) {
     ok = false;
     code = errno;
   }
-  if (ok && ::rename(tempPath.c_str(), path.c_str()) != 0) {
+  if (ok && sys::Rename(tempPath, path) != 0) {
     ok = false;
     code = errno;
   }
   if (!ok) {
-    ::unlink(tempPath.c_str());
+    sys::Remove(tempPath);
     return fail(code);
   }
   // Make the rename itself durable; the new file is complete whether or not this succeeds.
-  const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  sys::SyncFolder(FolderOf(path));
   return true;
 }
 
@@ -126,11 +117,11 @@ FolderLock::FolderLock(const std::string& folder, const LockWait& wait) {
     problem_ = Say(N_("could not lock %s: %s"), {folder, reason});
   };
   // A folder that cannot be opened cannot be saved into either: the save says why.
-  fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  fd_ = sys::OpenLockOfFolder(folder);
   if (fd_ < 0) return;
   // Never blocks: a copy stopped (Ctrl+Z) while it holds the lock would freeze this one.
   for (int waited = 0;;) {
-    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+    if (sys::TryLock(fd_) == 0) {
       held_ = true;
       return;
     }
@@ -154,7 +145,7 @@ FolderLock::FolderLock(const std::string& folder, const LockWait& wait) {
 }
 
 FolderLock::~FolderLock() {
-  if (fd_ >= 0) ::close(fd_);  // closing the descriptor releases the lock
+  if (fd_ >= 0) sys::Close(fd_);  // closing the descriptor releases the lock
 }
 
 }  // namespace records

@@ -2,11 +2,6 @@
 // The saved game's file: its format, its strict loader, and the one copy that keeps it.
 #include "records/saved_game.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <pthread.h>
-#include <sys/file.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -15,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "records/file_system.h"
 #include "records/location.h"
 #include "records/record_file.h"
 #include "records/words.h"
@@ -139,16 +135,13 @@ void Report(const std::string& text) {
 
 // Leftovers of atomic writes that were cut short: ".calvorin.game.PID.N.tmp".
 void RemoveLeftovers(const std::string& dir) {
-  DIR* folder = ::opendir(dir.c_str());
-  if (!folder) return;
   const std::string prefix = std::string(".") + kSavedGameFile + ".";
-  while (const dirent* entry = ::readdir(folder)) {
-    const std::string_view name = entry->d_name;
+  for (const std::string& entry : sys::Entries(dir)) {
+    const std::string_view name = entry;
     if (name.size() > prefix.size() + 4 && name.substr(0, prefix.size()) == prefix &&
         name.substr(name.size() - 4) == ".tmp")
-      ::unlink((dir + std::string(name)).c_str());
+      sys::Remove(dir + entry);
   }
-  ::closedir(folder);
 }
 
 }  // namespace
@@ -255,13 +248,13 @@ SavedGameKeeper::~SavedGameKeeper() {
   }
   wake_.notify_one();
   if (writer_.joinable()) writer_.join();
-  if (lock_fd_ >= 0) ::close(lock_fd_);
+  if (lock_fd_ >= 0) sys::Close(lock_fd_);
 }
 
 SavedGameKeeper::Claim SavedGameKeeper::Take(const std::string& dir, std::string* why) {
   const auto fail = [&](Claim result, const std::string& reason) {
     if (why) *why = reason;
-    if (lock_fd_ >= 0) ::close(lock_fd_);
+    if (lock_fd_ >= 0) sys::Close(lock_fd_);
     lock_fd_ = -1;
     return result;
   };
@@ -269,11 +262,11 @@ SavedGameKeeper::Claim SavedGameKeeper::Take(const std::string& dir, std::string
   if (!MakeFolders(dir))
     return fail(Claim::Failed, Say(N_("could not make %s: %s"), {dir, std::strerror(errno)}));
   const std::string lock_path = dir + kSavedGameLock;
-  // Close-on-exec: a browser started from the game must not hold the lock after it ends.
-  lock_fd_ = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  // Not inherited: a browser started from the game must not hold the lock after it ends.
+  lock_fd_ = sys::OpenOrCreate(lock_path);
   if (lock_fd_ < 0)
     return fail(Claim::Failed, Say(N_("could not open %s: %s"), {lock_path, std::strerror(errno)}));
-  while (::flock(lock_fd_, LOCK_EX | LOCK_NB) != 0) {
+  while (sys::TryLock(lock_fd_) != 0) {
     if (errno == EINTR) continue;
     if (errno == EWOULDBLOCK) return fail(Claim::HeldByAnotherCopy, {});
     return fail(Claim::Failed, Say(N_("could not lock %s: %s"), {lock_path, std::strerror(errno)}));
@@ -302,7 +295,7 @@ void SavedGameKeeper::SetAside(const std::string& reason) {
   if (!Claimed()) return;
   Flush();
   const std::string path = dir_ + kSavedGameFile, aside = dir_ + kSavedGameAside;
-  if (::rename(path.c_str(), aside.c_str()) == 0)
+  if (sys::Rename(path, aside) == 0)
     // TRANSLATORS: a line on the terminal: the saved game's file, why it was refused (one of
     // the reasons below), and where it now lies.
     Report(Say(N_("the saved game %s was refused (%s); moved aside to %s"),
@@ -336,7 +329,7 @@ void SavedGameKeeper::Flush() {
 }
 
 void SavedGameKeeper::Run() {
-  pthread_setname_np(pthread_self(), "calvorin-save");  // told apart in top and /proc
+  sys::NameThisThread("calvorin-save");
   std::unique_lock lock(mutex_);
   for (;;) {
     // Asleep until there is work: no wakeups while the game idles.
@@ -358,7 +351,7 @@ void SavedGameKeeper::Do(const Job& job) {
   std::string error;
   bool ok = true;
   if (job.remove) {
-    ok = ::unlink(path.c_str()) == 0 || errno == ENOENT;
+    ok = sys::Remove(path) == 0 || errno == ENOENT;
     if (!ok) error = Say(N_("could not remove %s: %s"), {path, std::strerror(errno)});
   } else {
     ok = WriteFileAtomically(

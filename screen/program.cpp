@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/i18n.h"
+#include "records/file_system.h"
 #include "records/location.h"
 #include "screen/links.h"
 
@@ -60,10 +61,11 @@ std::string FolderOf(const std::string& exe) {
 // An installed copy's data folder (help pages, marker), ending with '/'; empty for a portable
 // copy, which has no marker there.
 std::string InstalledDataFolder(const std::string& programDir) {
+  using records::sys::PathOf;
   const std::string data =
-      std::filesystem::path(programDir + CALVORIN_DATA_FROM_PROGRAM "/").lexically_normal();
+      records::sys::Utf8Of(PathOf(programDir + CALVORIN_DATA_FROM_PROGRAM "/").lexically_normal());
   std::error_code error;
-  return std::filesystem::is_regular_file(data + kInstalledMarker, error) ? data : "";
+  return std::filesystem::is_regular_file(PathOf(data + kInstalledMarker), error) ? data : "";
 }
 
 }  // namespace
@@ -71,7 +73,8 @@ std::string InstalledDataFolder(const std::string& programDir) {
 std::string LocaleFolder(const std::string& exe) {
   const std::string dir = FolderOf(exe);
   if (InstalledDataFolder(dir).empty()) return dir + "locale";
-  return std::filesystem::path(dir + CALVORIN_LOCALE_FROM_PROGRAM).lexically_normal();
+  return records::sys::Utf8Of(
+      records::sys::PathOf(dir + CALVORIN_LOCALE_FROM_PROGRAM).lexically_normal());
 }
 
 void LocateFiles(const std::string& exe) {

@@ -3,8 +3,10 @@
 # Installs the Debian packages Calvorin needs; does nothing when all are present.
 # Usage: deps.sh run      what building and running the game needs (make run, make install)
 #        deps.sh package  that and what `make package` needs
-#        deps.sh test     all that and what the tests, benchmarks, fuzzers and generator need
-#                         (make test)
+#        deps.sh windows  that and what the 64-bit Windows build, its zip, its installer and
+#                         its tests under Wine need (make windows)
+#        deps.sh test     all of these and what the tests, benchmarks, fuzzers and generator
+#                         need (make test)
 set -euo pipefail
 
 run_packages=(
@@ -30,13 +32,24 @@ test_packages=(
   dbus-x11 # the end-to-end tests pass with a bus autolaunched or not; they ask for none
   locales # localedef makes the German and Russian locales the end-to-end tests play in
 )
+# tools/windows-deps.sh builds the libraries from the source packages of the versions the Linux
+# build links, which it reads from the -dev packages above.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix
+  dpkg-dev debian-archive-keyring # apt-get source unpacks with dpkg-source
+  libfreetype-dev zlib1g-dev libgtest-dev
+  wine wine64 # the cross-built tests, and the end-to-end runs, under Wine
+  nsis zip unzip
+  xvfb xdotool imagemagick openbox
+)
 
 case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;
   package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+  windows) packages=("${run_packages[@]}" "${windows_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}") ;;
   *)
-    echo "usage: $0 run|package|test" >&2
+    echo "usage: $0 run|package|windows|test" >&2
     exit 2
     ;;
 esac

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -291,9 +292,50 @@ bool WriteLettering(const std::string& catalog, const std::filesystem::path& out
   return ok;
 }
 
+// Packs icon PNGs into one Windows .ico, each size an entry kept as PNG (which Windows reads
+// since Vista): the program's icon on Windows, made from the same files as the desktop's.
+bool WriteIco(const std::filesystem::path& out, const std::vector<std::filesystem::path>& pngs) {
+  std::vector<std::vector<std::uint8_t>> images;
+  for (const auto& png : pngs) {
+    std::ifstream in(png, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    // A square PNG: the signature, then IHDR with the width at bytes 16..19, big-endian.
+    if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
+      std::fprintf(stderr, "%s: not a PNG\n", png.string().c_str());
+      return false;
+    }
+    images.push_back(std::move(bytes));
+  }
+  std::vector<std::uint8_t> ico;
+  auto le = [&ico](std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) ico.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  };
+  le(0, 2);  // reserved
+  le(1, 2);  // an icon
+  le(static_cast<std::uint32_t>(images.size()), 2);
+  std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(images.size());
+  for (const auto& png : images) {
+    const std::uint32_t width = (std::uint32_t{png[16]} << 24) | (std::uint32_t{png[17]} << 16) |
+                                (std::uint32_t{png[18]} << 8) | png[19];
+    le(width >= 256 ? 0 : width, 1);  // 0 stands for 256
+    le(width >= 256 ? 0 : width, 1);
+    le(0, 1);   // no palette
+    le(0, 1);   // reserved
+    le(1, 2);   // planes
+    le(32, 2);  // bits a pixel
+    le(static_cast<std::uint32_t>(png.size()), 4);
+    le(offset, 4);
+    offset += static_cast<std::uint32_t>(png.size());
+  }
+  for (const auto& png : images) ico.insert(ico.end(), png.begin(), png.end());
+  return WriteFile(out, ico);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 4 && std::strcmp(argv[1], "--ico") == 0)
+    return WriteIco(argv[2], std::vector<std::filesystem::path>(argv + 3, argv + argc)) ? 0 : 1;
   if (argc == 3 && std::strcmp(argv[1], "--preview") == 0) return Preview(argv[2]) ? 0 : 1;
   if (argc >= 4 && std::strcmp(argv[1], "--lettering") == 0) {
     std::filesystem::path whole;
@@ -312,7 +354,7 @@ int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr,
                  "usage: %s DIR | --preview DIR | --lettering CATALOG.mo OUT [--pictures DIR] "
-                 "[--glossary CATALOG.po]\n",
+                 "[--glossary CATALOG.po] | --ico OUT PNG...\n",
                  argv[0]);
     return 2;
   }

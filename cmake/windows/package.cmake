@@ -1,0 +1,24 @@
+# Lays out the portable folder NAME/ in BINARY (calvorin.exe stripped, the help pages, the
+# catalogs, the licences, README.txt), zips it, and makes the installer from the same files.
+set(folder ${BINARY}/${NAME})
+file(REMOVE_RECURSE ${folder})
+file(MAKE_DIRECTORY ${folder})
+execute_process(COMMAND ${STRIP} -o ${folder}/calvorin.exe ${EXE} COMMAND_ERROR_IS_FATAL ANY)
+file(COPY ${HELP} DESTINATION ${folder})
+file(COPY ${BINARY}/windows/README.txt DESTINATION ${folder})
+foreach(language ${LANGUAGES})
+  file(COPY ${BINARY}/locale/${language}/LC_MESSAGES/calvorin.mo
+       DESTINATION ${folder}/locale/${language}/LC_MESSAGES)
+endforeach()
+# The licences of what is linked in, from the source packages' own files (googletest, which
+# only the tests link, stays out).
+file(COPY ${DEPS}/licenses/ DESTINATION ${folder}/licenses
+     PATTERN key.txt EXCLUDE)
+file(REMOVE ${BINARY}/${NAME}.zip)
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${NAME}.zip --format=zip ${NAME}
+                WORKING_DIRECTORY ${BINARY} COMMAND_ERROR_IS_FATAL ANY)
+file(TO_NATIVE_PATH "${folder}" native)
+execute_process(COMMAND ${MAKENSIS} -V2 -DVERSION=${VERSION} -DSOURCE=${folder}
+                -DOUTFILE=${BINARY}/${NAME}-setup.exe -DICON=${ICO}
+                -DMARKER=${SOURCE}/cmake/windows/installed ${SOURCE}/cmake/windows/installer.nsi
+                COMMAND_ERROR_IS_FATAL ANY)

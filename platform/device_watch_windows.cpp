@@ -1,0 +1,17 @@
+// Windows tells SDL of a new controller itself, so nothing is watched and the controller
+// layer stays up.
+#include "platform/device_watch.h"
+
+namespace platform {
+
+DeviceWatch::DeviceWatch(std::string, std::function<void()>) {}
+
+DeviceWatch::~DeviceWatch() = default;
+
+bool DeviceWatch::Needed() {
+  return false;
+}
+
+void DeviceWatch::Run() {}
+
+}  // namespace platform

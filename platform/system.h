@@ -1,0 +1,31 @@
+// The few calls the platform layer makes to the operating system beyond SDL, one file per
+// system beside this one (system_posix.cpp, system_windows.cpp), chosen by the build.
+// Strings are UTF-8 on both systems; paths have '/' between folders.
+#pragma once
+
+#include <string>
+
+namespace platform::sys {
+
+// The running program's own file, as an absolute path; empty when the system does not say.
+std::string ProgramPath();
+
+// Sets or removes a variable of our own environment (which programs we start inherit).
+bool SetEnvironment(const char* name, const char* value);
+void UnsetEnvironment(const char* name);
+
+// Before the catalog opens: tells gettext the player's languages where the system keeps them
+// elsewhere than in the environment (Windows' list of display languages, in LANGUAGE). A
+// LANGUAGE the player set stays. Nothing on Linux, where the locale's variables say it.
+void TakeLanguagesFromSystem();
+
+// Tells gettext the folder of domain's catalogs (a UTF-8 path; widened for Windows' libintl,
+// which would read a narrow one in the system's code page).
+void BindCatalogFolder(const char* domain, const std::string& folder);
+
+// Before anything is printed: where the program was started from a console, prints go to that
+// console. Nothing on Linux, where they do already; on Windows a program with windows has no
+// console of its own, and one started from the Start menu prints nowhere.
+void PrintToStartingConsole();
+
+}  // namespace platform::sys

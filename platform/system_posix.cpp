@@ -1,0 +1,35 @@
+// The platform layer's calls to a POSIX system (Linux).
+#include <libintl.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+#include "platform/system.h"
+
+namespace platform::sys {
+
+std::string ProgramPath() {
+  char path[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return {};
+  return std::string(path, std::size_t(n));
+}
+
+bool SetEnvironment(const char* name, const char* value) {
+  return setenv(name, value, 1) == 0;
+}
+
+void UnsetEnvironment(const char* name) {
+  unsetenv(name);
+}
+
+void TakeLanguagesFromSystem() {}
+
+void BindCatalogFolder(const char* domain, const std::string& folder) {
+  bindtextdomain(domain, folder.c_str());
+}
+
+void PrintToStartingConsole() {}
+
+}  // namespace platform::sys

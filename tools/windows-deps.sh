@@ -1,0 +1,263 @@
+#!/usr/bin/env bash
+# Builds the libraries the 64-bit Windows program links statically (SDL2, SDL2_ttf, FreeType,
+# zlib, gettext's libintl) and googletest for the headless tests under Wine, with mingw-w64,
+# from Debian's source packages of the versions the Linux build links. Nothing else is
+# downloaded and no prebuilt Windows library is used.
+#
+# The sources come through `apt-get source` with a private deb-src list and private apt state,
+# so the machine's apt set-up stays as it was. The result is kept outside the clone, keyed by
+# the versions, the compiler and this script's own text:
+#   ${XDG_CACHE_HOME:-$HOME/.cache}/calvorin/win64-deps/KEY/prefix
+# A second run finds it and only prints it.
+#
+# Usage: windows-deps.sh   prints the prefix (include/, lib/, lib/pkgconfig/, licenses/) on
+#                          its last line of standard output; the build's log goes to stderr.
+# JOBS (default: the number of cores) sets make's parallel jobs.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+triplet=x86_64-w64-mingw32
+jobs=${JOBS:-$(nproc)}
+
+t0=$(date +%s)
+say() { echo "windows-deps: [$(($(date +%s) - t0)) s] $*" >&2; }
+
+# Each source package by the binary package the Linux build takes it from (its -dev package):
+# the version installed here is the version built for Windows.
+declare -A from_binary=(
+  [libsdl2]=libsdl2-dev
+  [libsdl2-ttf]=libsdl2-ttf-dev
+  [freetype]=libfreetype-dev
+  [zlib]=zlib1g-dev
+  [gettext]=gettext
+  [googletest]=libgtest-dev
+)
+sources=(zlib freetype libsdl2 libsdl2-ttf gettext googletest)
+
+declare -A version
+for s in "${sources[@]}"; do
+  b=${from_binary[$s]}
+  v=$(dpkg-query -W -f='${source:Version}' "$b" 2>/dev/null || true)
+  if [ -z "$v" ]; then
+    say "$b is not installed (tools/deps.sh windows installs it); its version is the one built"
+    exit 1
+  fi
+  version[$s]=$v
+done
+
+compiler=$("$triplet-g++-posix" --version | head -n1)
+key_text=$(
+  for s in "${sources[@]}"; do echo "$s=${version[$s]}"; done
+  echo "$compiler"
+  sha256sum "${BASH_SOURCE[0]}" | cut -d' ' -f1
+)
+key=$(echo "$key_text" | sha256sum | cut -c1-16)
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/calvorin/win64-deps
+out=$cache/$key
+mkdir -p "$cache"
+
+# Two builds at once (two trees, two users of one cache) take turns; the second finds the
+# first's result.
+exec 9>"$cache/.lock"
+flock 9
+if [ -f "$out/done" ]; then
+  echo "$out/prefix"
+  exit 0
+fi
+
+say "building into $out (the versions: ${version[*]})"
+start=$(date +%s)
+# The prefix is built where it stays (the .pc files and CMake packages name it); a build cut
+# short leaves no "done" and is begun again.
+rm -rf "$out"
+work=$out/work
+prefix=$out/prefix
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$prefix"/{include,lib/pkgconfig,licenses} "$work/src"
+
+# ---- Fetch, through a private apt state ----------------------------------------------------
+apt_dir=$work/apt
+mkdir -p "$apt_dir"/lists/partial "$apt_dir"/cache/archives/partial
+# The same archive, suites and keys as the machine's own deb entries, as deb-src.
+keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+cat >"$apt_dir/sources.list" <<EOF
+deb-src [signed-by=$keyring] http://deb.debian.org/debian bookworm main
+deb-src [signed-by=$keyring] http://deb.debian.org/debian bookworm-updates main
+deb-src [signed-by=$keyring] http://deb.debian.org/debian-security bookworm-security main
+EOF
+apt_opts=(
+  -o "Dir::Etc::SourceList=$apt_dir/sources.list"
+  -o Dir::Etc::SourceParts=/nonexistent
+  -o "Dir::State::Lists=$apt_dir/lists"
+  -o "Dir::Cache=$apt_dir/cache"
+  -o Debug::NoLocking=1
+  -o APT::Sandbox::User=root
+  -qq
+)
+say "apt-get update (private lists)"
+apt-get "${apt_opts[@]}" update >&2
+
+cd "$work/src"
+for s in "${sources[@]}"; do
+  want=${version[$s]}
+  # The installed version first; when the archive no longer holds it (a point release
+  # replaced a security build, say), the newest one of the same upstream version.
+  upstream=${want#*:}
+  upstream=${upstream%-*}
+  candidates=$(
+    apt-cache "${apt_opts[@]}" showsrc "$s" | sed -n 's/^Version: //p' | sort -u |
+      while read -r v; do
+        u=${v#*:}
+        u=${u%-*}
+        if [ "$u" = "$upstream" ] && [ "$v" != "$want" ]; then echo "$v"; fi
+      done | sort -r -V
+  )
+  got=""
+  for v in "$want" $candidates; do
+    if apt-get "${apt_opts[@]}" source --download-only --only-source "$s=$v" >&2 2>/dev/null; then
+      got=$v
+      break
+    fi
+    say "$s $v is not in the archive"
+  done
+  if [ -z "$got" ]; then
+    say "no source of $s $upstream in the archive"
+    exit 1
+  fi
+  [ "$got" = "$want" ] || say "$s: building $got, the archive's source of upstream $upstream"
+  dsc=$(ls "${s}_${got#*:}.dsc")
+  dpkg-source --no-check -x "$dsc" "$work/src/$s" >/dev/null
+  echo "$s $got" >>"$prefix/licenses/versions.txt"
+done
+
+# ---- Build ---------------------------------------------------------------------------------
+export CC=$triplet-gcc-posix CXX=$triplet-g++-posix AR=$triplet-gcc-ar-posix
+export RANLIB=$triplet-gcc-ranlib-posix RC=$triplet-windres WINDRES=$triplet-windres
+export CFLAGS="-O2" CXXFLAGS="-O2"
+export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH=
+# The libraries' own CMake builds take this toolchain (the game's, cmake/mingw-w64.cmake, may
+# change without the libraries being built again).
+toolchain=$work/toolchain.cmake
+cat >"$toolchain" <<EOF
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_C_COMPILER $CC)
+set(CMAKE_CXX_COMPILER $CXX)
+set(CMAKE_RC_COMPILER $RC)
+set(CMAKE_AR $AR CACHE FILEPATH "")
+set(CMAKE_RANLIB $RANLIB CACHE FILEPATH "")
+set(CMAKE_FIND_ROOT_PATH /usr/$triplet $prefix)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+EOF
+cmake_cross=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix"
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF)
+licence() { # licence NAME FILE...: the package's own licence files, shipped with the program
+  local name=$1
+  shift
+  mkdir -p "$prefix/licenses/$name"
+  cp "$@" "$prefix/licenses/$name/"
+}
+
+say "zlib"
+(
+  cd "$work/src/zlib"
+  CHOST=$triplet ./configure --static --prefix="$prefix" >&2
+  make -j"$jobs" libz.a >&2
+  make install >&2
+  licence zlib LICENSE
+)
+
+say "FreeType"
+(
+  cd "$work/src/freetype"
+  # As Debian builds it (no bzip2, no HarfBuzz), and without PNG and Brotli, which only
+  # colour emoji and WOFF2 faces use; the faces we link are TrueType.
+  ./configure --host=$triplet --prefix="$prefix" --disable-shared --enable-static \
+    --with-zlib=yes --without-bzip2 --without-harfbuzz --without-png --without-brotli \
+    --without-librsvg >&2
+  make -j"$jobs" >&2
+  make install >&2
+  licence freetype LICENSE.TXT docs/FTL.TXT
+)
+
+say "SDL2"
+(
+  cd "$work/src/libsdl2"
+  cmake -S . -B build "${cmake_cross[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+    -DSDL_STATIC_PIC=OFF >&2
+  cmake --build build -j"$jobs" >&2
+  cmake --install build >&2
+  licence SDL2 LICENSE.txt
+)
+
+say "SDL2_ttf"
+(
+  cd "$work/src/libsdl2-ttf"
+  cmake -S . -B build "${cmake_cross[@]}" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+    -DSDL2TTF_SAMPLES=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2" >&2
+  cmake --build build -j"$jobs" >&2
+  cmake --install build >&2
+  licence SDL2_ttf LICENSE.txt
+  # Its CMake build writes no .pc on Windows; the program's build asks pkg-config. Linked
+  # statically, it needs FreeType (and FreeType zlib) after it.
+  ttf_version=${version[libsdl2-ttf]#*:}
+  cat >"$prefix/lib/pkgconfig/SDL2_ttf.pc" <<EOF
+prefix=$prefix
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: SDL2_ttf
+Description: TrueType font library for SDL2
+Version: ${ttf_version%%+*}
+Requires: sdl2 freetype2
+Libs: -L\${libdir} -lSDL2_ttf
+Cflags: -I\${includedir}/SDL2
+EOF
+)
+
+say "libintl (gettext-runtime/intl)"
+(
+  cd "$work/src/gettext"
+  # Debian's patches leave configure.ac newer than what autoconf made from it; the made files
+  # are right for the patched sources (Debian's build regenerates them alike), so they are
+  # marked newest rather than made again with the autotools.
+  find . -name aclocal.m4 -exec touch {} +
+  find . -name configure -exec touch {} +
+  find . \( -name Makefile.in -o -name config.h.in \) -exec touch {} +
+  # mingw-w64 declares _wgetcwd in <direct.h>, which dcigettext.c does not include; called
+  # undeclared, its pointer would be cut to an int.
+  sed -i 's|^#include "gettextP.h"$|#include "gettextP.h"\n#ifdef _WIN32\nextern wchar_t *_wgetcwd (wchar_t *, int);\n#endif|' \
+    gettext-runtime/intl/dcigettext.c
+  cd gettext-runtime
+  # libintl alone: no iconv (the catalogs are UTF-8, as the program asks), none of the
+  # programs, C#, Java or libasprintf.
+  am_cv_func_iconv=no ./configure --host=$triplet --prefix="$prefix" --disable-shared \
+    --enable-static --disable-libasprintf --disable-java --disable-csharp --disable-c++ \
+    --disable-openmp --enable-threads=windows --without-libiconv-prefix \
+    --disable-dependency-tracking >&2
+  make -C intl -j"$jobs" >&2
+  make -C intl install >&2
+  licence libintl intl/COPYING.LIB
+)
+
+say "googletest"
+(
+  cd "$work/src/googletest"
+  cmake -S . -B build "${cmake_cross[@]}" -Dgtest_disable_pthreads=ON -DINSTALL_GTEST=ON >&2
+  cmake --build build -j"$jobs" >&2
+  cmake --install build >&2
+)
+
+# The linked faces' licence, from the package they are taken from, and the MinGW-w64
+# runtime's (winpthreads is linked in).
+licence DejaVu /usr/share/doc/fonts-dejavu-core/copyright
+licence mingw-w64 /usr/share/doc/mingw-w64-common/copyright
+
+rm -rf "$work"
+echo "$key_text" >"$prefix/licenses/key.txt"
+touch "$out/done"
+say "built in $(($(date +%s) - start)) s"
+echo "$out/prefix"
