@@ -134,6 +134,7 @@ FolderLock::FolderLock(const std::string& folder, const LockWait& wait) {
       return;
     }
     if (waited >= wait.ms) {
+      busy_ = true;
       fail("another copy of the game has held it for " + std::to_string(wait.ms) + " ms");
       return;
     }

@@ -27,7 +27,7 @@ SavedGame SomeGame() {
   SavedGame s;
   s.Cells.fill(records::kFreeCell);
   for (std::size_t i = 0; i < s.Cells.size(); i += 3) s.Cells[i] = std::uint8_t(i % 7 + 1);
-  s.CurrentPiece = 4, s.NextPiece = 7, s.ThirdPiece = 1, s.PlacedPiece = 4;
+  s.CurrentPiece = 4, s.NextPiece = 7, s.ThirdPiece = 1, s.PlacedPiece = 2;
   s.Score = 123, s.Level = 2, s.PlayerMoves = 14;
   s.GeneratorPosition = 97;
   for (std::size_t i = 0; i < s.GeneratorWords.size(); ++i)
@@ -63,16 +63,52 @@ void PlayMove(game::Game& g) {
 
 // ---- The format ----
 
+// A game that has ended with its name panel waiting, and scores not yet in the table.
+SavedGame EndedGame() {
+  SavedGame s = SomeGame();
+  s.ending = records::Ending::Named;
+  s.PanelName = "Zed \xe9";
+  s.Waiting = {{90, "Ann"}, {40, ""}, {7, "\xff\xe0 12345678a"}};
+  return s;
+}
+
+// A file of the first version: the same lines but the game's state and the entries.
+std::string VersionOne(const SavedGame& game) {
+  std::string text = records::FormatSavedGame(game);
+  text.replace(0, 16, "calvorin.game 1\n");
+  text.erase(text.find("\ngame ") + 1);
+  char check[16];
+  std::snprintf(check, sizeof check, "%08x", records::Crc32(text));
+  return text + "check " + check + "\n";
+}
+
 TEST(SavedGameFormat, AGameGoesThroughItsFileUnchanged) {
-  const SavedGame game = SomeGame();
-  const std::string text = records::FormatSavedGame(game);
-  std::string why;
-  const auto back = records::ParseSavedGame(Bytes(text), &why);
-  ASSERT_TRUE(back) << why;
-  EXPECT_EQ(*back, game);
-  EXPECT_EQ(text.substr(0, 16), "calvorin.game 1\n");
-  EXPECT_LE(text.size(), records::kMaxSavedGameBytes);
+  SavedGame full = EndedGame();
+  // An ended game's field may be full: six colours in turn, which makes no run.
+  for (std::size_t i = 0; i < full.Cells.size(); ++i) full.Cells[i] = std::uint8_t(i % 6 + 1);
+  SavedGame over = SomeGame();
+  over.ending = records::Ending::Over;
+  over.Waiting = {{1, "-"}};
+  for (const SavedGame& game : {SomeGame(), EndedGame(), over, full}) {
+    const std::string text = records::FormatSavedGame(game);
+    std::string why;
+    const auto back = records::ParseSavedGame(Bytes(text), &why);
+    ASSERT_TRUE(back) << why << "\n" << text.substr(text.find("\ngame "));
+    EXPECT_EQ(*back, game);
+    EXPECT_EQ(text.substr(0, 16), "calvorin.game 2\n");
+    EXPECT_LE(text.size(), records::kMaxSavedGameBytes);
+  }
   EXPECT_EQ(records::Crc32("123456789"), 0xCBF43926u) << "the CRC-32 everyone computes";
+}
+
+// A file the first version wrote still loads: a game between moves, nothing waiting.
+TEST(SavedGameFormat, AFileOfTheFirstVersionLoadsAsAGameBetweenMoves) {
+  const auto back = records::ParseSavedGame(Bytes(VersionOne(EndedGame())));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, SomeGame());
+  std::string full = VersionOne(SomeGame());
+  EXPECT_FALSE(records::ParseSavedGame(Bytes(full.replace(0, 16, "calvorin.game 2\n"))))
+      << "the second version has its game line";
 }
 
 TEST(SavedGameFormat, TheLoaderRefusesAllButItsExactForm) {
@@ -106,7 +142,7 @@ TEST(SavedGameFormat, TheLoaderRefusesAllButItsExactForm) {
   const Case cases[] = {
       {"empty", "", "not a saved game"},
       {"another identity", "calvorin.gam 1\n", "not a saved game"},
-      {"another version", "calvorin.game 2\n" + good.substr(16), "of another version"},
+      {"another version", "calvorin.game 3\n" + good.substr(16), "of another version"},
       {"a version with a leading zero", "calvorin.game 01\n" + good.substr(16), "not a saved game"},
       {"truncated", good.substr(0, good.size() / 2), "truncated"},
       {"without its last line end", good.substr(0, good.size() - 1), "truncated"},
@@ -132,6 +168,32 @@ TEST(SavedGameFormat, TheLoaderRefusesAllButItsExactForm) {
        "the generator"},
       {"a generator of zeros", with("generator", "0" + zeros), "the generator's state is empty"},
       {"a line added", good + "extra 1\n", "truncated"},
+      // What play cannot make between moves: runs vanish as they form, and the piece placed
+      // last left the queue.
+      {"a run down a column", with("field", "111" + std::string(58, '.')), "a run of three"},
+      {"a run across", with("field", "1.....1......1" + std::string(47, '.')), "a run of three"},
+      {"a run with the wild tile", with("field", "171" + std::string(58, '.')), "a run of three"},
+      {"three wild tiles", with("field", "777" + std::string(58, '.')), "a run of three"},
+      {"a run of four", with("field", "." + std::string(4, '3') + std::string(56, '.')),
+       "a run of three"},
+      {"a placed piece of 0 after pieces", with("queue", "4 7 1 0"), "the placed piece"},
+      {"the placed piece still current", with("queue", "4 7 1 4"), "the placed piece"},
+      {"the placed piece still next", with("queue", "4 7 1 7"), "the placed piece"},
+      {"the game line missing",
+       good.substr(0, good.find("\ngame ") + 1) + good.substr(good.find("check ")), "its checksum"},
+      {"a game state of another kind", with("game", "won"), "the game's state"},
+      {"a name panel with a name of a control", with("game", "named 41014"), "the waiting name"},
+      {"a name of 13 characters", with("game", "named " + std::string(26, '4')),
+       "the waiting name"},
+      {"a name panel without a score", records::FormatSavedGame([] {
+         SavedGame s = EndedGame();
+         s.Score = 0;
+         return s;
+       }()),
+       "without a score"},
+      {"an entry of 0", with("game", "over\nentry 0 41"), "a waiting entry"},
+      {"an entry without a name", with("game", "over\nentry 12"), "a waiting entry"},
+      {"an entry before the game line", with("pieces", "14\nentry 12 41"), "the generator"},
   };
   for (const Case& c : cases) {
     std::string why;
@@ -325,11 +387,13 @@ TEST_F(SavedGameWindow, AFileThatCannotBeAGameIsMovedAsideWithOneLineAndTheField
   const Case cases[] = {
       {"truncated", good.substr(0, 700)},
       {"a flipped byte", flipped},
-      {"another version", "calvorin.game 2\n" + good.substr(16)},
+      {"another version", "calvorin.game 3\n" + good.substr(16)},
       {"a cell out of range", formatted([](SavedGame& s) { s.Cells[30] = 9; })},
       {"a queue colour out of range", formatted([](SavedGame& s) { s.NextPiece = 8; })},
       {"level 11", formatted([](SavedGame& s) { s.Level = 11; })},
       {"level 5 after 14 pieces", formatted([](SavedGame& s) { s.Level = 5; })},
+      {"a run of three", formatted([](SavedGame& s) { s.Cells[1] = s.Cells[2] = s.Cells[0]; })},
+      {"a placed piece of 0 after pieces", formatted([](SavedGame& s) { s.PlacedPiece = 0; })},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -353,27 +417,47 @@ TEST_F(SavedGameWindow, AFileThatCannotBeAGameIsMovedAsideWithOneLineAndTheField
   EXPECT_TRUE(FileExists(records::kSavedGameAside));
 }
 
-TEST_F(SavedGameWindow, ASecondCopyStartsWithoutTheFirstsGameAndLeavesItsFileAlone) {
+// A second copy says in one line that it keeps nothing, and once on screen at its first move;
+// once the first copy has ended, its next move claims the file and keeps its game.
+TEST_F(SavedGameWindow, ASecondCopySaysItKeepsNothingAndTakesOverOnceTheFirstHasEnded) {
   platform::Application.Shutdown();  // the copy of the fixture lets go of the folder
   WriteFile(records::kSavedGameFile, records::FormatSavedGame(SomeGame()));
-  records::SavedGameKeeper other_copy;
-  ASSERT_EQ(other_copy.Take(dir.Dir()), records::SavedGameKeeper::Claim::Taken);
+  std::optional<records::SavedGameKeeper> other_copy(std::in_place);
+  ASSERT_EQ(other_copy->Take(dir.Dir()), records::SavedGameKeeper::Claim::Taken);
   testing::internal::CaptureStderr();
   Fresh({1, 1, 1}, true);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "two copies at once are no fault";
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "calvorin: This game is not kept: another Calvorin is running\n");
   EXPECT_TRUE(FieldEmpty());
   EXPECT_FALSE(Form1->Game.state.GameInProgress);
 
-  // It plays a game of its own, and ends it: the first copy's file stays as it was.
+  // It plays a game of its own: the first copy's file stays as it was, and the first move
+  // says for a while that the game is not kept, once.
   Key('P');
   Settle();
+  EXPECT_FALSE(Form1->Label2.Visible()) << "said at the first move, not at the new game";
+  const game::Slot first = FreeCell();
+  ClickCell(first.col, first.row);
+  RunFor(1000);  // the move played out
+  ASSERT_TRUE(Form1->Label2.Visible());
+  EXPECT_EQ(Form1->Label2.Caption(), "This game is not kept: another Calvorin is running");
+  EXPECT_FALSE(PanelShown()) << "no question to answer";
+  RunFor(4000);
+  EXPECT_FALSE(Form1->Label2.Visible());
   PlaceAPiece();
-  Key('P');
-  Settle();
-  Key(platform::VK_RETURN);
-  Settle();
+  EXPECT_FALSE(Form1->Label2.Visible()) << "said once";
   Form1->GameFile.Flush();
   EXPECT_EQ(FileText(), records::FormatSavedGame(SomeGame()));
+
+  // The first copy ends: the next move keeps this copy's game.
+  other_copy.reset();
+  PlaceAPiece();
+  Settle();
+  Form1->GameFile.Flush();
+  const auto kept = records::ParseSavedGame(Bytes(FileText()));
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(*kept, screen::SaveOf(Form1->Game));
+  EXPECT_EQ(kept->PlayerMoves, 3);
 }
 
 }  // namespace
