@@ -101,6 +101,28 @@ TEST(SavedGameFormat, AGameGoesThroughItsFileUnchanged) {
   EXPECT_EQ(records::Crc32("123456789"), 0xCBF43926u) << "the CRC-32 everyone computes";
 }
 
+// The fuzzer's seeds that are good files load, those of both versions, and as what they hold.
+TEST(SavedGameFormat, TheGoodSeedsOfTheFuzzerLoad) {
+  const struct {
+    const char* file;
+    records::Ending ending;
+    std::size_t waiting;
+  } seeds[] = {
+      {"new_game", records::Ending::Playing, 0},    {"mid_game", records::Ending::Playing, 0},
+      {"last_cell", records::Ending::Playing, 0},   {"name_waiting", records::Ending::Named, 2},
+      {"scores_waiting", records::Ending::Over, 1},
+  };
+  for (const auto& seed : seeds) {
+    const std::string text =
+        records_test::ReadAll(std::string(CALVORIN_SAVED_GAME_CORPUS "/") + seed.file);
+    std::string why;
+    const auto game = records::ParseSavedGame(Bytes(text), &why);
+    ASSERT_TRUE(game) << seed.file << ": " << why;
+    EXPECT_EQ(game->ending, seed.ending) << seed.file;
+    EXPECT_EQ(game->Waiting.size(), seed.waiting) << seed.file;
+  }
+}
+
 // A file the first version wrote still loads: a game between moves, nothing waiting.
 TEST(SavedGameFormat, AFileOfTheFirstVersionLoadsAsAGameBetweenMoves) {
   const auto back = records::ParseSavedGame(Bytes(VersionOne(EndedGame())));
@@ -369,6 +391,65 @@ TEST_F(SavedGameWindow, GameOverRemovesTheFile) {
   Form1->GameFile.Flush();
   EXPECT_TRUE(PanelShown());
   EXPECT_FALSE(FileExists(records::kSavedGameFile));
+}
+
+// From Game Over on, the score waits in the file with the name field as typed: a program
+// ended without last words (a kill) shows the name panel again at the next start, and Enter
+// files the score once.
+TEST_F(SavedGameWindow, AScoreWaitingForItsNameOutlivesTheProgramAndIsFiledOnce) {
+  GameWithOneFreeCell({5, 9});
+  Form1->Game.state.Score = 9;
+  PlaceAPiece();
+  ASSERT_TRUE(Form1->Edit1.Visible());
+  auto kept = Kept();
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->ending, records::Ending::Named);
+  EXPECT_EQ(kept->Score, 9);
+  backend->Type(*Form1, "Zed");
+  Settle();
+  kept = Kept();
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->PanelName, "Zed") << "each letter reaches the file";
+  const records::SavedGame ended = *kept;
+
+  Fresh({1, 1, 1}, true);  // no last words: as after kill -9 or a power cut
+  ASSERT_TRUE(Form1->Edit1.Visible()) << "the name panel again";
+  EXPECT_EQ(Form1->Edit1.Text(), "Zed");
+  EXPECT_EQ(Form1->Game.state.Score, 9);
+  EXPECT_FALSE(Form1->Game.state.GameInProgress);
+  EXPECT_EQ(screen::SaveOf(Form1->Game).Cells, ended.Cells) << "over the field it ended on";
+  Key(platform::VK_RETURN);
+  Settle();
+  EXPECT_FALSE(PanelShown());
+  Form1->GameFile.Flush();
+  EXPECT_FALSE(FileExists(records::kSavedGameFile)) << "filed: nothing waits";
+  const records::HighScoreTable one = {{"Zed", "-", "-", "-", "-"}, {9, 0, 0, 0, 0}};
+  EXPECT_EQ(records::LoadHighScores(dir.Dir()), one);
+  Fresh({1, 1, 1}, true);
+  EXPECT_FALSE(PanelShown());
+  EXPECT_EQ(records::LoadHighScores(dir.Dir()), one) << "filed once";
+}
+
+// A score the records' lock kept from its table waits in the file too, and is filed at the
+// next start; the game in progress and the score waiting share the file.
+TEST_F(SavedGameWindow, AScoreWaitingForTheLockIsKeptAndFiledAtTheNextStart) {
+  Key('P');
+  Settle();
+  {
+    const std::lock_guard hold(SavingLock());
+    program.UnsavedScores.push_back({40, "Ann"});
+  }
+  Form1->KeepRecords();
+  auto kept = Kept();
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->ending, records::Ending::Playing);
+  ASSERT_EQ(kept->Waiting.size(), 1u);
+  Fresh({1, 1, 1}, true);
+  EXPECT_TRUE(Form1->Game.state.GameInProgress);
+  EXPECT_EQ(records::LoadHighScores(dir.Dir()).HighNames[0], "Ann");
+  kept = Kept();
+  ASSERT_TRUE(kept);
+  EXPECT_TRUE(kept->Waiting.empty()) << "filed: no longer waiting";
 }
 
 TEST_F(SavedGameWindow, AFileThatCannotBeAGameIsMovedAsideWithOneLineAndTheFieldStartsEmpty) {
