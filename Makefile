@@ -1,6 +1,10 @@
 # Thin wrapper over CMake. `make run` and `make test` do all set-up on a fresh Debian or Ubuntu.
 BUILD      := build
 ASAN_BUILD := build-asan
+TSAN_BUILD := build-tsan
+# The headless tests where threads meet: the last words beside the main thread, the game's
+# writer thread, the records' lock.
+TSAN_TESTS := Commands.TheLastWords*:Commands.ASessionEnding*:Commands.EveryWayOut*:SavedGameWindow.*:SavedGameKeeper.*
 JOBS       ?= $(shell nproc)
 # The end-to-end flows mostly wait on the game's own pace, so twice as many tests run at once
 # as there are cores; the busy ones (the headless shards, memcheck, the flows that start many
@@ -9,7 +13,7 @@ TEST_JOBS  ?= $(shell echo $$(( $(JOBS) * 2 )))
 PREFIX     ?= /usr/local
 
 .PHONY: all build game deps deps-run run install uninstall package test test-release test-asan \
-        assets bench peers memcheck fuzz soak format pot clean
+        test-tsan assets bench peers memcheck fuzz soak format pot clean
 
 all: build
 
@@ -59,7 +63,7 @@ package: game
 $(ASAN_BUILD)/CMakeCache.txt:
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCALVORIN_SANITIZE=ON >/dev/null
 
-test: test-release test-asan
+test: test-release test-asan test-tsan
 
 test-release: build
 	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
@@ -70,6 +74,15 @@ test-release: build
 test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(TEST_JOBS) -LE e2e
+
+$(TSAN_BUILD)/CMakeCache.txt:
+	@cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCALVORIN_TSAN=ON -DBUILD_TESTING=ON >/dev/null
+
+# ThreadSanitizer on the tests where threads meet: only their binary is built.
+test-tsan: deps $(TSAN_BUILD)/CMakeCache.txt
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target calvorin_tests
+	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+	  ./$(TSAN_BUILD)/tests/calvorin_tests --gtest_filter='$(TSAN_TESTS)' --gtest_brief=1
 
 assets: build
 	./$(BUILD)/tools/calvorin-assetgen assets
@@ -110,4 +123,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)

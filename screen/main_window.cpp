@@ -503,6 +503,8 @@ void TForm1::AfterScoreSave() {
 }
 
 void TForm1::Timer5Timer() {
+  // Between moves only: the file then follows a game at rest, never one half played.
+  if (Game.state.Busy) return;
   SaveUnsavedScores(0);  // one try: the window goes on at once
   AfterScoreSave();
 }

@@ -452,6 +452,38 @@ TEST_F(SavedGameWindow, AScoreWaitingForTheLockIsKeptAndFiledAtTheNextStart) {
   EXPECT_TRUE(kept->Waiting.empty()) << "filed: no longer waiting";
 }
 
+// Another copy holds the records' lock: Enter writes nothing and says so once, the score
+// waits in the file beside the next game, and the window tries again until the lock is free.
+TEST_F(SavedGameWindow, AScoreBehindAnotherCopysLockWaitsAndIsFiledOnceItIsFree) {
+  GameWithOneFreeCell({5, 9});
+  Form1->Game.state.Score = 9;
+  PlaceAPiece();
+  ASSERT_TRUE(Form1->Edit1.Visible());
+  Form1->Edit1.SetText("Ann");
+  std::optional<records::FolderLock> other_copy(std::in_place, dir.Dir());
+  ASSERT_TRUE(other_copy->Held());
+  testing::internal::CaptureStderr();
+  Key(platform::VK_RETURN);
+  Settle();
+  Key('P');
+  Settle();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find("the score waits"), std::string::npos) << said;
+  EXPECT_FALSE(FileExists(records::kHighScoreFile)) << "nothing written without the lock";
+  auto kept = Kept();
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->ending, records::Ending::Playing);
+  EXPECT_EQ(kept->Waiting, (std::vector<records::HighScoreEntry>{{9, "Ann"}}));
+  other_copy.reset();
+  RunFor(500);
+  EXPECT_EQ(records::LoadHighScores(dir.Dir()).HighNames[0], "Ann");
+  kept = Kept();
+  ASSERT_TRUE(kept) << "the game in progress stays kept";
+  EXPECT_EQ(kept->ending, records::Ending::Playing);
+  EXPECT_TRUE(kept->Waiting.empty());
+}
+
 TEST_F(SavedGameWindow, AFileThatCannotBeAGameIsMovedAsideWithOneLineAndTheFieldStartsEmpty) {
   const std::string good = records::FormatSavedGame(SomeGame());
   auto formatted = [](auto change) {
