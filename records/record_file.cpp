@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -38,7 +39,8 @@ std::string FolderOf(const std::string& path) {
 
 // A name no other writer uses: our process id and a counter, created with O_EXCL.
 int CreateTemporary(const std::string& path, std::string& tempPath) {
-  static unsigned counter = 0;
+  // The game's writer thread and the main thread both write files.
+  static std::atomic<unsigned> counter{0};
   const auto slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
