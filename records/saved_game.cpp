@@ -199,16 +199,23 @@ void Report(const std::string& text) {
   std::fprintf(stderr, "calvorin: %s\n", text.c_str());
 }
 
-// Leftovers of atomic writes that were cut short: ".calvorin.game.PID.N.tmp".
+// Leftovers of atomic writes that were cut short: ".calvorin.game.PID.N.tmp", and
+// ".caltop.txt.PID.N.tmp" when no copy holds the records' lock (one that holds it may be
+// writing its table right now).
 void RemoveLeftovers(const std::string& dir) {
   DIR* folder = ::opendir(dir.c_str());
   if (!folder) return;
-  const std::string prefix = std::string(".") + kSavedGameFile + ".";
+  LockWait no_wait;
+  no_wait.ms = 0;
+  const FolderLock records_lock(dir, no_wait);
+  std::vector<std::string> prefixes = {std::string(".") + kSavedGameFile + "."};
+  if (records_lock.Held()) prefixes.push_back(std::string(".") + kHighScoreFile + ".");
   while (const dirent* entry = ::readdir(folder)) {
     const std::string_view name = entry->d_name;
-    if (name.size() > prefix.size() + 4 && name.substr(0, prefix.size()) == prefix &&
-        name.substr(name.size() - 4) == ".tmp")
-      ::unlink((dir + std::string(name)).c_str());
+    for (const std::string& prefix : prefixes)
+      if (name.size() > prefix.size() + 4 && name.substr(0, prefix.size()) == prefix &&
+          name.substr(name.size() - 4) == ".tmp")
+        ::unlink((dir + std::string(name)).c_str());
   }
   ::closedir(folder);
 }

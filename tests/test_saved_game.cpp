@@ -245,6 +245,26 @@ TEST(SavedGameKeeper, ASecondKeeperOfTheFolderNeitherReadsNorWritesIt) {
   EXPECT_EQ(records_test::ReadAll(dir.Path(records::kSavedGameFile)), kept);
 }
 
+// The temporary files of writes cut short (a kill, a power cut) go when the folder is
+// claimed: the game's own always, the table's only while no copy holds the records' lock.
+TEST(SavedGameKeeper, TakingTheFolderRemovesWhatWritesCutShortLeft) {
+  for (bool table_locked : {false, true}) {
+    SCOPED_TRACE(table_locked ? "the table's lock held" : "the table's lock free");
+    records_test::TempDir dir;
+    const std::string game_tmp = ".calvorin.game.4242.0.tmp", table_tmp = ".caltop.txt.4242.3.tmp";
+    for (const std::string& name : {game_tmp, table_tmp})
+      records_test::WriteAll(dir.Path(name), "x");
+    records_test::WriteAll(dir.Path("caltop.txt.tmp"), "the player's");
+    std::optional<records::FolderLock> other_copy;
+    if (table_locked) other_copy.emplace(dir.Dir());
+    records::SavedGameKeeper keeper;
+    ASSERT_EQ(keeper.Take(dir.Dir()), records::SavedGameKeeper::Claim::Taken);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path(game_tmp)));
+    EXPECT_EQ(std::filesystem::exists(dir.Path(table_tmp)), table_locked);
+    EXPECT_TRUE(std::filesystem::exists(dir.Path("caltop.txt.tmp"))) << "not one of ours";
+  }
+}
+
 // ---- The rules: exactly the same game after a reload ----
 
 TEST(SavedGameRoundTrip, TheNextThirtyMovesAreThoseOfTheGameWithoutTheReload) {
