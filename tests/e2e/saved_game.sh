@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The game in progress outlives the program. Ended without a question (SIGKILL; with openbox,
 # the window's close and the X server killed), the game starts again showing the same field,
-# preview, score and level, and the next move plays on. Yes on the abort question and Game
-# Over remove its file; a second copy started during a game neither takes the game nor
+# preview, score and level, and the next move plays on. Yes on the abort question removes its
+# file, and so does Game Over once the name of its score is entered; a second copy started during a game neither takes the game nor
 # touches its file.
 # Usage: saved_game.sh PATH/TO/calvorin PATH/TO/calvorin-xwait ASSETS_DIR LAST_CELL_GAME none|openbox
 # LAST_CELL_GAME is a saved game whose one free cell is the middle one, where no line forms.
@@ -157,8 +157,11 @@ if [ "$wm" = none ]; then
   sleep 0.3
   click_until_taken "$(cell 5 9)" >/dev/null || fail "the last cell took no piece"
   "$xwait" 3000 pixel "$panel" || fail "no end-of-game message"
-  wait_for 5 test ! -e "$file" || fail "Game Over left the saved game"
-  echo "Game Over removed the saved game"
+  # Its score makes the empty table: it waits in the file until its name is entered.
+  wait_for 5 grep -q '^game named' "$file" || fail "Game Over did not keep the score waiting"
+  xdotool key Return
+  wait_for 5 test ! -e "$file" || fail "the name entered left the saved game"
+  echo "Game Over kept the score until its name was entered, then removed the saved game"
 else
   # ---- the window's close (Alt+F4 under openbox) ----
   screen
