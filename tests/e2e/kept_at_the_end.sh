@@ -155,11 +155,14 @@ flow_lock_resumed() { lock_flow resume; }
 flow_lock_killed() { lock_flow kill; }
 
 # ---- 3. An end signal during a move that clears a line at level 8 ----
-# Two of the current piece's colour (1) above the free cell (5, 11): a click there clears
-# the column's run of three. Level 8 after 200 pieces.
+# Four of the current piece's colour (1) around the free cell (5, 11), two above it and two
+# up its left diagonal: a click there clears five, and with sound on the move lasts over a
+# second (the flash, then the praise's clip). Level 8 after 200 pieces.
 level8() {
-  local field
-  field=$(printf '%.0s.' $(seq 29))11$(printf '%.0s.' $(seq 30))
+  local field="" i
+  for i in $(seq 0 60); do
+    case $i in 14 | 22 | 29 | 30) field+=1 ;; *) field+=. ;; esac
+  done
   {
     echo "calvorin.game 1"
     echo "field $field"
@@ -172,6 +175,7 @@ level8() {
 }
 signal_flow() { # the signals, as kill's names: TERM or TERM,HUP
   dir=$work/signals && copy "$dir"
+  printf '\1\1\0' >"$dir/calvorin.ini" # sound on: the move's pauses are long
   start_x 1024x768x24 && servers+=("$xvfb_pid")
   local ms sig
   for ms in 0 50 150 300; do
@@ -180,17 +184,19 @@ signal_flow() { # the signals, as kill's names: TERM or TERM,HUP
     ready "$(cell 5 11)" "$(taken 5 7)" "$(taken 5 9)"
     local t0 x=$(cell_x 5 11) y=$(cell_y 5 11)
     xdotool mousemove "$x" "$y" click 1
+    # Counted from the tile placed on screen: the click has reached the game.
+    "$xwait" 3000 pixel "$(taken 5 11)" >/dev/null || fail "the click placed no tile"
     sleep "$(printf '0.%03d' "$ms")"
     t0=$(date +%s%N)
     for sig in ${1//,/ }; do kill -"$sig" "$game_pid"; done
     gone_within_ms 1000 "$game_pid" || fail "$1 $ms ms after the click: alive after 1 s"
-    local took
+    local took status=0
     took=$(ms_since "$t0")
-    wait "$game_pid" 2>/dev/null || true
-    [ "$(value pieces "$dir/calvorin.game")" = 201 ] ||
-      fail "$1 $ms ms after the click: the move is not kept (pieces $(value pieces "$dir/calvorin.game"))"
+    wait "$game_pid" 2>/dev/null || status=$?
+    [ "$(value pieces "$dir/calvorin.game")" = 201 ] && [ "$(value score "$dir/calvorin.game")" = 29 ] ||
+      fail "$1 $ms ms after the click: the move is not kept (pieces $(value pieces "$dir/calvorin.game"), exit $status after $took ms)"
     no_leftovers "$dir" || fail "$1 $ms ms after the click: a temporary file was left"
-    echo "$1 $ms ms after a clearing click: the move kept, ended in $took ms"
+    echo "$1 $ms ms after a clearing click: the move kept, ended in $took ms (status $status)"
   done
 }
 flow_term() { signal_flow TERM; }
@@ -234,7 +240,8 @@ flow_two_copies() {
 }
 
 base=$work
-flows=(name_panel lock_resumed lock_killed term term_hup two_copies)
+# CALVORIN_E2E_FLOWS="term two_copies" runs only those.
+flows=(${CALVORIN_E2E_FLOWS:-name_panel lock_resumed lock_killed term term_hup two_copies})
 flow_pids=()
 for flow in "${flows[@]}"; do
   (
