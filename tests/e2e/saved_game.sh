@@ -37,6 +37,7 @@ cell_y() { echo $((oy + 29 * $2 + 15 + 25)); }
 cell() { echo "$(cell_x "$1" "$2"),$(cell_y "$1" "$2")=$empty"; }
 panel="$((ox + 250 + 20)),$((oy + 210 + 100))=$(hex mesaj.bmp 20,100)"
 yes_button="$((ox + 333 + 10)),$((oy + 326 + 22))=$(hex yes.bmp 10,22)"
+name_field="$((ox + 290 + 220)),$((oy + 299 + 8))=5e0000"
 # Every cell of the field, as free.
 all_cells=()
 for c in 1 2 3 4 5 6 7 8 9; do
@@ -145,6 +146,11 @@ if [ "$wm" = none ]; then
   xdotool key Escape
   "$xwait" 3000 pixel "$panel" "$yes_button" || fail "Esc brought no abort question"
   xdotool key Return
+  # A score the computer's tiles made enters the empty table: it waits for its name.
+  if "$xwait" 1500 pixel "$name_field" 2>/dev/null; then
+    grep -q '^game named' "$file" || fail "the score after Yes does not wait in the file"
+    xdotool key Return
+  fi
   wait_for 5 test ! -e "$file" || fail "Yes left the saved game"
   kill -9 "$game_pid"
   echo "abort: Yes removed the saved game"
