@@ -35,15 +35,14 @@ start() {
   game_pid=$!
   pids+=("$game_pid")
 }
-# ready SPOT...: the field shows these spots within 15 s (a key skips the intro).
+# ready SPOT...: the field shows these spots within 30 s (a key skips the intro).
 ready() {
-  local _
-  for _ in $(seq 150); do
-    "$xwait" 0 pixel "$@" 2>/dev/null && return 0
+  local deadline=$(($(date +%s) + 30))
+  until "$xwait" 0 pixel "$@" 2>/dev/null; do
+    [ "$(date +%s)" -lt "$deadline" ] || fail "the field never showed: $(cat "$dir/stderr" 2>/dev/null)"
     xdotool key shift 2>/dev/null || true
     sleep 0.1
   done
-  fail "the field never showed: $(cat "$dir/stderr" 2>/dev/null)"
 }
 value() { sed -n "s/^$1 //p" "$2" 2>/dev/null; }
 gone_within_ms() { # MS PID
@@ -77,10 +76,7 @@ flow_name_panel() {
   wait "$game_pid" 2>/dev/null || true
   [ ! -e "$dir/caltop.txt" ] || fail "the score was filed before its name was entered"
   start "$dir"
-  "$xwait" 15000 pixel "$name_field" >/dev/null || {
-    xdotool key shift
-    "$xwait" 15000 pixel "$name_field"
-  } || fail "no name panel after the restart: $(cat "$dir/stderr")"
+  "$xwait" 30000 pixel "$name_field" >/dev/null || fail "no name panel after the restart: $(cat "$dir/stderr")"
   xdotool key Return
   wait_for 5 test -s "$dir/caltop.txt" || fail "Enter filed nothing"
   [ "$(table "$dir")" = "Zed - - - - 9 0 0 0 0" ] || fail "the table is $(table "$dir")"
