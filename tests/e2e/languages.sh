@@ -63,7 +63,10 @@ for lang in de_DE.UTF-8 ru_RU.UTF-8 C; do
   labels[$lang]=$(convert "$ref/question.png" -crop "${question[0]}" +repage rgb:- | md5sum)
 
   rm -f "$work/game/"*.ini "$work/game/"*.txt "$work/game/"*.prefs
-  HOME="$work/home" PATH="$work/bin:$PATH" SDL_AUDIODRIVER=dummy in_lang "$work/game/calvorin" 2>"$work/stderr" &
+  # A simple command, so that $! is the game itself (env runs it in its own place), not a
+  # subshell around it that kill would end while the game went on holding its folder.
+  HOME="$work/home" PATH="$work/bin:$PATH" SDL_AUDIODRIVER=dummy env -u LANGUAGE -u LC_ALL \
+    -u LC_MESSAGES LOCPATH="$work/loc" LANG="$lang" "$work/game/calvorin" 2>"$work/stderr" &
   game_pid=$!
   wait_for 30 shot_equals "$ref/question.png" "${captions[@]}" ||
     fail "$lang: the board's captions differ from the catalog's ($(cat "$work/ae") pixels)"
