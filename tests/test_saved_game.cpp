@@ -472,6 +472,27 @@ TEST_F(SavedGameWindow, AScoreWaitingForTheLockIsKeptAndFiledAtTheNextStart) {
   EXPECT_TRUE(kept->Waiting.empty()) << "filed: no longer waiting";
 }
 
+// The end asked during a move (an end signal, the window's close: both a Quit in the queue)
+// lets the move play out at once, without its pauses, and the finished move is kept before
+// the event loop ends.
+TEST_F(SavedGameWindow, AMoveUnderWayWhenTheEndIsAskedPlaysOutAtOnceAndIsKept) {
+  Fresh({1, 1, 1});  // sound on: the move's pauses are long
+  Key('P');
+  Settle();
+  const std::int32_t pieces = Form1->Game.state.PlayerMoves;
+  const game::Slot s = FreeCell();
+  ClickCell(s.col, s.row);
+  backend->Quit();  // behind the click: read inside the move's first pause
+  const std::uint64_t t0 = Now();
+  platform::Application.Run();
+  EXPECT_LT(Now() - t0, 150u) << "no pause waited once the end was asked";
+  EXPECT_FALSE(Form1->Game.state.Busy) << "the move played out";
+  const auto kept = Kept();
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->PlayerMoves, pieces + 1) << "the finished move is in the file";
+  EXPECT_EQ(*kept, screen::SaveOf(Form1->Game));
+}
+
 // Another copy holds the records' lock: Enter writes nothing and says so once, the score
 // waits in the file beside the next game, and the window tries again until the lock is free.
 TEST_F(SavedGameWindow, AScoreBehindAnotherCopysLockWaitsAndIsFiledOnceItIsFree) {
