@@ -3,6 +3,10 @@
 BUILD      := build
 ASAN_BUILD := build-asan
 WIN_BUILD  := build-windows
+TSAN_BUILD := build-tsan
+# The headless tests where threads meet: the last words beside the main thread, the game's
+# writer thread, the records' lock.
+TSAN_TESTS := Commands.TheLastWords*:Commands.ASessionEnding*:Commands.EveryWayOut*:SavedGameWindow.*:SavedGameKeeper.*
 JOBS       ?= $(shell nproc)
 # The end-to-end flows mostly wait on the game's own pace, so twice as many tests run at once
 # as there are cores; the busy ones (the headless shards, memcheck, the flows that start many
@@ -11,7 +15,7 @@ TEST_JOBS  ?= $(shell echo $$(( $(JOBS) * 2 )))
 PREFIX     ?= /usr/local
 
 .PHONY: all build game deps deps-run deps-windows run install uninstall package test test-release \
-        test-asan windows test-windows assets bench peers memcheck fuzz soak format pot clean
+        test-asan test-tsan windows test-windows assets bench peers memcheck fuzz soak format pot clean
 
 all: build
 
@@ -80,7 +84,7 @@ windows: deps-windows
 	@cmake --build $(WIN_BUILD) -j $(JOBS)
 	@ls -l $(WIN_BUILD)/calvorin-*-win64.zip $(WIN_BUILD)/calvorin-*-win64-setup.exe
 
-test: test-release test-asan test-windows
+test: test-release test-asan test-tsan test-windows
 
 # The Windows tree's tests under Wine (its own Wine prefix in $(WIN_BUILD)/), after the
 # Linux tree is built: the end-to-end runs compare the two programs.
@@ -97,6 +101,15 @@ test-release: build
 test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(TEST_JOBS) -LE e2e
+
+$(TSAN_BUILD)/CMakeCache.txt:
+	@cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCALVORIN_TSAN=ON -DBUILD_TESTING=ON >/dev/null
+
+# ThreadSanitizer on the tests where threads meet: only their binary is built.
+test-tsan: deps $(TSAN_BUILD)/CMakeCache.txt
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target calvorin_tests
+	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+	  ./$(TSAN_BUILD)/tests/calvorin_tests --gtest_filter='$(TSAN_TESTS)' --gtest_brief=1
 
 assets: build
 	./$(BUILD)/tools/calvorin-assetgen assets
@@ -139,4 +152,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WIN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(WIN_BUILD)

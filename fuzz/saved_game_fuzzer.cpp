@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the saved game's loader takes any bytes. A game it accepts saves back to the
-// same text, goes into the rules and comes out the same, and plays on without a hang or a
-// fault; one it refuses says why. The same bytes also make a game of their own, which must
-// come back from its file unchanged or be refused.
+// same text, goes into the rules and comes out the same, and a game between moves plays on
+// without a hang or a fault; one it refuses says why. The same bytes also make a game of their own,
+// which must come back from its file unchanged or be refused.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -53,7 +53,12 @@ void CheckAccepted(const records::SavedGame& saved) {
     if (why.empty()) std::abort();
     return;
   }
-  if (!(screen::SaveOf(g) == saved)) std::abort();
+  // The rules hold the game; what waits beside it (a name, the scores) is the window's.
+  records::SavedGame game_alone = saved;
+  if (game_alone.ending == records::Ending::Named) game_alone.ending = records::Ending::Over;
+  game_alone.PanelName.clear();
+  game_alone.Waiting.clear();
+  if (!(screen::SaveOf(g) == game_alone)) std::abort();
   // Three moves on the first free cells: the computer's tiles come from the kept generator.
   for (int move = 0; move < 3 && g.state.GameInProgress; ++move) {
     const std::int32_t moves = g.state.PlayerMoves;
@@ -92,6 +97,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   made.PlayerMoves = input.ConsumeIntegral<std::int32_t>();
   made.GeneratorPosition = input.ConsumeIntegral<std::uint32_t>();
   for (std::uint64_t& word : made.GeneratorWords) word = input.ConsumeIntegral<std::uint64_t>();
+  // How it stands, the name its panel waits with and the scores waiting: any bytes, names
+  // the loader must refuse among them.
+  made.ending = records::Ending(input.ConsumeIntegralInRange<int>(0, 2));
+  if (made.ending == records::Ending::Named) made.PanelName = input.ConsumeRandomLengthString(14);
+  const int waiting = input.ConsumeIntegralInRange<int>(0, 70);
+  for (int i = 0; i < waiting && input.remaining_bytes() > 0; ++i) {
+    const std::int32_t score = input.ConsumeIntegral<std::int32_t>();
+    made.Waiting.push_back({score, input.ConsumeRandomLengthString(14)});
+  }
   const std::string text = records::FormatSavedGame(made);
   if (const auto back = records::ParseSavedGame(Bytes(text))) {
     if (!(*back == made)) std::abort();

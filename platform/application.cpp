@@ -95,7 +95,8 @@ void TApplication::Wait(std::uint32_t ms) {
   const std::uint64_t end = Now() + ms;
   for (;;) {
     ProcessMessages();
-    if (Now() >= end) return;
+    // Once the end is asked, what waits (a move's pauses) plays out at once.
+    if (Now() >= end || terminated_) return;
     std::optional<std::uint64_t> due = NextTimerDue();
     backend_->WaitUntil(due ? std::min(*due, end) : end);
   }

@@ -54,7 +54,8 @@ class TApplication {
   void Run();
   // Handles every pending event, then the timers that are due, then paints what changed.
   void ProcessMessages();
-  // Waits ms milliseconds while messages go on being processed; never returns early.
+  // Waits ms milliseconds while messages go on being processed; returns early only once the
+  // program is to end (Terminate), so that a move under way plays out without its pauses.
   void Wait(std::uint32_t ms);
   void Terminate() { terminated_ = true; }
   bool Terminated() const { return terminated_; }

@@ -141,9 +141,11 @@ void TLabel::Paint(Surface& surface, Rect clip) {
 
 void TEdit::SetText(std::string text) {
   if (text == text_ && caret_ == text_.size()) return;
+  const bool changed = text != text_;
   text_ = std::move(text);
   caret_ = text_.size();
   Changed();
+  if (changed && OnChange) OnChange();
 }
 
 int TEdit::CaretPos() const {
@@ -177,12 +179,14 @@ void TEdit::KeyDown(int key, ShiftState shift) {
         text_.erase(from, caret_ - from);
         caret_ = from;
         Changed();
+        if (OnChange) OnChange();
       }
       break;
     case VK_DELETE:
       if (caret_ < text_.size()) {
         text_.erase(caret_, NextChar(text_, caret_) - caret_);
         Changed();
+        if (OnChange) OnChange();
       }
       break;
     case VK_LEFT:
@@ -228,6 +232,7 @@ void TEdit::TextInput(const std::string& utf8) {
   text_.insert(caret_, typed);
   caret_ += typed.size();
   Changed();
+  if (OnChange) OnChange();
 }
 
 void TEdit::PlaceCaret(int x) {

@@ -199,6 +199,8 @@ class TEdit : public TControl {
   platform::Color Color = Rgb(0xFFFFFF);
   // Sees every key the field gets, repeats included, before the field acts on it.
   TKeyEvent OnKeyDown;
+  // After every change of the text, typed or set.
+  TNotifyEvent OnChange;
 
   void SetFocus();
   bool Focused() const;

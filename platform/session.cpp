@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <thread>
 
 namespace platform {
@@ -33,7 +34,10 @@ constexpr char kSignalled = 's', kStop = 'q';
 // Made once and kept open: a handler that runs late must never write to a descriptor that
 // was closed or given to someone else.
 int g_pipe[2] = {-1, -1};
-volatile sig_atomic_t g_first_signal = 0;  // 0 until the first end signal
+// 0 until the first end signal. Claimed by a compare-and-exchange: two signals on two threads
+// at once must not both pass as the first, and a later one must not take its place.
+std::atomic<int> g_first_signal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may use it");
 // Never destroyed: a process that ends by exit() with the watch still on must not be
 // aborted by a joinable thread's destructor.
 std::thread& g_watcher = *new std::thread;
@@ -42,8 +46,8 @@ std::atomic<void (*)()> g_last_words{nullptr};
 
 void OnEndSignal(int sig) {
   // Asked again: the first request is under way, and a save it started must finish.
-  if (g_first_signal) return;
-  g_first_signal = sig;
+  int none = 0;
+  if (!g_first_signal.compare_exchange_strong(none, sig)) return;
   const int saved = errno;
   [[maybe_unused]] const ssize_t n = write(g_pipe[1], &kSignalled, 1);
   errno = saved;
@@ -73,12 +77,18 @@ void Watch() {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
+    // The deadline counts from the first signal: a byte that comes later (a stray one
+    // written before a stop) does not put it off.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kEndSignalGraceMs);
     for (;;) {
-      const char b = Next(kEndSignalGraceMs);
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      const char b = left.count() > 0 ? Next(int(left.count())) : 0;
       if (b == kStop) return;
       if (b == 0) {
         SayLastWords();
-        _exit(128 + g_first_signal);
+        _exit(128 + g_first_signal.load());
       }
     }
   }
@@ -102,7 +112,7 @@ void WatchEndSignals() {
     fcntl(g_pipe[1], F_SETFL, fcntl(g_pipe[1], F_GETFL) | O_NONBLOCK);
   }
   Drain();
-  g_first_signal = 0;
+  g_first_signal.store(0);
   g_watcher = std::thread(Watch);
 
   struct sigaction sa {};
@@ -128,7 +138,7 @@ void StopWatchingEndSignals() {
 }
 
 int FirstEndSignal() {
-  return g_first_signal;
+  return g_first_signal.load();
 }
 
 void EndWithTheSession(SDL_Window*) {}

@@ -129,12 +129,15 @@ void EnterScore(HighScoreTable& table, std::int32_t score, const std::string& la
 
 bool InsertHighScores(HighScoreTable& table, std::span<const HighScoreEntry> entries,
                       const std::string& dir, std::string* error, std::string* warning,
-                      const LockWait& wait) {
+                      const LockWait& wait, bool* busy) {
   const FolderLock lock(dir.empty() ? "." : dir, wait);
-  // Without the lock the entries are entered all the same: the file is read again just
-  // before the atomic rename, so only a save another copy makes in that instant is lost.
+  if (busy) *busy = lock.Busy();
+  // A copy that holds the lock may have read the file and be about to rename its own over
+  // it: a save now would be lost. Refused by the file system, the lock can never be had, and
+  // the entries are entered all the same: the file is read again just before the atomic
+  // rename, so only a save another copy makes in that instant is lost.
   if (!lock.Problem().empty() && warning)
-    *warning = Say(N_("%s; saved without it"), {lock.Problem()});
+    *warning = lock.Busy() ? lock.Problem() : Say(N_("%s; saved without it"), {lock.Problem()});
   // What another copy saved since we last read counts. A file that is there but cannot be
   // read or is damaged gives nothing to go on, so the table held in memory is used.
   const FileHead head = ReadFileHead(dir + kHighScoreFile, kMaxHighScoreFileBytes + 1);
@@ -144,6 +147,7 @@ bool InsertHighScores(HighScoreTable& table, std::span<const HighScoreEntry> ent
     if (auto stored = ParseHighScores(head.bytes)) table = std::move(*stored);
   for (const HighScoreEntry& e : entries)
     if (MakesTheTable(table, e.score)) EnterScore(table, e.score, e.latin1Name);
+  if (lock.Busy()) return false;
   return SaveHighScores(table, dir, error);
 }
 

@@ -72,18 +72,23 @@ void EnterScore(HighScoreTable& table, std::int32_t score, const std::string& la
 struct HighScoreEntry {
   std::int32_t score = 0;
   std::string latin1Name;
+
+  bool operator==(const HighScoreEntry&) const = default;
 };
 
 // Enters finished games into the table kept in dir. Under an advisory lock on the folder the
 // file is read again, each entry that still makes the table is entered into what it holds,
 // and the result is saved, so copies of the game that share the folder keep each other's
 // entries. table is the table as last read or saved, used in place of a file that is there
-// but unreadable or damaged; it becomes the result, saved or not. Returns false when the save
-// failed; error (when given) then says why. A lock not had within `wait` (another copy holds
-// it, stopped perhaps) or refused by the file system does not stop the save: the file is
-// read, merged and replaced without it, and warning (when given) says so in one line.
+// but unreadable or damaged; it becomes the result, saved or not. Returns false when nothing
+// was saved; error (when given) then says why. A lock not had within `wait` because another
+// copy holds it (stopped perhaps, between its read and its rename) writes nothing: busy (when
+// given) is set, warning says why in one line, and table still shows the entries; the caller
+// tries again later. A lock the file system refuses (flock on some NFS homes) does not stop
+// the save: the file is read, merged and replaced without it, and warning says so.
 bool InsertHighScores(HighScoreTable& table, std::span<const HighScoreEntry> entries,
                       const std::string& dir, std::string* error = nullptr,
-                      std::string* warning = nullptr, const LockWait& wait = {});
+                      std::string* warning = nullptr, const LockWait& wait = {},
+                      bool* busy = nullptr);
 
 }  // namespace records

@@ -75,12 +75,33 @@ void CopyRecordsOver(const std::string& programDir, const RecordFolders& to) {
   const File files[] = {{kOptionsFile, to.options, kMaxOptionsBytes},
                         {kPrefsFile, to.options, kMaxPrefsBytes},
                         {kHighScoreFile, to.scores, kMaxHighScoreFileBytes}};
-  // Once per folder: only into a folder that does not exist yet and that this call makes.
-  // A folder that is there was given its files before, or holds what the player left, a
-  // table deleted on purpose included.
+  // Once per folder, decided by the folder's own marker rather than by whether it exists
+  // (the data folder is made at the first start, for the lock of the game in progress): a
+  // folder that was copied into, or that holds a record already, is never copied into, so a
+  // file the player deleted there stays deleted.
+  const auto present = [](const std::string& path) {
+    return ReadFileHead(path, 0).status != FileHead::Status::Missing;
+  };
   for (const std::string* folder : {&to.options, &to.scores}) {
     if (*folder == programDir || (folder == &to.scores && to.scores == to.options)) continue;
-    if (!sys::NotThere(*folder)) continue;  // there, or cannot tell
+    const std::string marker = *folder + kCopiedOverMarker;
+    const auto mark = [&] {
+      const std::string from = "copied over from " + programDir + "\n";
+      WriteFileAtomically(
+          marker, std::span(reinterpret_cast<const std::uint8_t*>(from.data()), from.size()));
+    };
+    const auto holds_records = [&] {
+      for (const File& f : files)
+        if (f.folder == *folder && present(*folder + f.name)) return true;
+      return false;
+    };
+    if (present(marker)) continue;
+    // Records there already are the player's: marked, so that deleting them later brings
+    // nothing back.
+    if (holds_records()) {
+      mark();
+      continue;
+    }
     std::vector<std::pair<std::string, FileHead>> copies;
     for (const File& f : files) {
       if (f.folder != *folder) continue;
@@ -89,10 +110,12 @@ void CopyRecordsOver(const std::string& programDir, const RecordFolders& to) {
         copies.emplace_back(*folder + f.name, std::move(source));
     }
     if (copies.empty()) continue;  // nothing to take over: the folder waits for a first save
-    // Of two copies starting at once, the one whose mkdir makes the folder copies.
-    const std::string parent = folder->substr(0, folder->find_last_of('/', folder->size() - 2));
-    if (!MakeFolders(parent + "/") || sys::MakeFolder(*folder) != 0) continue;
+    if (!MakeFolders(*folder)) continue;
+    // Of two copies starting at once, the first to lock the folder copies.
+    const FolderLock lock(*folder);
+    if (present(marker) || holds_records()) continue;
     for (const auto& [target, source] : copies) WriteFileAtomically(target, source.bytes);
+    mark();
   }
 }
 

@@ -35,12 +35,16 @@ RecordFolders ChooseRecordFolders(const std::string& programDir, bool installed,
 // True when files can be created in dir (for this process's real user).
 bool FolderWritable(const std::string& dir);
 
+// Written into a folder the records were copied into, with the folder they came from.
+inline constexpr const char* kCopiedOverMarker = "calvorin.copied-over";
+
 // Gives the XDG folders the records a copy left beside itself, once: into each folder of `to`
-// that does not exist yet, it makes the folder and copies there, whole or not at all, each of
-// calvorin.ini, calvorin.prefs (the options' folder) and caltop.txt (the scores' folder) that
-// can be read in programDir and is no larger than a record file may be. A folder that exists
-// is never copied into, so a file the player deleted there stays deleted. A folder with
-// nothing to copy is not made. Does nothing for a folder that is programDir.
+// that holds neither kCopiedOverMarker nor any of its records, it makes the folder if need be
+// and copies there, whole or not at all, each of calvorin.ini, calvorin.prefs (the options'
+// folder) and caltop.txt (the scores' folder) that can be read in programDir and is no larger
+// than a record file may be, then writes the marker. A folder with the marker or a record is
+// never copied into, so a file the player deleted there stays deleted. A folder with nothing
+// to copy is not made. Does nothing for a folder that is programDir.
 void CopyRecordsOver(const std::string& programDir, const RecordFolders& to);
 
 // Makes dir and any missing parents (new ones readable by the player only, as the XDG base

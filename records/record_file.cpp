@@ -3,6 +3,7 @@
 #include "records/record_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -37,7 +38,8 @@ std::string FolderOf(const std::string& path) {
 
 // A name no other writer uses: our process id and a counter, created with O_EXCL.
 int CreateTemporary(const std::string& path, std::string& tempPath) {
-  static unsigned counter = 0;
+  // The game's writer thread and the main thread both write files.
+  static std::atomic<unsigned> counter{0};
   const auto slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -131,6 +133,7 @@ FolderLock::FolderLock(const std::string& folder, const LockWait& wait) {
       return;
     }
     if (waited >= wait.ms) {
+      busy_ = true;
       // TRANSLATORS: why the records could not be locked; %s is a number of milliseconds.
       fail(Say(N_("another copy of the game has held it for %s ms"), {std::to_string(wait.ms)}));
       return;

@@ -54,13 +54,15 @@ class FolderLock {
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
   bool Held() const { return held_; }
+  // Not held because another copy held it for the whole wait.
+  bool Busy() const { return busy_; }
   // Why a lock on a folder that opened is not held, as "could not lock FOLDER: reason";
   // empty when it is held or the folder did not open.
   const std::string& Problem() const { return problem_; }
 
  private:
   int fd_ = -1;
-  bool held_ = false;
+  bool held_ = false, busy_ = false;
   std::string problem_;
 };
 

@@ -129,18 +129,79 @@ bool ParseGenerator(std::string_view text, SavedGame& game) {
   return true;
 }
 
+// A name: '-' for the empty one, else its Latin-1 bytes in hex, each one a name may hold.
+void AppendName(std::string& out, const std::string& latin1) {
+  if (latin1.empty()) out += '-';
+  for (char ch : latin1) AppendHex(out, std::uint8_t(ch), 2);
+}
+
+std::optional<std::string> ParseName(std::string_view text) {
+  if (text == "-") return std::string();
+  if (text.empty() || text.size() % 2 || text.size() > 2 * kMaxSavedName) return std::nullopt;
+  std::string name;
+  for (std::size_t i = 0; i < text.size(); i += 2) {
+    const auto byte = ParseHex(text.substr(i, 2), 2);
+    if (!byte || !IsLatin1Name(char32_t(*byte))) return std::nullopt;
+    name += char(*byte);
+  }
+  return name;
+}
+
+// The cells in the file's order as (column, row) of the field: column c holds the rows from
+// |c - 5| + 1 to 17 - |c - 5|, every other one.
+constexpr std::array<std::array<int, 2>, kSavedCells> MakeCellPlaces() {
+  std::array<std::array<int, 2>, kSavedCells> places{};
+  std::size_t i = 0;
+  for (int c = 1; c <= 9; ++c) {
+    const int d = c < 5 ? 5 - c : c - 5;
+    for (int r = d + 1; r <= 17 - d; r += 2) places[i++] = {c, r};
+  }
+  return places;
+}
+constexpr auto kCellPlaces = MakeCellPlaces();
+
+// Whether three cells in a row along one of the field's axes match one colour, the wild
+// tile (7) matching every colour: play clears such a run as soon as it forms.
+bool HoldsARun(const std::array<std::uint8_t, kSavedCells>& cells) {
+  std::uint8_t grid[10][18] = {};  // 0 off the field or free
+  for (std::size_t i = 0; i < kSavedCells; ++i)
+    grid[kCellPlaces[i][0]][kCellPlaces[i][1]] = cells[i] == kFreeCell ? 0 : cells[i];
+  constexpr int kAxes[3][2] = {{0, 2}, {1, -1}, {1, 1}};
+  const auto at = [&](int c, int r) {
+    return c >= 1 && c <= 9 && r >= 1 && r <= 17 ? grid[c][r] : 0;
+  };
+  for (const auto& place : kCellPlaces)
+    for (const auto& axis : kAxes)
+      for (int k = 1; k <= 6; ++k) {
+        int n = 0;
+        for (; n < 3; ++n) {
+          const std::uint8_t code = at(place[0] + n * axis[0], place[1] + n * axis[1]);
+          if (code != k && code != 7) break;
+        }
+        if (n == 3) return true;
+      }
+  return false;
+}
+
 void Report(const std::string& text) {
   std::fprintf(stderr, "calvorin: %s\n", text.c_str());
 }
 
-// Leftovers of atomic writes that were cut short: ".calvorin.game.PID.N.tmp".
+// Leftovers of atomic writes that were cut short: ".calvorin.game.PID.N.tmp", and
+// ".caltop.txt.PID.N.tmp" when no copy holds the records' lock (one that holds it may be
+// writing its table right now).
 void RemoveLeftovers(const std::string& dir) {
-  const std::string prefix = std::string(".") + kSavedGameFile + ".";
+  LockWait no_wait;
+  no_wait.ms = 0;
+  const FolderLock records_lock(dir, no_wait);
+  std::vector<std::string> prefixes = {std::string(".") + kSavedGameFile + "."};
+  if (records_lock.Held()) prefixes.push_back(std::string(".") + kHighScoreFile + ".");
   for (const std::string& entry : sys::Entries(dir)) {
     const std::string_view name = entry;
-    if (name.size() > prefix.size() + 4 && name.substr(0, prefix.size()) == prefix &&
-        name.substr(name.size() - 4) == ".tmp")
-      sys::Remove(dir + entry);
+    for (const std::string& prefix : prefixes)
+      if (name.size() > prefix.size() + 4 && name.substr(0, prefix.size()) == prefix &&
+          name.substr(name.size() - 4) == ".tmp")
+        sys::Remove(dir + entry);
   }
 }
 
@@ -166,6 +227,17 @@ std::string FormatSavedGame(const SavedGame& game) {
     text += ' ';
     AppendHex(text, word, 16);
   }
+  text += "\ngame ";
+  if (game.ending == Ending::Playing) text += "playing";
+  if (game.ending == Ending::Over) text += "over";
+  if (game.ending == Ending::Named) {
+    text += "named ";
+    AppendName(text, game.PanelName);
+  }
+  for (const HighScoreEntry& entry : game.Waiting) {
+    text += "\nentry " + std::to_string(entry.score) + ' ';
+    AppendName(text, entry.latin1Name);
+  }
   text += '\n';
   const std::uint32_t check = Crc32(text);
   text += "check ";
@@ -190,7 +262,7 @@ std::optional<SavedGame> ParseSavedGame(std::span<const std::uint8_t> bytes, std
   if (head.substr(0, kIdentity.size()) != kIdentity) return refuse(N_("not a saved game"));
   const auto version = ParseCount(head.substr(kIdentity.size()), kMaxCount);
   if (!version) return refuse(N_("not a saved game"));
-  if (*version != kSavedGameVersion) return refuse(N_("of another version"));
+  if (*version != 1 && *version != kSavedGameVersion) return refuse(N_("of another version"));
 
   // The checksum line closes the file and covers everything above it.
   if (text.empty() || text.back() != '\n') return refuse(N_("truncated"));
@@ -208,8 +280,7 @@ std::optional<SavedGame> ParseSavedGame(std::span<const std::uint8_t> bytes, std
   Lines lines(body.substr(first_lf + 1));
   const auto field = lines.Take("field");
   if (!field || !ParseField(*field, game)) return refuse(N_("a cell of the field is out of range"));
-  if (std::find(game.Cells.begin(), game.Cells.end(), kFreeCell) == game.Cells.end())
-    return refuse(N_("the field is full"));
+  const bool full = std::find(game.Cells.begin(), game.Cells.end(), kFreeCell) == game.Cells.end();
   const auto queue = lines.Take("queue");
   if (!queue || !ParseQueue(*queue, game))
     return refuse(N_("a colour of the queue is out of range"));
@@ -228,6 +299,10 @@ std::optional<SavedGame> ParseSavedGame(std::span<const std::uint8_t> bytes, std
   const auto pieces_value = pieces ? ParseCount(*pieces, kMaxCount) : std::nullopt;
   if (!pieces_value) return refuse(N_("the count of pieces is out of range"));
   game.PlayerMoves = *pieces_value;
+  // The piece placed last left the queue as the next two moved up: never one of them.
+  if (game.PlayerMoves > 0 && (game.PlacedPiece == 0 || game.PlacedPiece == game.CurrentPiece ||
+                               game.PlacedPiece == game.NextPiece))
+    return refuse("the placed piece cannot follow its queue");
   const auto generator = lines.Take("generator");
   if (!generator || !ParseGenerator(*generator, game))
     return refuse(N_("the generator's state is malformed"));
@@ -235,6 +310,33 @@ std::optional<SavedGame> ParseSavedGame(std::span<const std::uint8_t> bytes, std
   if (std::count_if(game.GeneratorWords.begin(), game.GeneratorWords.end(),
                     [](std::uint64_t w) { return w != 0; }) < 2)
     return refuse(N_("the generator's state is empty"));
+  if (*version > 1) {
+    const auto ending = lines.Take("game");
+    if (!ending) return refuse(N_("the game's state is missing"));
+    if (*ending == "over") {
+      game.ending = Ending::Over;
+    } else if (ending->substr(0, 6) == "named ") {
+      const auto name = ParseName(ending->substr(6));
+      if (!name) return refuse(N_("the waiting name is malformed"));
+      game.ending = Ending::Named;
+      game.PanelName = *name;
+    } else if (*ending != "playing") {
+      return refuse(N_("the game's state is malformed"));
+    }
+    while (const auto entry = lines.Take("entry")) {
+      const auto words = Words(*entry);
+      const auto score = words.size() == 2 ? ParseCount(words[0], kMaxCount) : std::nullopt;
+      const auto name = words.size() == 2 ? ParseName(words[1]) : std::nullopt;
+      if (!score || *score == 0 || !name) return refuse(N_("a waiting entry is malformed"));
+      if (game.Waiting.size() == kMaxWaitingEntries) return refuse(N_("too many entries wait"));
+      game.Waiting.push_back({*score, *name});
+    }
+  }
+  if (game.ending == Ending::Playing && full) return refuse(N_("the field is full"));
+  if (HoldsARun(game.Cells)) return refuse(N_("a run of three stands on the field"));
+  // Only a score that makes the table opens the name panel.
+  if (game.ending == Ending::Named && game.Score == 0)
+    return refuse(N_("the name panel waits without a score"));
   if (!lines.AtEnd()) return refuse(N_("a line is out of place"));
   return game;
 }

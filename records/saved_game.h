@@ -9,8 +9,15 @@
 //   queue CURRENT NEXT THIRD PLACED      colours 1..7; PLACED is 0 before the first piece
 //   score N / level N / pieces N         decimal, no sign, no leading zeros
 //   generator POSITION WORD...           0..312, then 312 words of 16 hex digits
+//   game playing | game over | game named NAME
+//                                        between moves; ended; ended with the name panel
+//                                        waiting, NAME the text of its field
+//   entry SCORE NAME                     0..kMaxWaitingEntries lines: scores entered but not
+//                                        yet in caltop.txt
 //   check 8 hex digits
-// Every line ends with LF. The loader takes exactly this and nothing else.
+// NAME is Latin-1 in hex digits, two a byte, or '-' for the empty name. Every line ends with
+// LF. The loader takes exactly this and nothing else, and still takes version 1, which has
+// neither the game line nor entries: a game between moves.
 #pragma once
 
 #include <array>
@@ -23,6 +30,9 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
+
+#include "records/highscores.h"
 
 namespace records {
 
@@ -31,7 +41,10 @@ inline constexpr const char* kSavedGameFile = "calvorin.game";
 inline constexpr const char* kSavedGameAside = "calvorin.game.bad";
 // Locked by the one copy of the program that keeps the folder's saved game.
 inline constexpr const char* kSavedGameLock = "calvorin.game.lock";
-inline constexpr int kSavedGameVersion = 1;
+inline constexpr int kSavedGameVersion = 2;
+// Far above what a session leaves waiting: anything more is damaged.
+inline constexpr std::size_t kMaxWaitingEntries = 64;
+inline constexpr std::size_t kMaxSavedName = 12;  // characters, as the name field takes
 // Far above what the format can hold (about 5.5 KB): anything larger is damaged.
 inline constexpr std::size_t kMaxSavedGameBytes = 16 * 1024;
 
@@ -39,13 +52,23 @@ inline constexpr std::size_t kSavedCells = 61;
 inline constexpr std::size_t kGeneratorWords = 312;
 inline constexpr std::uint8_t kFreeCell = 255;
 
-// A game between moves, as the file holds it.
+// How the kept game stands.
+enum class Ending : std::uint8_t {
+  Playing,  // between moves
+  Over,     // ended; kept only for the entries that wait
+  Named,    // ended, the name panel waiting with PanelName in its field
+};
+
+// A game between moves, or ended, as the file holds it.
 struct SavedGame {
   std::array<std::uint8_t, kSavedCells> Cells{};  // 1..7 a tile, kFreeCell a free cell
   std::uint8_t CurrentPiece = 0, NextPiece = 0, ThirdPiece = 0, PlacedPiece = 0;
   std::int32_t Score = 0, Level = 1, PlayerMoves = 0;
   std::uint32_t GeneratorPosition = 0;
   std::array<std::uint64_t, kGeneratorWords> GeneratorWords{};
+  Ending ending = Ending::Playing;
+  std::string PanelName;                // Latin-1; with Ending::Named only
+  std::vector<HighScoreEntry> Waiting;  // scores not yet in the table's file, in their order
 
   bool operator==(const SavedGame&) const = default;
 };
@@ -55,8 +78,10 @@ std::string FormatSavedGame(const SavedGame& game);
 
 // The game the bytes hold, or nullopt with why (when given) set to a short reason: another
 // identity or version, a checksum that does not match, a line missing, out of order, malformed
-// or out of range, or a game that cannot be in progress (no free cell, a queue whose three
-// colours are not distinct, a generator with fewer than two non-zero words).
+// or out of range, or a state play cannot make: no free cell in a game between moves, a run
+// of three or more on the field (runs vanish as they form), a queue whose three colours are
+// not distinct, a placed piece missing or among the two coming ones once pieces were placed,
+// a generator with fewer than two non-zero words, a name panel without a score.
 std::optional<SavedGame> ParseSavedGame(std::span<const std::uint8_t> bytes,
                                         std::string* why = nullptr);
 

@@ -92,6 +92,16 @@ void TForm1::BindCommands() {
     SetWindowed(!Windowed());
   };
   Edit1.OnKeyDown = [this](int& key, ShiftState shift) { Edit1KeyDown(key, shift); };
+  // The name as typed so far waits on disk with its score: a kill keeps it.
+  Edit1.OnChange = [this] {
+    if (!Edit1.Visible()) return;
+    {
+      const std::lock_guard hold(SavingLock());
+      if (!Waiting.open) return;
+      Waiting.latin1Name = platform::Utf8ToLatin1(Edit1.Text()).value_or(std::string());
+    }
+    KeepRecords();
+  };
   // Names are stored as single bytes: a letter Latin-1 cannot hold goes in as the nearest
   // letters it can, so the field shows what the table will keep.
   const records::CyrillicScheme scheme = platform::CatalogLanguage() == "uk"
@@ -246,14 +256,21 @@ void TForm1::ExitCommand() {
 }
 
 void TForm1::EnterHighScore() {
-  // Entered once, however many ways the session ends and on whichever thread the last words
-  // run: the check, the entry and the field's hiding are one step.
-  const std::lock_guard hold(SavingLock());
-  if (!Edit1.Visible()) return;
-  // The field accepts only Latin-1 characters, so the conversion always succeeds.
-  const std::string name = platform::Utf8ToLatin1(Edit1.Text()).value_or(std::string());
-  ::EnterHighScore(Game.state.Score, name);
+  std::string name;
+  {
+    // Entered once, however many ways the session ends and on whichever thread the last
+    // words run: the check and the entry are one step, and the last words may have filed it.
+    const std::lock_guard hold(SavingLock());
+    if (!Edit1.Visible()) return;
+    if (Waiting.open) {
+      Waiting.open = false;
+      // The field takes only what Latin-1 can hold, so the conversion always succeeds.
+      name = platform::Utf8ToLatin1(Edit1.Text()).value_or(std::string());
+      ::EnterHighScore(Game.state.Score, name);
+    }
+  }
   Edit1.Hide();
+  AfterScoreSave();
   // The next controller's player on this machine is offered it.
   if (!name.empty() && name != program.prefs.LastName) {
     program.prefs.LastName = name;
@@ -421,10 +438,15 @@ void TForm1::FormKeyDown(int& Key, ShiftState shift) {
 
 void TForm1::SaveWaitingScore() {
   const std::lock_guard hold(SavingLock());
-  if (Edit1.Visible())
-    EnterHighScore();  // saves the unsaved entries with it
-  else
+  if (Waiting.open) {
+    Waiting.open = false;
+    ::EnterHighScore(Waiting.score, Waiting.latin1Name, records::kLockWaitMs);  // and the rest
+  } else {
     SaveUnsavedScores();
+  }
+  // What could not be saved waits in the game's file for the next start.
+  KeepRecords();
+  GameFile.Flush();
 }
 
 void TForm1::Edit1KeyDown(int& Key, ShiftState) {

@@ -32,6 +32,10 @@ namespace {
 // itself; one line of 13-pixel bold, at most 457 pixels wide.
 constexpr const char* kSizeMessage = N_("Minimum video mode required is 800x600 !");
 constexpr const char* kDepthMessage = N_("Minimum color quality is 16 bits per pixel !");
+// TRANSLATORS: on the terminal, and for a few seconds in the start-up status line over the
+// field (one line of 13-pixel bold, at most 457 pixels wide): a second copy of the game keeps
+// none of its games while the first runs.
+constexpr const char* kNotKeptMessage = N_("This game is not kept: another Calvorin is running");
 
 // The panel's text and the name field's, as designed and in the clear view: white stands
 // at more than 12 : 1 on the panel's red and the field's darker red.
@@ -155,6 +159,13 @@ void TForm1::LoadComponents() {
     RememberPlace();
     if (!Windowed() || Application.backend().CaptionHeight(*this) > 0 || ++CaptionAsks >= 20)
       CaptionTimer.SetEnabled(false);
+  };
+  Timer5.SetInterval(200);
+  Timer5.OnTimer = [this] { Timer5Timer(); };
+  Timer6.SetInterval(4000);
+  Timer6.OnTimer = [this] {
+    Label2.Hide();
+    Timer6.SetEnabled(false);
   };
 }
 
@@ -419,7 +430,26 @@ void TForm1::MakeReady() {
   nr(Game.state.Score, scorul, 10);
   nr(Game.state.Level, nivelul, 2);
   Timer1.SetEnabled(false);
+  bool changed = false;
+  {
+    const std::lock_guard hold(SavingLock());
+    KeptGame = screen::SaveOf(Game);
+    // Scores the last run left waiting are filed now, before a kept name panel asks again.
+    changed = !program.UnsavedScores.empty();
+    if (changed) SaveUnsavedScores(kWindowLockWaitMs);
+    if (Waiting.open && !records::MakesTheTable(program.highscores, Waiting.score)) {
+      Waiting.open = false;  // others entered better scores meanwhile
+      changed = true;
+    }
+  }
+  // The file is left as it is unless it must change.
+  if (changed) AfterScoreSave();
   Game.state.Busy = false;
+  // A score whose name the last run was asking for: the panel again, the field as it was.
+  if (Waiting.open) {
+    RestoredName = Waiting.latin1Name;
+    Game.AnnounceGameOver();
+  }
 }
 
 void TForm1::SkipIntro() {
@@ -449,7 +479,11 @@ bool TForm1::ResumeSavedGame() {
     case records::SavedGameKeeper::Claim::Taken:
       break;
     case records::SavedGameKeeper::Claim::HeldByAnotherCopy:
-      return false;  // this copy plays without keeping its games; the other's stays its own
+      // This copy plays without keeping its games until the other ends; the other's stays
+      // its own.
+      AnotherCopyKeeps = true;
+      std::fprintf(stderr, "calvorin: %s\n", _(kNotKeptMessage));
+      return false;
     case records::SavedGameKeeper::Claim::Failed: {
       // TRANSLATORS: a line on the terminal; %s is the reason, as the system gives it.
       std::fprintf(stderr, "calvorin: %s\n",
@@ -458,7 +492,20 @@ bool TForm1::ResumeSavedGame() {
     }
   }
   const records::SavedGameKeeper::Loaded loaded = GameFile.Load();
-  if (loaded.game && screen::ResumeGame(Game, *loaded.game, &why)) return true;
+  if (loaded.game) {
+    const std::lock_guard hold(SavingLock());
+    for (const records::HighScoreEntry& e : loaded.game->Waiting)
+      program.UnsavedScores.push_back(e);
+  }
+  // An ended game is shown again only while its name panel waits.
+  if (loaded.game && loaded.game->ending == records::Ending::Over) return false;
+  if (loaded.game && screen::ResumeGame(Game, *loaded.game, &why)) {
+    if (loaded.game->ending == records::Ending::Named) {
+      const std::lock_guard hold(SavingLock());
+      Waiting = {true, loaded.game->Score, loaded.game->PanelName};
+    }
+    return true;
+  }
   if (loaded.game)
     GameFile.SetAside(why);
   else if (!loaded.refused.empty())
@@ -466,11 +513,74 @@ bool TForm1::ResumeSavedGame() {
   return false;
 }
 
+void TForm1::TakeGameFileOver() {
+  if (!AnotherCopyKeeps) return;
+  if (GameFile.Take(program.ScoresDir) == records::SavedGameKeeper::Claim::Taken) {
+    AnotherCopyKeeps = false;
+    // The other copy has ended. What it left waiting is filed from here; its game gives way
+    // to this one's.
+    const records::SavedGameKeeper::Loaded loaded = GameFile.Load();
+    if (!loaded.game) return;
+    const std::lock_guard hold(SavingLock());
+    for (const records::HighScoreEntry& e : loaded.game->Waiting)
+      program.UnsavedScores.push_back(e);
+    if (loaded.game->ending == records::Ending::Named)
+      program.UnsavedScores.push_back({loaded.game->Score, loaded.game->PanelName});
+    if (!program.UnsavedScores.empty()) SaveUnsavedScores(kWindowLockWaitMs);
+    return;
+  }
+  if (NotKeptSaid || !Game.state.GameInProgress || Game.state.PlayerMoves == 0) return;
+  NotKeptSaid = true;
+  // Too long for the message panel, and no question: the status line says it for a while
+  // over the field, and lets clicks through to the cells beneath.
+  Label2.SetCaption(_(kNotKeptMessage));
+  Label2.ClickThrough = true;
+  Label2.Show();
+  Timer6.SetEnabled(true);
+}
+
 void TForm1::GameAtRest() {
-  if (Game.state.GameInProgress)
-    GameFile.Keep(screen::SaveOf(Game));
-  else
+  TakeGameFileOver();
+  {
+    const std::lock_guard hold(SavingLock());
+    KeptGame = screen::SaveOf(Game);
+    // The score waits on disk from the moment the game ends, before the panel asks a name.
+    if (!Game.state.GameInProgress && records::MakesTheTable(program.highscores, Game.state.Score))
+      Waiting = {true, Game.state.Score,
+                 platform::Utf8ToLatin1(PadPlaying ? PadName() : OfferedName()).value_or("")};
+  }
+  KeepRecords();
+}
+
+void TForm1::KeepRecords() {
+  const std::lock_guard hold(SavingLock());
+  records::SavedGame record = KeptGame;
+  if (record.ending == records::Ending::Over && Waiting.open) {
+    record.ending = records::Ending::Named;
+    record.PanelName = Waiting.latin1Name;
+  }
+  record.Waiting = program.UnsavedScores;
+  if (record.ending == records::Ending::Over && record.Waiting.empty())
     GameFile.Forget();
+  else
+    GameFile.Keep(record);
+}
+
+void TForm1::AfterScoreSave() {
+  KeepRecords();
+  Timer5.SetEnabled(program.ScoresWaitForLock);
+}
+
+void TForm1::Timer5Timer() {
+  // Between moves only: the file then follows a game at rest, never one half played.
+  if (Game.state.Busy) return;
+  SaveUnsavedScores(0);  // one try: the window goes on at once
+  AfterScoreSave();
+}
+
+std::string TForm1::OfferedName() const {
+  const std::string& best = program.highscores.HighNames[0];
+  return best != "-" ? platform::Latin1ToUtf8(best) : Edit1.Text();
 }
 
 void TForm1::ApplyClearView() {
@@ -603,12 +713,17 @@ void TForm1::ShowMessagePanel(int kind, const std::string& text, bool askName) {
   Label1.Show();
   if (askName) {
     // The best player's name is offered; an empty table leaves what was typed last time. A
-    // controller's player, who cannot type, is offered a name of this machine's.
-    const std::string& best = program.highscores.HighNames[0];
-    if (PadPlaying)
-      Edit1.SetText(PadName());
-    else if (best != "-")
-      Edit1.SetText(platform::Latin1ToUtf8(best));
+    // panel kept at the last run's end shows its field as it was. A controller's player, who
+    // cannot type, is offered a name of this machine's.
+    Edit1.SetText(RestoredName ? platform::Latin1ToUtf8(*RestoredName)
+                  : PadPlaying ? PadName()
+                               : OfferedName());
+    RestoredName.reset();
+    {
+      const std::lock_guard hold(SavingLock());
+      Waiting = {true, Game.state.Score, platform::Utf8ToLatin1(Edit1.Text()).value_or("")};
+    }
+    KeepRecords();
     Edit1.Show();
     Edit1.SetFocus();
   }

@@ -88,6 +88,8 @@ class TForm1 : public platform::TForm, public game::View {
   // title bar: it tells that a moment after the window is framed, with no event of its own.
   platform::TTimer CaptionTimer;
   int CaptionAsks = 0;
+  platform::TTimer Timer5;  // tries again the scores that wait for another copy's lock, 200 ms
+  platform::TTimer Timer6;  // hides the notice that the game is not kept, 4000 ms
 
   // The sound clips, each holding its WAV image for the whole run.
   media::TWavePlayer welcome{this}, byebye{this}, click{this}, click2{this}, mesa{this},
@@ -96,8 +98,22 @@ class TForm1 : public platform::TForm, public game::View {
 
   // The game: the field, the queue, the values and the generator. This window hosts it.
   game::Game Game{*this};
-  // Its file: the game in progress, written after every finished move, read at start-up.
+  // Its file: the game in progress, written after every finished move, read at start-up; with
+  // it what must not be lost once the game has ended (the score the name panel waits to
+  // file, the scores not yet in the table's file).
   records::SavedGameKeeper GameFile;
+  // What the last words save, copied here on the main thread whenever it changes and read
+  // under SavingLock from any thread, so that they touch no control: the score the name
+  // panel waits to file with the text of its field, and the game as last handed to its file.
+  struct NameWaiting {
+    bool open = false;
+    std::int32_t score = 0;
+    std::string latin1Name;
+  } Waiting;
+  records::SavedGame KeptGame;
+  // Another copy kept the folder's game when this one started: this one keeps none of its
+  // games until that copy has ended.
+  bool AnotherCopyKeeps = false;
   std::int32_t IntroTick = 0;  // how far start-up has come
   // The last step of the start-up sequence that has run: a press runs steps ahead of the
   // ticks.
@@ -144,6 +160,7 @@ class TForm1 : public platform::TForm, public game::View {
   void Timer2Timer();  // one frame of the preview scroll
   void Timer3Timer();  // hides the praise labels
   void Timer4Timer();  // one more step of the cursor while the stick is held
+  void Timer5Timer();  // the waiting scores tried again
 
   // Waits ms milliseconds while the window goes on handling its messages.
   void delay(std::uint32_t ms);
@@ -171,8 +188,12 @@ class TForm1 : public platform::TForm, public game::View {
   void ShowPraise(const std::string& bonus_text, const std::string& praise_text) override;
   void ShowMessagePanel(int kind, const std::string& text, bool askName) override;
   void HideMessagePanel() override;
-  // Keeps the game in progress in its file, or removes the file once the game has ended.
+  // Keeps the game in progress in its file, or once the game has ended the score that waits
+  // for its name; removes the file when nothing is left to keep.
   void GameAtRest() override;
+  // Hands the file the game as last kept, the name panel waiting and the scores not yet in
+  // the table's file; removes it when the game has ended and nothing waits. Any thread.
+  void KeepRecords();
   bool SoundOn() const override;
   bool ShowNext() const override;
   std::int32_t HighScore(int place) const override;
@@ -223,8 +244,10 @@ class TForm1 : public platform::TForm, public game::View {
   void Edit1KeyDown(int& Key, platform::ShiftState Shift);
   // The session ends, whatever way (Exit, the window manager's close, a signal, the display
   // lost, an X error): a score waiting in the name panel is entered under the name the field
-  // holds, and saved with every entry whose save had failed. Touches no window, so it may run
-  // after the display is gone, and holds SavingLock, so it may run on another thread.
+  // holds, and saved with every entry whose save had failed; what still cannot be saved is
+  // written to the game's file, and every write handed to it is done before it returns.
+  // Reads only the copies in Waiting and KeptGame and touches no window, so it may run after
+  // the display is gone; holds SavingLock, so it may run on another thread.
   void SaveWaitingScore();
 
   // Writes the options file beside the program.
@@ -280,6 +303,15 @@ class TForm1 : public platform::TForm, public game::View {
   // the best name in the table, else "Player" in the player's language (in English where
   // that language's word is no Latin-1 name). UTF-8.
   std::string PadName() const;
+  // After a save of the table: the file follows, and a save that waits is tried again.
+  void AfterScoreSave();
+  // The name the name panel offers: the best player's, else the one typed last.
+  std::string OfferedName() const;
+  // In a copy that keeps none of its games: claims the file once the other copy has ended,
+  // and says once, at the first move, that the game is not kept.
+  void TakeGameFileOver();
+  std::optional<std::string> RestoredName;  // the field's text of a name panel kept at the end
+  bool NotKeptSaid = false;
   void LoadComponents();
   // Takes the folder's saved game for this copy and puts it into Game; a file that cannot
   // be a game is moved aside. True when a game was resumed.

@@ -28,22 +28,37 @@ std::recursive_mutex& SavingLock() {
   return lock;
 }
 
-void SaveUnsavedScores() {
+void SaveUnsavedScores(int lock_wait_ms) {
   const std::lock_guard hold(SavingLock());
+  program.ScoresWaitForLock = false;
   if (program.UnsavedScores.empty()) return;
   std::string error, warning;
+  bool busy = false;
   records::HighScoreTable table = program.StoredHighScores;
   records::MakeFolders(program.ScoresDir);
-  const bool saved =
-      records::InsertHighScores(table, program.UnsavedScores, program.ScoresDir, &error, &warning);
-  if (!warning.empty()) Report(warning);
+  records::LockWait wait;
+  wait.ms = lock_wait_ms;
+  const bool saved = records::InsertHighScores(table, program.UnsavedScores, program.ScoresDir,
+                                               &error, &warning, wait, &busy);
   program.highscores = table;
   if (saved) {
     program.StoredHighScores = table;
     program.UnsavedScores.clear();
-  } else {
-    Report(error);
+    program.WaitSaid = false;
+    return;
   }
+  if (busy) {
+    // Tried again and again until the other copy lets go: said once.
+    program.ScoresWaitForLock = true;
+    // TRANSLATORS: a line on the terminal; %s says which folder's lock another copy holds.
+    if (!program.WaitSaid)
+      Report(platform::Formatted(_("%s; the score waits and is saved when the other copy lets go"),
+                                 warning));
+    program.WaitSaid = true;
+    return;
+  }
+  if (!warning.empty()) Report(warning);
+  Report(error);
 }
 
 void UseFolder(const std::string& dir) {
@@ -242,11 +257,11 @@ void LoadHighScores() {
   if (program.UnsavedScores.empty())
     program.highscores = program.StoredHighScores = records::LoadHighScores(program.ScoresDir);
   else
-    SaveUnsavedScores();  // reads the file again too
+    SaveUnsavedScores(kWindowLockWaitMs);  // reads the file again too
 }
 
-void EnterHighScore(std::int32_t score, const std::string& latin1Name) {
+void EnterHighScore(std::int32_t score, const std::string& latin1Name, int lock_wait_ms) {
   const std::lock_guard hold(SavingLock());
   program.UnsavedScores.push_back({score, latin1Name});
-  SaveUnsavedScores();
+  SaveUnsavedScores(lock_wait_ms);
 }

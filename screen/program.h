@@ -38,6 +38,9 @@ struct ProgramState {
   // Finished games whose save failed: entered again at every later save or reread, so that
   // no reread drops them, until a save succeeds.
   std::vector<records::HighScoreEntry> UnsavedScores;
+  // The last save found another copy holding the records' lock: it is tried again soon.
+  bool ScoresWaitForLock = false;
+  bool WaitSaid = false;  // the wait was said on stderr, once until a save succeeds
   platform::Spawner Spawn = platform::SpawnDetached;  // tests put a recorder here
   // What the windows do when the clear view switches; the main window sets it.
   std::function<void()> ClearViewChanged;
@@ -131,13 +134,18 @@ inline bool ClearView() {
 // Reads the high-score file into the shared table, with the entries whose save failed
 // entered again.
 void LoadHighScores();
+// How long a save from the window waits for another copy's lock: the window must go on
+// answering, and a save that waits is tried again soon. The end of a session waits
+// records::kLockWaitMs.
+inline constexpr int kWindowLockWaitMs = 50;
 // Enters a finished game into the table beside the program and saves it, keeping what other
 // copies of the game saved meanwhile. A failed save says so in one line on stderr and keeps
-// the entry in memory.
-void EnterHighScore(std::int32_t score, const std::string& latin1Name);
-// Enters the finished games whose save failed into the table as the file holds it now, and
-// saves; nothing when there are none. A failed save says so and keeps them.
-void SaveUnsavedScores();
+// the entry in memory; so does a lock another copy holds (ScoresWaitForLock is then set).
+void EnterHighScore(std::int32_t score, const std::string& latin1Name,
+                    int lock_wait_ms = kWindowLockWaitMs);
+// Enters the finished games whose save failed or waits into the table as the file holds it
+// now, and saves; nothing when there are none. A failed save says so and keeps them.
+void SaveUnsavedScores(int lock_wait_ms = records::kLockWaitMs);
 // Held around every change of the high-score table and its file, so that the last words,
 // which may run on another thread when the program ends abruptly, never meet a save halfway.
 std::recursive_mutex& SavingLock();

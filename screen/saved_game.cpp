@@ -46,6 +46,7 @@ records::SavedGame SaveOf(const game::Game& g) {
   const game::GeneratorState generator = g.Generator();
   saved.GeneratorPosition = generator.position;
   std::copy(generator.words.begin(), generator.words.end(), saved.GeneratorWords.begin());
+  saved.ending = g.state.GameInProgress ? records::Ending::Playing : records::Ending::Over;
   return saved;
 }
 
@@ -72,7 +73,7 @@ bool ResumeGame(game::Game& g, const records::SavedGame& saved, std::string* why
   g.state.Level = saved.Level;
   g.state.PlayerMoves = saved.PlayerMoves;
   g.state.ClearedCount = 0;
-  g.state.GameInProgress = true;
+  g.state.GameInProgress = saved.ending == records::Ending::Playing;
   return true;
 }
 

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <thread>
 
 #include "commands_app.h"
 #include "platform/keys.h"
+#include "platform/session.h"
 #include "platform/utf8.h"
 #include "screen/links.h"
 
@@ -787,6 +790,46 @@ TEST_F(Commands, ASessionEndingWithTheNamePanelOpenEntersTheScore) {
     EXPECT_EQ(File("caltop.txt"), records::FormatHighScores(one));
     Form1->SaveWaitingScore();
     EXPECT_EQ(File("caltop.txt"), records::FormatHighScores(one)) << "entered once";
+  }
+}
+
+// The last words run on another thread (the deadline after an end signal) while the main
+// thread goes on typing into the name field: they read only the copy the main thread hands
+// over under the lock and touch no control, so the ThreadSanitizer build finds no race. The
+// score is filed once, under the name as typed up to then.
+TEST_F(Commands, TheLastWordsOnAnotherThreadRaceNothingWhileTheNameIsTyped) {
+  const std::string name = "Abcdefghijkl";
+  for (std::size_t at : {std::size_t(0), std::size_t(5), name.size()}) {
+    SCOPED_TRACE(testing::Message() << "the last words after " << at << " letters");
+    Fresh({0, 1, 1});
+    GameWithOneFreeCell(kFreeCell);
+    Form1->Game.state.Score = 120;
+    ClickCell(kFreeCell.col, kFreeCell.row);
+    Settle();
+    ASSERT_TRUE(Form1->Edit1.Visible());
+    Form1->Edit1.SetText("");
+    platform::SetLastWords([] { Form1->SaveWaitingScore(); });
+    std::atomic<bool> go{false};
+    std::thread watcher([&] {
+      while (!go) std::this_thread::yield();
+      platform::SayLastWords();
+    });
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      if (i == at) go = true;
+      backend->Type(*Form1, name.substr(i, 1));
+      platform::Application.ProcessMessages();
+    }
+    go = true;
+    watcher.join();
+    platform::SetLastWords(nullptr);
+    Key(platform::VK_RETURN);  // the main thread's own entry finds it filed
+    Settle();
+    Form1->SaveWaitingScore();  // and main's last step
+    const records::HighScoreTable table = records::LoadHighScores(dir.Dir());
+    EXPECT_EQ(table.HighScores[0], 120);
+    EXPECT_EQ(table.HighScores[1], 0) << "filed once";
+    EXPECT_EQ(name.rfind(table.HighNames[0], 0), 0u) << table.HighNames[0];
+    EXPECT_GE(table.HighNames[0].size(), std::min(at, name.size()) > 0 ? 1u : 0u);
   }
 }
 

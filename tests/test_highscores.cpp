@@ -291,64 +291,72 @@ TEST_F(HighScoreFileTest, TwoCopiesWithStaleTablesKeepBothEntries) {
   EXPECT_EQ(records_test::ReadAll(File()), before);
 }
 
-// Another copy of the game, a real process, holds the folder's lock: waiting on us, or
-// stopped with SIGSTOP (Ctrl+Z). This copy waits for the lock no longer than the bound (on
-// its own clock, counted here), says so in one line, and saves its entry all the same; the
-// holder, let go, enters its own into what this copy saved: both end up in the table.
+// Another copy holds the lock between its read of the table and its rename (stopped there,
+// or slow to reach the disk): a save waits its bound (its own clock, counted here), says so
+// in one line and writes nothing, so the holder's rename cannot drop its entry. Tried again
+// once the holder is gone, resumed to its rename or killed, it enters its entry into what
+// the file then holds: no entry is lost.
 TEST_F(HighScoreFileTest, ALockHeldByAnotherCopyNeitherFreezesNorLosesAnEntry) {
-  for (bool stopped : {false, true}) {
-    SCOPED_TRACE(stopped ? "the holder is stopped" : "the holder waits");
+  for (bool killed : {false, true}) {
+    SCOPED_TRACE(killed ? "the holder is killed" : "the holder is resumed");
     std::filesystem::remove(File());
-    int held[2], go[2];
+    int held[2];
     ASSERT_EQ(pipe(held), 0);
-    ASSERT_EQ(pipe(go), 0);
     const pid_t holder = fork();
     ASSERT_GE(holder, 0);
     if (holder == 0) {
-      {
-        const FolderLock lock(dir.Dir());
-        if (!lock.Held() || write(held[1], "h", 1) != 1) _exit(2);
-        char b = 0;
-        if (stopped ? raise(SIGSTOP) != 0 : read(go[0], &b, 1) != 1) _exit(3);
-      }
-      HighScoreTable mine;
-      const HighScoreEntry entry{90, "Ben"};
-      _exit(InsertHighScores(mine, std::span(&entry, 1), dir.Dir()) ? 0 : 4);
+      const FolderLock lock(dir.Dir());
+      HighScoreTable mine = LoadHighScores(dir.Dir());
+      if (!lock.Held() || write(held[1], "h", 1) != 1) _exit(2);
+      if (raise(SIGSTOP) != 0) _exit(3);  // between the read and the rename
+      EnterScore(mine, 90, "Ben");
+      _exit(SaveHighScores(mine, dir.Dir()) ? 0 : 4);
     }
     char b = 0;
     ASSERT_EQ(read(held[0], &b, 1), 1) << "the holder took no lock";
-    if (stopped) {
-      int status = 0;
-      ASSERT_EQ(waitpid(holder, &status, WUNTRACED), holder);
-      ASSERT_TRUE(WIFSTOPPED(status));
-    }
+    int status = 0;
+    ASSERT_EQ(waitpid(holder, &status, WUNTRACED), holder);
+    ASSERT_TRUE(WIFSTOPPED(status));
     int waited_ms = 0;
     LockWait wait;
     wait.pause = [&](int ms) { waited_ms += ms; };
     std::string error, warning;
+    bool busy = false;
     const HighScoreEntry entry{120, "Ann"};
     // On its own thread, so that a lock wait without end fails the test instead of hanging it.
     auto insert = std::async(std::launch::async, [&] {
-      return InsertHighScores(highscores, std::span(&entry, 1), dir.Dir(), &error, &warning, wait);
+      return InsertHighScores(highscores, std::span(&entry, 1), dir.Dir(), &error, &warning, wait,
+                              &busy);
     });
     const bool returned = insert.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
-    const HighScoreTable first = LoadHighScores(dir.Dir());
-    if (stopped) kill(holder, SIGCONT);
-    ASSERT_EQ(write(go[1], "g", 1), 1);
+    if (!returned) kill(holder, SIGKILL);
     ASSERT_TRUE(returned) << "the save waited for the lock without end";
-    EXPECT_TRUE(insert.get()) << error;
+    EXPECT_FALSE(insert.get()) << "nothing is written without the lock";
+    EXPECT_TRUE(busy);
+    EXPECT_EQ(error, "");
     EXPECT_EQ(waited_ms, kLockWaitMs);
     EXPECT_EQ(warning, "could not lock " + dir.Dir() +
                            ": another copy of the game has held it for " +
-                           std::to_string(kLockWaitMs) + " ms; saved without it");
-    EXPECT_EQ(first.HighNames[0], "Ann") << "saved while the other copy held the lock";
-    int status = 0;
+                           std::to_string(kLockWaitMs) + " ms");
+    EXPECT_FALSE(std::filesystem::exists(File()));
+    EXPECT_EQ(highscores.HighNames[0], "Ann") << "the table shown holds the entry";
+    kill(holder, killed ? SIGKILL : SIGCONT);
     ASSERT_EQ(waitpid(holder, &status, 0), holder);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    const HighScoreTable both = LoadHighScores(dir.Dir());
-    EXPECT_EQ(both.HighNames[0], "Ann");
-    EXPECT_EQ(both.HighNames[1], "Ben");
-    for (int fd : {held[0], held[1], go[0], go[1]}) close(fd);
+    if (!killed) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    // The entry, still waiting, is tried again: the lock is free now.
+    warning.clear();
+    ASSERT_TRUE(InsertHighScores(highscores, std::span(&entry, 1), dir.Dir(), &error, &warning,
+                                 wait, &busy))
+        << error;
+    EXPECT_FALSE(busy);
+    EXPECT_EQ(warning, "");
+    const HighScoreTable after = LoadHighScores(dir.Dir());
+    EXPECT_EQ(after.HighNames[0], "Ann");
+    EXPECT_EQ(after.HighNames[1], killed ? "-" : "Ben");
+    for (int fd : held) close(fd);
+    highscores = {};
   }
 }
 

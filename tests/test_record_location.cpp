@@ -99,8 +99,9 @@ TEST(RecordLocation, MakeFoldersMakesEveryMissingParentForThePlayerOnly) {
 }
 
 // A portable copy whose folder held records, given new XDG folders: each folder is given
-// the files once, when it is made; a folder that is there already is never copied into, so
-// what the player deleted there stays deleted.
+// the files once; a folder that holds a record or was copied into before is never copied
+// into, so what the player deleted there stays deleted. A folder made empty by an earlier
+// run (the data folder, for the lock of the game in progress) is copied into.
 TEST(RecordLocation, RecordsBesideTheProgramAreCopiedOverOnce) {
   const std::string options("\0\1\1", 3), prefs = "clear_view=1\n";
   HighScoreTable table;
@@ -110,11 +111,13 @@ TEST(RecordLocation, RecordsBesideTheProgramAreCopiedOverOnce) {
   struct Case {
     const char* what;
     bool optionsThere, scoresThere;  // already in the XDG folders
+    bool emptyFolders = false;       // both folders there, empty
   };
   const Case cases[] = {
       {"neither there: all three copied", false, false},
       {"options there: only the scores copied", true, false},
       {"both there: nothing copied", true, true},
+      {"both folders there and empty: all three copied", false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -123,6 +126,9 @@ TEST(RecordLocation, RecordsBesideTheProgramAreCopiedOverOnce) {
     WriteAll(prog.Path(kPrefsFile), prefs);
     WriteAll(prog.Path(kHighScoreFile), scores);
     const RecordFolders to{home.Dir() + "config/calvorin/", home.Dir() + "data/calvorin/"};
+    if (c.emptyFolders) {
+      ASSERT_TRUE(MakeFolders(to.options) && MakeFolders(to.scores));
+    }
     if (c.optionsThere) {
       ASSERT_TRUE(MakeFolders(to.options));
       WriteAll(to.options + kOptionsFile, "mine");

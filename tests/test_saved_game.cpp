@@ -28,7 +28,7 @@ SavedGame SomeGame() {
   SavedGame s;
   s.Cells.fill(records::kFreeCell);
   for (std::size_t i = 0; i < s.Cells.size(); i += 3) s.Cells[i] = std::uint8_t(i % 7 + 1);
-  s.CurrentPiece = 4, s.NextPiece = 7, s.ThirdPiece = 1, s.PlacedPiece = 4;
+  s.CurrentPiece = 4, s.NextPiece = 7, s.ThirdPiece = 1, s.PlacedPiece = 2;
   s.Score = 123, s.Level = 2, s.PlayerMoves = 14;
   s.GeneratorPosition = 97;
   for (std::size_t i = 0; i < s.GeneratorWords.size(); ++i)
@@ -64,16 +64,74 @@ void PlayMove(game::Game& g) {
 
 // ---- The format ----
 
+// A game that has ended with its name panel waiting, and scores not yet in the table.
+SavedGame EndedGame() {
+  SavedGame s = SomeGame();
+  s.ending = records::Ending::Named;
+  s.PanelName = "Zed \xe9";
+  s.Waiting = {{90, "Ann"}, {40, ""}, {7, "\xff\xe0 12345678a"}};
+  return s;
+}
+
+// A file of the first version: the same lines but the game's state and the entries.
+std::string VersionOne(const SavedGame& game) {
+  std::string text = records::FormatSavedGame(game);
+  text.replace(0, 16, "calvorin.game 1\n");
+  text.erase(text.find("\ngame ") + 1);
+  char check[16];
+  std::snprintf(check, sizeof check, "%08x", records::Crc32(text));
+  return text + "check " + check + "\n";
+}
+
 TEST(SavedGameFormat, AGameGoesThroughItsFileUnchanged) {
-  const SavedGame game = SomeGame();
-  const std::string text = records::FormatSavedGame(game);
-  std::string why;
-  const auto back = records::ParseSavedGame(Bytes(text), &why);
-  ASSERT_TRUE(back) << why;
-  EXPECT_EQ(*back, game);
-  EXPECT_EQ(text.substr(0, 16), "calvorin.game 1\n");
-  EXPECT_LE(text.size(), records::kMaxSavedGameBytes);
+  SavedGame full = EndedGame();
+  // An ended game's field may be full: six colours in turn, which makes no run.
+  for (std::size_t i = 0; i < full.Cells.size(); ++i) full.Cells[i] = std::uint8_t(i % 6 + 1);
+  SavedGame over = SomeGame();
+  over.ending = records::Ending::Over;
+  over.Waiting = {{1, "-"}};
+  for (const SavedGame& game : {SomeGame(), EndedGame(), over, full}) {
+    const std::string text = records::FormatSavedGame(game);
+    std::string why;
+    const auto back = records::ParseSavedGame(Bytes(text), &why);
+    ASSERT_TRUE(back) << why << "\n" << text.substr(text.find("\ngame "));
+    EXPECT_EQ(*back, game);
+    EXPECT_EQ(text.substr(0, 16), "calvorin.game 2\n");
+    EXPECT_LE(text.size(), records::kMaxSavedGameBytes);
+  }
   EXPECT_EQ(records::Crc32("123456789"), 0xCBF43926u) << "the CRC-32 everyone computes";
+}
+
+// The fuzzer's seeds that are good files load, those of both versions, and as what they hold.
+TEST(SavedGameFormat, TheGoodSeedsOfTheFuzzerLoad) {
+  const struct {
+    const char* file;
+    records::Ending ending;
+    std::size_t waiting;
+  } seeds[] = {
+      {"new_game", records::Ending::Playing, 0},    {"mid_game", records::Ending::Playing, 0},
+      {"last_cell", records::Ending::Playing, 0},   {"name_waiting", records::Ending::Named, 2},
+      {"scores_waiting", records::Ending::Over, 1},
+  };
+  for (const auto& seed : seeds) {
+    const std::string text =
+        records_test::ReadAll(std::string(CALVORIN_SAVED_GAME_CORPUS "/") + seed.file);
+    std::string why;
+    const auto game = records::ParseSavedGame(Bytes(text), &why);
+    ASSERT_TRUE(game) << seed.file << ": " << why;
+    EXPECT_EQ(game->ending, seed.ending) << seed.file;
+    EXPECT_EQ(game->Waiting.size(), seed.waiting) << seed.file;
+  }
+}
+
+// A file the first version wrote still loads: a game between moves, nothing waiting.
+TEST(SavedGameFormat, AFileOfTheFirstVersionLoadsAsAGameBetweenMoves) {
+  const auto back = records::ParseSavedGame(Bytes(VersionOne(EndedGame())));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, SomeGame());
+  std::string full = VersionOne(SomeGame());
+  EXPECT_FALSE(records::ParseSavedGame(Bytes(full.replace(0, 16, "calvorin.game 2\n"))))
+      << "the second version has its game line";
 }
 
 TEST(SavedGameFormat, TheLoaderRefusesAllButItsExactForm) {
@@ -107,7 +165,7 @@ TEST(SavedGameFormat, TheLoaderRefusesAllButItsExactForm) {
   const Case cases[] = {
       {"empty", "", "not a saved game"},
       {"another identity", "calvorin.gam 1\n", "not a saved game"},
-      {"another version", "calvorin.game 2\n" + good.substr(16), "of another version"},
+      {"another version", "calvorin.game 3\n" + good.substr(16), "of another version"},
       {"a version with a leading zero", "calvorin.game 01\n" + good.substr(16), "not a saved game"},
       {"truncated", good.substr(0, good.size() / 2), "truncated"},
       {"without its last line end", good.substr(0, good.size() - 1), "truncated"},
@@ -133,6 +191,32 @@ TEST(SavedGameFormat, TheLoaderRefusesAllButItsExactForm) {
        "the generator"},
       {"a generator of zeros", with("generator", "0" + zeros), "the generator's state is empty"},
       {"a line added", good + "extra 1\n", "truncated"},
+      // What play cannot make between moves: runs vanish as they form, and the piece placed
+      // last left the queue.
+      {"a run down a column", with("field", "111" + std::string(58, '.')), "a run of three"},
+      {"a run across", with("field", "1.....1......1" + std::string(47, '.')), "a run of three"},
+      {"a run with the wild tile", with("field", "171" + std::string(58, '.')), "a run of three"},
+      {"three wild tiles", with("field", "777" + std::string(58, '.')), "a run of three"},
+      {"a run of four", with("field", "." + std::string(4, '3') + std::string(56, '.')),
+       "a run of three"},
+      {"a placed piece of 0 after pieces", with("queue", "4 7 1 0"), "the placed piece"},
+      {"the placed piece still current", with("queue", "4 7 1 4"), "the placed piece"},
+      {"the placed piece still next", with("queue", "4 7 1 7"), "the placed piece"},
+      {"the game line missing",
+       good.substr(0, good.find("\ngame ") + 1) + good.substr(good.find("check ")), "its checksum"},
+      {"a game state of another kind", with("game", "won"), "the game's state"},
+      {"a name panel with a name of a control", with("game", "named 41014"), "the waiting name"},
+      {"a name of 13 characters", with("game", "named " + std::string(26, '4')),
+       "the waiting name"},
+      {"a name panel without a score", records::FormatSavedGame([] {
+         SavedGame s = EndedGame();
+         s.Score = 0;
+         return s;
+       }()),
+       "without a score"},
+      {"an entry of 0", with("game", "over\nentry 0 41"), "a waiting entry"},
+      {"an entry without a name", with("game", "over\nentry 12"), "a waiting entry"},
+      {"an entry before the game line", with("pieces", "14\nentry 12 41"), "the generator"},
   };
   for (const Case& c : cases) {
     std::string why;
@@ -160,6 +244,26 @@ TEST(SavedGameKeeper, ASecondKeeperOfTheFolderNeitherReadsNorWritesIt) {
   second.Forget();
   second.Flush();
   EXPECT_EQ(records_test::ReadAll(dir.Path(records::kSavedGameFile)), kept);
+}
+
+// The temporary files of writes cut short (a kill, a power cut) go when the folder is
+// claimed: the game's own always, the table's only while no copy holds the records' lock.
+TEST(SavedGameKeeper, TakingTheFolderRemovesWhatWritesCutShortLeft) {
+  for (bool table_locked : {false, true}) {
+    SCOPED_TRACE(table_locked ? "the table's lock held" : "the table's lock free");
+    records_test::TempDir dir;
+    const std::string game_tmp = ".calvorin.game.4242.0.tmp", table_tmp = ".caltop.txt.4242.3.tmp";
+    for (const std::string& name : {game_tmp, table_tmp})
+      records_test::WriteAll(dir.Path(name), "x");
+    records_test::WriteAll(dir.Path("caltop.txt.tmp"), "the player's");
+    std::optional<records::FolderLock> other_copy;
+    if (table_locked) other_copy.emplace(dir.Dir());
+    records::SavedGameKeeper keeper;
+    ASSERT_EQ(keeper.Take(dir.Dir()), records::SavedGameKeeper::Claim::Taken);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path(game_tmp)));
+    EXPECT_EQ(std::filesystem::exists(dir.Path(table_tmp)), table_locked);
+    EXPECT_TRUE(std::filesystem::exists(dir.Path("caltop.txt.tmp"))) << "not one of ours";
+  }
 }
 
 // ---- The rules: exactly the same game after a reload ----
@@ -310,6 +414,118 @@ TEST_F(SavedGameWindow, GameOverRemovesTheFile) {
   EXPECT_FALSE(FileExists(records::kSavedGameFile));
 }
 
+// From Game Over on, the score waits in the file with the name field as typed: a program
+// ended without last words (a kill) shows the name panel again at the next start, and Enter
+// files the score once.
+TEST_F(SavedGameWindow, AScoreWaitingForItsNameOutlivesTheProgramAndIsFiledOnce) {
+  GameWithOneFreeCell({5, 9});
+  Form1->Game.state.Score = 9;
+  PlaceAPiece();
+  ASSERT_TRUE(Form1->Edit1.Visible());
+  auto kept = Kept();
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->ending, records::Ending::Named);
+  EXPECT_EQ(kept->Score, 9);
+  backend->Type(*Form1, "Zed");
+  Settle();
+  kept = Kept();
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->PanelName, "Zed") << "each letter reaches the file";
+  const records::SavedGame ended = *kept;
+
+  Fresh({1, 1, 1}, true);  // no last words: as after kill -9 or a power cut
+  ASSERT_TRUE(Form1->Edit1.Visible()) << "the name panel again";
+  EXPECT_EQ(Form1->Edit1.Text(), "Zed");
+  EXPECT_EQ(Form1->Game.state.Score, 9);
+  EXPECT_FALSE(Form1->Game.state.GameInProgress);
+  EXPECT_EQ(screen::SaveOf(Form1->Game).Cells, ended.Cells) << "over the field it ended on";
+  Key(platform::VK_RETURN);
+  Settle();
+  EXPECT_FALSE(PanelShown());
+  Form1->GameFile.Flush();
+  EXPECT_FALSE(FileExists(records::kSavedGameFile)) << "filed: nothing waits";
+  const records::HighScoreTable one = {{"Zed", "-", "-", "-", "-"}, {9, 0, 0, 0, 0}};
+  EXPECT_EQ(records::LoadHighScores(dir.Dir()), one);
+  Fresh({1, 1, 1}, true);
+  EXPECT_FALSE(PanelShown());
+  EXPECT_EQ(records::LoadHighScores(dir.Dir()), one) << "filed once";
+}
+
+// A score the records' lock kept from its table waits in the file too, and is filed at the
+// next start; the game in progress and the score waiting share the file.
+TEST_F(SavedGameWindow, AScoreWaitingForTheLockIsKeptAndFiledAtTheNextStart) {
+  Key('P');
+  Settle();
+  {
+    const std::lock_guard hold(SavingLock());
+    program.UnsavedScores.push_back({40, "Ann"});
+  }
+  Form1->KeepRecords();
+  auto kept = Kept();
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->ending, records::Ending::Playing);
+  ASSERT_EQ(kept->Waiting.size(), 1u);
+  Fresh({1, 1, 1}, true);
+  EXPECT_TRUE(Form1->Game.state.GameInProgress);
+  EXPECT_EQ(records::LoadHighScores(dir.Dir()).HighNames[0], "Ann");
+  kept = Kept();
+  ASSERT_TRUE(kept);
+  EXPECT_TRUE(kept->Waiting.empty()) << "filed: no longer waiting";
+}
+
+// The end asked during a move (an end signal, the window's close: both a Quit in the queue)
+// lets the move play out at once, without its pauses, and the finished move is kept before
+// the event loop ends.
+TEST_F(SavedGameWindow, AMoveUnderWayWhenTheEndIsAskedPlaysOutAtOnceAndIsKept) {
+  Fresh({1, 1, 1});  // sound on: the move's pauses are long
+  Key('P');
+  Settle();
+  const std::int32_t pieces = Form1->Game.state.PlayerMoves;
+  const game::Slot s = FreeCell();
+  ClickCell(s.col, s.row);
+  backend->Quit();  // behind the click: read inside the move's first pause
+  const std::uint64_t t0 = Now();
+  platform::Application.Run();
+  EXPECT_LT(Now() - t0, 150u) << "no pause waited once the end was asked";
+  EXPECT_FALSE(Form1->Game.state.Busy) << "the move played out";
+  const auto kept = Kept();
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->PlayerMoves, pieces + 1) << "the finished move is in the file";
+  EXPECT_EQ(*kept, screen::SaveOf(Form1->Game));
+}
+
+// Another copy holds the records' lock: Enter writes nothing and says so once, the score
+// waits in the file beside the next game, and the window tries again until the lock is free.
+TEST_F(SavedGameWindow, AScoreBehindAnotherCopysLockWaitsAndIsFiledOnceItIsFree) {
+  GameWithOneFreeCell({5, 9});
+  Form1->Game.state.Score = 9;
+  PlaceAPiece();
+  ASSERT_TRUE(Form1->Edit1.Visible());
+  Form1->Edit1.SetText("Ann");
+  std::optional<records::FolderLock> other_copy(std::in_place, dir.Dir());
+  ASSERT_TRUE(other_copy->Held());
+  testing::internal::CaptureStderr();
+  Key(platform::VK_RETURN);
+  Settle();
+  Key('P');
+  Settle();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find("the score waits"), std::string::npos) << said;
+  EXPECT_FALSE(FileExists(records::kHighScoreFile)) << "nothing written without the lock";
+  auto kept = Kept();
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->ending, records::Ending::Playing);
+  EXPECT_EQ(kept->Waiting, (std::vector<records::HighScoreEntry>{{9, "Ann"}}));
+  other_copy.reset();
+  RunFor(500);
+  EXPECT_EQ(records::LoadHighScores(dir.Dir()).HighNames[0], "Ann");
+  kept = Kept();
+  ASSERT_TRUE(kept) << "the game in progress stays kept";
+  EXPECT_EQ(kept->ending, records::Ending::Playing);
+  EXPECT_TRUE(kept->Waiting.empty());
+}
+
 TEST_F(SavedGameWindow, AFileThatCannotBeAGameIsMovedAsideWithOneLineAndTheFieldStartsEmpty) {
   const std::string good = records::FormatSavedGame(SomeGame());
   auto formatted = [](auto change) {
@@ -326,11 +542,13 @@ TEST_F(SavedGameWindow, AFileThatCannotBeAGameIsMovedAsideWithOneLineAndTheField
   const Case cases[] = {
       {"truncated", good.substr(0, 700)},
       {"a flipped byte", flipped},
-      {"another version", "calvorin.game 2\n" + good.substr(16)},
+      {"another version", "calvorin.game 3\n" + good.substr(16)},
       {"a cell out of range", formatted([](SavedGame& s) { s.Cells[30] = 9; })},
       {"a queue colour out of range", formatted([](SavedGame& s) { s.NextPiece = 8; })},
       {"level 11", formatted([](SavedGame& s) { s.Level = 11; })},
       {"level 5 after 14 pieces", formatted([](SavedGame& s) { s.Level = 5; })},
+      {"a run of three", formatted([](SavedGame& s) { s.Cells[1] = s.Cells[2] = s.Cells[0]; })},
+      {"a placed piece of 0 after pieces", formatted([](SavedGame& s) { s.PlacedPiece = 0; })},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -354,27 +572,47 @@ TEST_F(SavedGameWindow, AFileThatCannotBeAGameIsMovedAsideWithOneLineAndTheField
   EXPECT_TRUE(FileExists(records::kSavedGameAside));
 }
 
-TEST_F(SavedGameWindow, ASecondCopyStartsWithoutTheFirstsGameAndLeavesItsFileAlone) {
+// A second copy says in one line that it keeps nothing, and once on screen at its first move;
+// once the first copy has ended, its next move claims the file and keeps its game.
+TEST_F(SavedGameWindow, ASecondCopySaysItKeepsNothingAndTakesOverOnceTheFirstHasEnded) {
   platform::Application.Shutdown();  // the copy of the fixture lets go of the folder
   WriteFile(records::kSavedGameFile, records::FormatSavedGame(SomeGame()));
-  records::SavedGameKeeper other_copy;
-  ASSERT_EQ(other_copy.Take(dir.Dir()), records::SavedGameKeeper::Claim::Taken);
+  std::optional<records::SavedGameKeeper> other_copy(std::in_place);
+  ASSERT_EQ(other_copy->Take(dir.Dir()), records::SavedGameKeeper::Claim::Taken);
   testing::internal::CaptureStderr();
   Fresh({1, 1, 1}, true);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "two copies at once are no fault";
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "calvorin: This game is not kept: another Calvorin is running\n");
   EXPECT_TRUE(FieldEmpty());
   EXPECT_FALSE(Form1->Game.state.GameInProgress);
 
-  // It plays a game of its own, and ends it: the first copy's file stays as it was.
+  // It plays a game of its own: the first copy's file stays as it was, and the first move
+  // says for a while that the game is not kept, once.
   Key('P');
   Settle();
+  EXPECT_FALSE(Form1->Label2.Visible()) << "said at the first move, not at the new game";
+  const game::Slot first = FreeCell();
+  ClickCell(first.col, first.row);
+  RunFor(1000);  // the move played out
+  ASSERT_TRUE(Form1->Label2.Visible());
+  EXPECT_EQ(Form1->Label2.Caption(), "This game is not kept: another Calvorin is running");
+  EXPECT_FALSE(PanelShown()) << "no question to answer";
+  RunFor(4000);
+  EXPECT_FALSE(Form1->Label2.Visible());
   PlaceAPiece();
-  Key('P');
-  Settle();
-  Key(platform::VK_RETURN);
-  Settle();
+  EXPECT_FALSE(Form1->Label2.Visible()) << "said once";
   Form1->GameFile.Flush();
   EXPECT_EQ(FileText(), records::FormatSavedGame(SomeGame()));
+
+  // The first copy ends: the next move keeps this copy's game.
+  other_copy.reset();
+  PlaceAPiece();
+  Settle();
+  Form1->GameFile.Flush();
+  const auto kept = records::ParseSavedGame(Bytes(FileText()));
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(*kept, screen::SaveOf(Form1->Game));
+  EXPECT_EQ(kept->PlayerMoves, 3);
 }
 
 }  // namespace

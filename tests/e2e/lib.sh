@@ -97,3 +97,12 @@ pixels() {
 
 # cpu_ticks PID: user + system clock ticks the process has used
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# with_check: the saved game's lines on stdin (the check line left off) closed by their
+# CRC-32, as the game writes it: gzip's trailer holds the same CRC, little-endian.
+with_check() {
+  local body crc
+  body=$(cat)
+  crc=$(printf '%s\n' "$body" | gzip -c | tail -c8 | head -c4 | od -An -tx4 | tr -d ' \n')
+  printf '%s\ncheck %s\n' "$body" "$crc"
+}

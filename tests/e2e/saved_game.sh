@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The game in progress outlives the program. Ended without a question (SIGKILL; with openbox,
 # the window's close and the X server killed), the game starts again showing the same field,
-# preview, score and level, and the next move plays on. Yes on the abort question and Game
-# Over remove its file; a second copy started during a game neither takes the game nor
+# preview, score and level, and the next move plays on. Yes on the abort question removes its
+# file, and so does Game Over once the name of its score is entered; a second copy started during a game neither takes the game nor
 # touches its file.
 # Usage: saved_game.sh PATH/TO/calvorin PATH/TO/calvorin-xwait ASSETS_DIR LAST_CELL_GAME none|openbox
 # LAST_CELL_GAME is a saved game whose one free cell is the middle one, where no line forms.
@@ -38,6 +38,7 @@ cell_y() { echo $((oy + 29 * $2 + 15 + 25)); }
 cell() { echo "$(cell_x "$1" "$2"),$(cell_y "$1" "$2")=$empty"; }
 panel="$((ox + 250 + 20)),$((oy + 210 + 100))=$(hex mesaj.bmp 20,100)"
 yes_button="$((ox + 333 + 10)),$((oy + 326 + 22))=$(hex yes.bmp 10,22)"
+name_field="$((ox + 290 + 220)),$((oy + 299 + 8))=5e0000"
 # Every cell of the field, as free.
 all_cells=()
 for c in 1 2 3 4 5 6 7 8 9; do
@@ -146,6 +147,11 @@ if [ "$wm" = none ]; then
   xdotool key Escape
   "$xwait" 3000 pixel "$panel" "$yes_button" || fail "Esc brought no abort question"
   xdotool key Return
+  # A score the computer's tiles made enters the empty table: it waits for its name.
+  if "$xwait" 1500 pixel "$name_field" 2>/dev/null; then
+    grep -q '^game named' "$file" || fail "the score after Yes does not wait in the file"
+    xdotool key Return
+  fi
   wait_for 5 test ! -e "$file" || fail "Yes left the saved game"
   kill -9 "$game_pid"
   echo "abort: Yes removed the saved game"
@@ -158,8 +164,11 @@ if [ "$wm" = none ]; then
   sleep 0.3
   click_until_taken "$(cell 5 9)" >/dev/null || fail "the last cell took no piece"
   "$xwait" 3000 pixel "$panel" || fail "no end-of-game message"
-  wait_for 5 test ! -e "$file" || fail "Game Over left the saved game"
-  echo "Game Over removed the saved game"
+  # Its score makes the empty table: it waits in the file until its name is entered.
+  wait_for 5 grep -q '^game named' "$file" || fail "Game Over did not keep the score waiting"
+  xdotool key Return
+  wait_for 5 test ! -e "$file" || fail "the name entered left the saved game"
+  echo "Game Over kept the score until its name was entered, then removed the saved game"
 else
   # ---- the window's close (Alt+F4 under openbox) ----
   screen
