@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-building for 64-bit Windows with Debian's mingw-w64 (the posix thread model, so that
 # std::thread and std::mutex work), the programs run under Wine where the build or ctest runs
 # them. The libraries come from tools/windows-deps.sh, whose prefix is CALVORIN_WIN64_DEPS

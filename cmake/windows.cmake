@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The 64-bit Windows program (cross-built with cmake/mingw-w64.cmake): one calvorin.exe with
 # every library linked in statically, our icon, a version resource and a manifest; the
 # portable zip and the installer made beside it; the end-to-end runs under Wine.

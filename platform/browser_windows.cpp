@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting a program and opening a document on Windows: the shell opens a document with
 // whatever the player chose for it, the default browser for a page.
 #include <windows.h>

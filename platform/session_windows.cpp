@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of a session on Windows: a console's Ctrl+C, Ctrl+Break or its closing, which stand
 // for the signals, and logging off or shutting down, which Windows tells the windows.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The few calls the platform layer makes to the operating system beyond SDL, one file per
 // system beside this one (system_posix.cpp, system_windows.cpp), chosen by the build.
 // Strings are UTF-8 on both systems; paths have '/' between folders.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform layer's calls to a POSIX system (Linux).
 #include <libintl.h>
 #include <unistd.h>

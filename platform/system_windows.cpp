@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform layer's calls to Windows. Strings are widened to UTF-16 here, at the edge.
 #include <windows.h>
 // After windows.h:

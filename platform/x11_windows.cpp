@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows has no X server: SDL's window surface shows every frame, and the display's checks
 // come from SDL alone. What the X11 path offers is here as "not on this system".
 #include "platform/session.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The few calls the records make to the operating system, one file per system beside this
 // one (file_system_posix.cpp, file_system_windows.cpp), chosen by the build. Everything above
 // them is the same on both systems.

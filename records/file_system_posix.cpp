@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records' calls to a POSIX system (Linux).
 #include <dirent.h>
 #include <fcntl.h>

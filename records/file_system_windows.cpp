@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records' calls to Windows. Paths are widened to UTF-16 here and only here; descriptors
 // are the C library's, opened in binary mode over handles of our own.
 #include <windows.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second copy of the game, as far as the records' locks go: takes the folder's lock and
 // its saved game, writes the file `ready`, and holds both until its standard input ends.
 //   calvorin-lock-holder FOLDER/ READY

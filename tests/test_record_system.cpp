@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records' calls to the operating system, on every system the game is built for: the
 // atomic replace, the locks against a second process, binary bytes, and folder names outside
 // Latin-1.
@@ -163,20 +164,29 @@ TEST(RecordSystem, ALockHeldByAnotherProcessIsWaitedForWithinTheBoundThenLetGo) 
   EXPECT_EQ(keeper.Take(dir.Dir()), records::SavedGameKeeper::Claim::HeldByAnotherCopy);
   EXPECT_FALSE(keeper.Claimed());
 
-  // A score entered meanwhile is saved all the same, without the lock, and says so.
+  // A score entered meanwhile writes nothing while the other copy may be about to rename its
+  // own table over ours: it waits, says so, and is saved once the other copy lets go.
   records::HighScoreTable table;
   const records::HighScoreEntry entry{500, "Zoe"};
   std::string warning;
-  EXPECT_TRUE(
-      records::InsertHighScores(table, std::span(&entry, 1), dir.Dir(), nullptr, &warning, wait));
-  EXPECT_NE(warning.find("saved without it"), std::string::npos) << warning;
-  EXPECT_EQ(records::LoadHighScores(dir.Dir()).HighNames[0], "Zoe");
+  bool busy = false;
+  EXPECT_FALSE(records::InsertHighScores(table, std::span(&entry, 1), dir.Dir(), nullptr, &warning,
+                                         wait, &busy));
+  EXPECT_TRUE(busy);
+  EXPECT_NE(warning.find("has held it"), std::string::npos) << warning;
+  EXPECT_EQ(records::LoadHighScores(dir.Dir()).HighNames[0], "-");
 
   ASSERT_EQ(other.End(), 0);
   pauses = 0;
-  const records::FolderLock lock(dir.Dir(), wait);
-  EXPECT_TRUE(lock.Held());
-  EXPECT_EQ(pauses, 0);
+  {
+    const records::FolderLock lock(dir.Dir(), wait);
+    EXPECT_TRUE(lock.Held());
+    EXPECT_EQ(pauses, 0);
+  }
+  EXPECT_TRUE(records::InsertHighScores(table, std::span(&entry, 1), dir.Dir(), nullptr, &warning,
+                                        wait, &busy));
+  EXPECT_FALSE(busy);
+  EXPECT_EQ(records::LoadHighScores(dir.Dir()).HighNames[0], "Zoe");
   EXPECT_EQ(keeper.Take(dir.Dir()), records::SavedGameKeeper::Claim::Taken);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows files' own calls, where Linux has nothing to compare: the program's path, the
 // languages taken from the user's list, the environment in any script, and the folder's lock
 // file. Built only for Windows.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libraries the 64-bit Windows program links statically (SDL2, SDL2_ttf, FreeType,
 # zlib, gettext's libintl) and googletest for the headless tests under Wine, with mingw-w64,
 # from Debian's source packages of the versions the Linux build links. Nothing else is

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a Windows program under Wine in a Wine prefix of its own, made on first use (never the
 # user's ~/.wine): ctest's emulator in a Windows tree (cmake/mingw-w64.cmake).
 # Usage: wine-run.sh PREFIX PROGRAM.exe ARGS...

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Lays out the portable folder NAME/ in BINARY (calvorin.exe stripped, the help pages, the
 # catalogs, the licences, README.txt), zips it, and makes the installer from the same files.
 set(folder ${BINARY}/${NAME})

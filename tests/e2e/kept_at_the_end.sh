@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What waits is kept however the program ends: a score in the name panel through SIGKILL,
 # shown again with its name at the next start and filed once; a score whose table another
 # copy holds locked between its read and its rename (stopped there), filed once that copy is

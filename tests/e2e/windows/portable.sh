@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The portable Windows copy under Wine, as a player on Windows would use it: the zip unzipped
 # into a folder named in Cyrillic letters; started, the intro skipped by a key; the play area
 # where the Linux program shows it and the same pixels; a click on a cell places a piece;

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced after ../lib.sh by the end-to-end tests of the Windows program: a scratch Wine
 # prefix of the test's own, the portable copy unzipped, the game started under Wine.
 # Needs the variables wine_run (tools/wine-run.sh) and template (a prefix it makes once,
