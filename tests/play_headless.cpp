@@ -24,6 +24,7 @@
 #include "records/highscores.h"
 #include "records/options.h"
 #include "screen/main_window.h"
+#include "screen/program.h"
 #include "screen/settings_window.h"
 
 namespace {
@@ -133,6 +134,7 @@ int main(int, char**) {
   std::printf("%d clips started\n", Clips(sound));
   Application.Shutdown();
   platform::SetSoundDevice(nullptr);
+  FlushPrefs();  // the prefs' writer thread writes nothing into the folder once it is gone
   std::filesystem::remove_all(folder);
   return rc;
 }
