@@ -104,7 +104,7 @@ fuzz: build
 # ones fuzzy).
 pot:
 	bash po/make-pot.sh
-	for po in po/*.po; do msgmerge --quiet --update --backup=none $$po po/calvorin.pot; done
+	for po in po/*.po; do msgmerge --quiet --update --backup=none --add-location=file $$po po/calvorin.pot; done
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

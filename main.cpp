@@ -11,6 +11,7 @@
 #include "platform/session.h"
 #include "platform/sound.h"
 #include "platform/text.h"
+#include "records/words.h"
 #include "screen/command_line.h"
 #include "screen/main_window.h"
 #include "screen/program.h"
@@ -35,6 +36,7 @@ void SaveEverythingWaiting() {
 int main(int argc, char** argv) {
   // The player's language first: --help speaks it too.
   platform::OpenCatalog(LocaleFolder(Application.ExeName()));
+  records::SetTranslator(platform::Translate);
   // The command line is read before anything touches the display.
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const screen::CommandLine command = screen::ParseCommandLine(args);

@@ -204,11 +204,24 @@ void TEdit::KeyDown(int key, ShiftState shift) {
 void TEdit::TextInput(const std::string& utf8) {
   std::string typed;
   int room = MaxLength > 0 ? MaxLength - CharCount(text_) : int(utf8.size());
+  // The character before the caret, for a Typed that writes a letter by what precedes it.
+  char32_t before = 0;
+  if (caret_ > 0) {
+    std::size_t at = PrevChar(text_, caret_);
+    before = DecodeUtf8(text_, at).value_or(0);
+  }
   for (std::size_t i = 0; i < utf8.size() && room > 0;) {
     const std::optional<char32_t> cp = DecodeUtf8(utf8, i);
-    if (!cp || IsControl(*cp) || (Accepts && !Accepts(*cp))) continue;
-    AppendUtf8(typed, *cp);
-    --room;
+    if (!cp || IsControl(*cp)) continue;
+    const std::u32string in = Typed ? Typed(*cp, before) : std::u32string(1, *cp);
+    // A character written as several goes in whole or not at all.
+    if (in.empty() || int(in.size()) > room) continue;
+    for (char32_t x : in) {
+      if (IsControl(x)) continue;
+      AppendUtf8(typed, x);
+      --room;
+      before = x;
+    }
   }
   if (typed.empty()) return;
   text_.insert(caret_, typed);

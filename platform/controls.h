@@ -189,8 +189,10 @@ class TEdit : public TControl {
   void SetCaretPos(int chars);
 
   int MaxLength = 0;  // characters; 0 means no limit
-  // Typed characters it refuses are dropped; control characters are always refused.
-  std::function<bool(char32_t)> Accepts;
+  // What a typed character becomes, given the character before it in the field (0 at the
+  // start): the characters the field takes in its place, none to refuse it. Without it the
+  // field takes the character itself. Control characters are always refused.
+  std::function<std::u32string(char32_t c, char32_t before)> Typed;
   // The next frame shows a change of these two.
   TFont Font;
   platform::Color Color = Rgb(0xFFFFFF);

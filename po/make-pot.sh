@@ -1,14 +1,29 @@
 #!/usr/bin/env bash
 # Writes the translators' template (po/calvorin.pot, or the file given) from the marked
-# sources, the menu entry and the metadata. Run from anywhere; `make pot` runs it.
+# sources, the menu entry and the metadata. Run from anywhere; `make pot` runs it and brings
+# every catalog up to date with it. Locations name the file only, so an edit that moves a
+# line leaves the template and the catalogs as they are.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-$root/po/calvorin.pot}")
 cd "$root"
-xgettext --package-name=Calvorin --package-version=1.0.0 \
+version=$(sed -n 's/^project(Calvorin VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+[ -n "$version" ] || { echo "make-pot.sh: no version in CMakeLists.txt" >&2; exit 1; }
+common=(--add-location=file --sort-by-file)
+xgettext --package-name=Calvorin --package-version="$version" \
+  --copyright-holder="the Calvorin developers" \
   --msgid-bugs-address=calvorin@calvorin.example --from-code=UTF-8 --language=C++ \
-  --keyword=_ --keyword=N_ --add-comments=TRANSLATORS: --sort-by-file -o "$out" \
-  main.cpp game/*.cpp game/*.h screen/*.cpp screen/*.h tools/assetgen/*.cpp
-xgettext -j -o "$out" --language=Desktop --keyword=Name --keyword=GenericName \
+  --keyword=_ --keyword=N_ --add-comments=TRANSLATORS: "${common[@]}" -o "$out" \
+  main.cpp game/*.cpp game/*.h records/*.cpp records/*.h screen/*.cpp screen/*.h \
+  tools/assetgen/*.cpp
+xgettext -j "${common[@]}" -o "$out" --language=Desktop --keyword=Name --keyword=GenericName \
   --keyword=Comment --keyword=Keywords data/calvorin.desktop.in
-xgettext -j -o "$out" --its=/usr/share/gettext/its/metainfo.its data/calvorin.metainfo.xml.in
+xgettext -j "${common[@]}" -o "$out" --its=/usr/share/gettext/its/metainfo.its \
+  data/calvorin.metainfo.xml.in
+# The header names the project, not xgettext's placeholders.
+sed -i -e '1s/.*/# Translators'"'"' template of Calvorin./' \
+  -e '2s/.*/# Copyright (C) the Calvorin developers./' \
+  -e '3s/PACKAGE package/Calvorin package/' -e '4d' \
+  -e 's/charset=CHARSET/charset=UTF-8/' \
+  -e "s/^\"Project-Id-Version: .*/\"Project-Id-Version: Calvorin $version\\\\n\"/" \
+  -e 's/^"Report-Msgid-Bugs-To: .*/"Report-Msgid-Bugs-To: calvorin@calvorin.example\\n"/' "$out"

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "records/record_file.h"
+#include "records/words.h"
 
 namespace records {
 
@@ -131,7 +132,8 @@ bool InsertHighScores(HighScoreTable& table, std::span<const HighScoreEntry> ent
   const FolderLock lock(dir.empty() ? "." : dir, wait);
   // Without the lock the entries are entered all the same: the file is read again just
   // before the atomic rename, so only a save another copy makes in that instant is lost.
-  if (!lock.Problem().empty() && warning) *warning = lock.Problem() + "; saved without it";
+  if (!lock.Problem().empty() && warning)
+    *warning = Say(N_("%s; saved without it"), {lock.Problem()});
   // What another copy saved since we last read counts. A file that is there but cannot be
   // read or is damaged gives nothing to go on, so the table held in memory is used.
   const FileHead head = ReadFileHead(dir + kHighScoreFile, kMaxHighScoreFileBytes + 1);

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <thread>
 
+#include "records/words.h"
+
 namespace records {
 
 namespace {
@@ -84,7 +86,9 @@ FileHead ReadFileHead(const std::string& path, std::size_t maxBytes) {
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                          std::string* error) {
   const auto fail = [&](int code) {
-    if (error) *error = "could not save " + path + ": " + std::strerror(code);
+    // TRANSLATORS: a line on the terminal; the first %s is a file, the second the system's
+    // reason.
+    if (error) *error = Say(N_("could not save %s: %s"), {path, std::strerror(code)});
     return false;
   };
   std::string tempPath;
@@ -117,7 +121,8 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
 
 FolderLock::FolderLock(const std::string& folder, const LockWait& wait) {
   const auto fail = [&](const std::string& reason) {
-    problem_ = "could not lock " + folder + ": " + reason;
+    // TRANSLATORS: a line on the terminal; the first %s is a folder, the second the reason.
+    problem_ = Say(N_("could not lock %s: %s"), {folder, reason});
   };
   // A folder that cannot be opened cannot be saved into either: the save says why.
   fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -134,7 +139,8 @@ FolderLock::FolderLock(const std::string& folder, const LockWait& wait) {
       return;
     }
     if (waited >= wait.ms) {
-      fail("another copy of the game has held it for " + std::to_string(wait.ms) + " ms");
+      // TRANSLATORS: why the records could not be locked; %s is a number of milliseconds.
+      fail(Say(N_("another copy of the game has held it for %s ms"), {std::to_string(wait.ms)}));
       return;
     }
     const int step = std::min(wait.step_ms, wait.ms - waited);

@@ -15,6 +15,7 @@
 
 #include "records/location.h"
 #include "records/record_file.h"
+#include "records/words.h"
 
 namespace records {
 
@@ -196,60 +197,63 @@ std::optional<SavedGame> ParseSavedGame(std::span<const std::uint8_t> bytes, std
     Refuse(why, reason);
     return std::nullopt;
   };
-  if (bytes.size() > kMaxSavedGameBytes) return refuse("too large");
+  // TRANSLATORS: this and the following are why a saved game was refused, said in
+  // parentheses in "the saved game %s was refused (%s); ...".
+  if (bytes.size() > kMaxSavedGameBytes) return refuse(N_("too large"));
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 
   // The identity and version come first: a later format may check itself another way.
   const auto first_lf = text.find('\n');
   const std::string_view head = text.substr(0, first_lf);
-  if (head.substr(0, kIdentity.size()) != kIdentity) return refuse("not a saved game");
+  if (head.substr(0, kIdentity.size()) != kIdentity) return refuse(N_("not a saved game"));
   const auto version = ParseCount(head.substr(kIdentity.size()), kMaxCount);
-  if (!version) return refuse("not a saved game");
-  if (*version != kSavedGameVersion) return refuse("of another version");
+  if (!version) return refuse(N_("not a saved game"));
+  if (*version != kSavedGameVersion) return refuse(N_("of another version"));
 
   // The checksum line closes the file and covers everything above it.
-  if (text.empty() || text.back() != '\n') return refuse("truncated");
+  if (text.empty() || text.back() != '\n') return refuse(N_("truncated"));
   const auto check_at = text.rfind('\n', text.size() - 2);
-  if (check_at == std::string_view::npos) return refuse("truncated");
+  if (check_at == std::string_view::npos) return refuse(N_("truncated"));
   Lines check_line(text.substr(check_at + 1));
   const auto check = check_line.Take("check");
-  if (!check) return refuse("truncated");
+  if (!check) return refuse(N_("truncated"));
   const auto stored = ParseHex(*check, 8);
-  if (!stored) return refuse("truncated");
+  if (!stored) return refuse(N_("truncated"));
   const std::string_view body = text.substr(0, check_at + 1);
-  if (*stored != Crc32(body)) return refuse("its checksum does not match");
+  if (*stored != Crc32(body)) return refuse(N_("its checksum does not match"));
 
   SavedGame game;
   Lines lines(body.substr(first_lf + 1));
   const auto field = lines.Take("field");
-  if (!field || !ParseField(*field, game)) return refuse("a cell of the field is out of range");
+  if (!field || !ParseField(*field, game)) return refuse(N_("a cell of the field is out of range"));
   if (std::find(game.Cells.begin(), game.Cells.end(), kFreeCell) == game.Cells.end())
-    return refuse("the field is full");
+    return refuse(N_("the field is full"));
   const auto queue = lines.Take("queue");
-  if (!queue || !ParseQueue(*queue, game)) return refuse("a colour of the queue is out of range");
+  if (!queue || !ParseQueue(*queue, game))
+    return refuse(N_("a colour of the queue is out of range"));
   if (game.CurrentPiece == game.NextPiece || game.CurrentPiece == game.ThirdPiece ||
       game.NextPiece == game.ThirdPiece)
-    return refuse("the queue repeats a colour");
+    return refuse(N_("the queue repeats a colour"));
   const auto score = lines.Take("score");
   const auto score_value = score ? ParseCount(*score, kMaxCount) : std::nullopt;
-  if (!score_value) return refuse("the score is out of range");
+  if (!score_value) return refuse(N_("the score is out of range"));
   game.Score = *score_value;
   const auto level = lines.Take("level");
   const auto level_value = level ? ParseCount(*level, 10) : std::nullopt;
-  if (!level_value || *level_value < 1) return refuse("the level is out of range");
+  if (!level_value || *level_value < 1) return refuse(N_("the level is out of range"));
   game.Level = *level_value;
   const auto pieces = lines.Take("pieces");
   const auto pieces_value = pieces ? ParseCount(*pieces, kMaxCount) : std::nullopt;
-  if (!pieces_value) return refuse("the count of pieces is out of range");
+  if (!pieces_value) return refuse(N_("the count of pieces is out of range"));
   game.PlayerMoves = *pieces_value;
   const auto generator = lines.Take("generator");
   if (!generator || !ParseGenerator(*generator, game))
-    return refuse("the generator's state is malformed");
+    return refuse(N_("the generator's state is malformed"));
   // A generator of all zeros (the oldest word counts only in part) would draw zeros forever.
   if (std::count_if(game.GeneratorWords.begin(), game.GeneratorWords.end(),
                     [](std::uint64_t w) { return w != 0; }) < 2)
-    return refuse("the generator's state is empty");
-  if (!lines.AtEnd()) return refuse("a line is out of place");
+    return refuse(N_("the generator's state is empty"));
+  if (!lines.AtEnd()) return refuse(N_("a line is out of place"));
   return game;
 }
 
@@ -274,16 +278,16 @@ SavedGameKeeper::Claim SavedGameKeeper::Take(const std::string& dir, std::string
   };
   if (Claimed()) return Claim::Taken;
   if (!MakeFolders(dir))
-    return fail(Claim::Failed, "could not make " + dir + ": " + std::strerror(errno));
+    return fail(Claim::Failed, Say(N_("could not make %s: %s"), {dir, std::strerror(errno)}));
   const std::string lock_path = dir + kSavedGameLock;
   // Close-on-exec: a browser started from the game must not hold the lock after it ends.
   lock_fd_ = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (lock_fd_ < 0)
-    return fail(Claim::Failed, "could not open " + lock_path + ": " + std::strerror(errno));
+    return fail(Claim::Failed, Say(N_("could not open %s: %s"), {lock_path, std::strerror(errno)}));
   while (::flock(lock_fd_, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     if (errno == EWOULDBLOCK) return fail(Claim::HeldByAnotherCopy, {});
-    return fail(Claim::Failed, "could not lock " + lock_path + ": " + std::strerror(errno));
+    return fail(Claim::Failed, Say(N_("could not lock %s: %s"), {lock_path, std::strerror(errno)}));
   }
   dir_ = dir;
   RemoveLeftovers(dir_);
@@ -310,10 +314,14 @@ void SavedGameKeeper::SetAside(const std::string& reason) {
   Flush();
   const std::string path = dir_ + kSavedGameFile, aside = dir_ + kSavedGameAside;
   if (::rename(path.c_str(), aside.c_str()) == 0)
-    Report("the saved game " + path + " was refused (" + reason + "); moved aside to " + aside);
+    // TRANSLATORS: a line on the terminal: the saved game's file, why it was refused (one of
+    // the reasons below), and where it now lies.
+    Report(Say(N_("the saved game %s was refused (%s); moved aside to %s"),
+               {path, Tr(reason.c_str()), aside}));
   else
-    Report("the saved game " + path + " was refused (" + reason +
-           ") and could not be moved aside: " + std::strerror(errno));
+    // TRANSLATORS: a line on the terminal: the file, why it was refused, the system's reason.
+    Report(Say(N_("the saved game %s was refused (%s) and could not be moved aside: %s"),
+               {path, Tr(reason.c_str()), std::strerror(errno)}));
 }
 
 void SavedGameKeeper::Keep(const SavedGame& game) {
@@ -362,7 +370,7 @@ void SavedGameKeeper::Do(const Job& job) {
   bool ok = true;
   if (job.remove) {
     ok = ::unlink(path.c_str()) == 0 || errno == ENOENT;
-    if (!ok) error = "could not remove " + path + ": " + std::strerror(errno);
+    if (!ok) error = Say(N_("could not remove %s: %s"), {path, std::strerror(errno)});
   } else {
     ok = WriteFileAtomically(
         path, std::span(reinterpret_cast<const std::uint8_t*>(job.bytes.data()), job.bytes.size()),

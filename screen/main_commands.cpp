@@ -11,6 +11,7 @@
 #include "platform/i18n.h"
 #include "platform/keys.h"
 #include "platform/utf8.h"
+#include "records/name_letters.h"
 #include "screen/links.h"
 #include "screen/main_window.h"
 #include "screen/settings_window.h"
@@ -89,8 +90,14 @@ void TForm1::BindCommands() {
     SetWindowed(!Windowed());
   };
   Edit1.OnKeyDown = [this](int& key, ShiftState shift) { Edit1KeyDown(key, shift); };
-  // Names are stored as single bytes: the field takes only what Latin-1 can hold.
-  Edit1.Accepts = records::IsLatin1Name;
+  // Names are stored as single bytes: a letter Latin-1 cannot hold goes in as the nearest
+  // letters it can, so the field shows what the table will keep.
+  const records::CyrillicScheme scheme = platform::CatalogLanguage() == "uk"
+                                             ? records::CyrillicScheme::Ukrainian
+                                             : records::CyrillicScheme::Russian;
+  Edit1.Typed = [scheme](char32_t c, char32_t before) {
+    return records::NameLetters(c, before, scheme);
+  };
 }
 
 void TForm1::Image1MouseDown(MouseButton, ShiftState, int X, int Y) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "records/words.h"
+
 namespace screen {
 
 namespace {
@@ -52,11 +54,11 @@ bool ResumeGame(game::Game& g, const records::SavedGame& saved, std::string* why
     return false;
   };
   if (saved.Level != game::LevelFor(saved.PlayerMoves))
-    return refuse("its level is not the one its pieces reach");
+    return refuse(N_("its level is not the one its pieces reach"));
   game::GeneratorState generator;
   generator.position = saved.GeneratorPosition;
   std::copy(saved.GeneratorWords.begin(), saved.GeneratorWords.end(), generator.words.begin());
-  if (!g.SetGenerator(generator)) return refuse("the generator cannot be in its state");
+  if (!g.SetGenerator(generator)) return refuse(N_("the generator cannot be in its state"));
 
   g.ResetBoard();
   std::size_t i = 0;

@@ -640,6 +640,51 @@ TEST_F(Commands, ALatin1NameRoundTripsThroughTheFieldTheFileAndTheLabels) {
             "ezabx");
 }
 
+TEST_F(Commands, ANameBeyondLatin1IsShownStoredAndReadBackAsItsNearestLetters) {
+  struct Case {
+    const char* typed;
+    const char* shown;  // the field, the table's label: UTF-8 of the Latin-1 kept
+  };
+  const Case cases[] = {
+      {"Paweł Łoś", "Pawel Los"},        // Polish
+      {"Ștefan Țăru", "Stefan Taru"},    // Romanian
+      {"Jiří Růžička", "Jirí Ruzicka"},  // Czech (í is Latin-1)
+      {"İpek Doğanşı", "Ipek Dogansi"},  // Turkish
+      {"Юлия Щукина", "Iuliia Shchu"},   // Russian, cut at twelve letters
+      {"Хрущёв", "Khrushchev"},          // Russian
+      {"Ödön Erdős", "Ödön Erdös"},      // Hungarian
+  };
+  std::int32_t score = 100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Form1->Edit1.SetText("");
+    Form1->ShowMessagePanel(1, kNewBest, true);
+    Form1->Edit1.SetText("");
+    Form1->Game.state.Score = score += 10;
+    // Typed a character at a time, as a keyboard sends them.
+    const std::string typed = c.typed;
+    for (std::size_t i = 0; i < typed.size();) {
+      const std::size_t next = platform::NextChar(typed, i);
+      backend->Type(*Form1, typed.substr(i, next - i));
+      i = next;
+    }
+    Settle();
+    EXPECT_EQ(Form1->Edit1.Text(), c.shown) << "the field shows what the table keeps";
+    Key(platform::VK_RETURN);
+    Settle();
+    const std::string latin1 = platform::Utf8ToLatin1(c.shown).value_or("?");
+    EXPECT_EQ(File("caltop.txt").substr(0, latin1.size() + 2), latin1 + "\r\n");
+    program.highscores = {};
+    Key('T');
+    Settle();
+    ASSERT_TRUE(Form2->Visible());
+    EXPECT_EQ(Form2->Label11.Caption(), c.shown) << "read back the same";
+    Key(platform::VK_ESCAPE);
+    Settle();
+    ASSERT_FALSE(Form2->Visible());
+  }
+}
+
 TEST_F(Commands, AmeIsTheSettingsUnscrambling) {
   const std::string plain = "https://example.org/more games?x=1&y=\xE9";
   EXPECT_EQ(Form1->ame(screen::Scramble(plain)), plain);

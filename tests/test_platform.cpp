@@ -533,7 +533,9 @@ TEST_F(Platform, EditingKeysWorkAtTheCaret) {
 
 TEST_F(Platform, TypedTextIsFilteredAndLimitedByCharacters) {
   // Printable Latin-1, as the name field asks.
-  form->edit.Accepts = [](char32_t c) { return c <= 0xFF; };
+  form->edit.Typed = [](char32_t c, char32_t) {
+    return c <= 0xFF ? std::u32string(1, c) : std::u32string();
+  };
   form->edit.MaxLength = 4;
   struct Case {
     const char* typed;
