@@ -169,13 +169,33 @@ void TForm2::FormKeyDown(int& Key, platform::ShiftState) {
   if (Key == platform::VK_ESCAPE || Key == platform::VK_PAD_B) FormClose();
 }
 
+namespace screen {
+std::string TableName(const std::string& utf8, const platform::TFont& font, int width) {
+  const auto fits = [&](const std::string& text) {
+    for (int scale = 1; scale <= 4; ++scale)
+      if (platform::TextWidth(text, platform::Scaled(font, scale)) > width * scale) return false;
+    return true;
+  };
+  if (fits(utf8)) return utf8;
+  std::string cut = utf8;
+  while (!cut.empty()) {
+    cut.erase(platform::PrevChar(cut, cut.size()));
+    while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+    if (fits(cut + "\u2026")) break;
+  }
+  return cut + "\u2026";
+}
+}  // namespace screen
+
 void TForm2::LoadHighScores() {
   ::LoadHighScores();
   const records::HighScoreTable& t = program.highscores;
   platform::TLabel* const names[] = {&Label11, &Label12, &Label13, &Label14, &Label15};
   platform::TLabel* const scores[] = {&Label16, &Label17, &Label18, &Label19, &Label20};
   for (int i = 0; i < 5; ++i) {
-    names[i]->SetCaption(platform::Latin1ToUtf8(t.HighNames[i]));
+    // A name of wide letters is longer than its room: it ends with an ellipsis where it is cut.
+    names[i]->SetCaption(screen::TableName(platform::Latin1ToUtf8(t.HighNames[i]), names[i]->Font(),
+                                           names[i]->Width()));
     scores[i]->SetCaption(std::to_string(t.HighScores[i]));
   }
 }

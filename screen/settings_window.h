@@ -17,10 +17,17 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "media/wave_play.h"
 #include "platform/form.h"
 #include "screen/image_button.h"
+
+namespace screen {
+// A name as the table shows it in a room width pixels wide (at scale 1; it fits at every
+// scale): the whole name when it fits, else as many of its letters as fit before "…".
+std::string TableName(const std::string& utf8, const platform::TFont& font, int width);
+}  // namespace screen
 
 class TForm2 : public platform::TForm {
  public:

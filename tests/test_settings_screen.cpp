@@ -433,3 +433,45 @@ TEST_F(SettingsScreen, AToggleFollowedBySigtermIsKept) {
 }
 
 }  // namespace
+
+TEST_F(SettingsScreen, ANameLongerThanItsRoomEndsWithAnEllipsisWhereItIsCut) {
+  struct Case {
+    const char* latin1;
+    bool cut;
+  };
+  const Case cases[] = {
+      {"WWWWWWWWWWWW", true},                                      // twelve wide letters
+      {"\xC6\xC6\xC6\xC6\xC6\xC6\xC6\xC6\xC6\xC6\xC6\xC6", true},  // twelve Æ
+      {"MMMMMM MMMMM", true},
+      {"Ana", false},
+      {"iiiiiiiiiiii", false},  // twelve narrow letters fit
+      {"Zo\xEB \xD1\xFA\xF1"
+       "ezabx",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.latin1);
+    WriteFile("caltop.txt",
+              records::FormatHighScores({{c.latin1, "-", "-", "-", "-"}, {10, 0, 0, 0, 0}}));
+    Open();
+    const std::string full = platform::Latin1ToUtf8(c.latin1);
+    const std::string shown = Form2->Label11.Caption();
+    const std::string ellipsis = "\xE2\x80\xA6";
+    for (int scale = 1; scale <= 3; ++scale)
+      EXPECT_LE(platform::TextWidth(shown, platform::Scaled(Form2->Label11.Font(), scale)),
+                Form2->Label11.Width() * scale)
+          << "within its room at scale " << scale;
+    if (c.cut) {
+      ASSERT_GT(shown.size(), ellipsis.size());
+      EXPECT_EQ(shown.substr(shown.size() - ellipsis.size()), ellipsis);
+      const std::string kept = shown.substr(0, shown.size() - ellipsis.size());
+      EXPECT_EQ(full.substr(0, kept.size()), kept) << "the name's start, as it is";
+      EXPECT_LT(kept.size(), full.size());
+    } else {
+      EXPECT_EQ(shown, full);
+    }
+    EXPECT_EQ(program.highscores.HighNames[0], c.latin1) << "the table keeps the whole name";
+    Click(Form2->Image2);
+    Settle();
+  }
+}

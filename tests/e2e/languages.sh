@@ -77,6 +77,10 @@ for lang in "${languages[@]/%/.UTF-8}" C; do
         fail "C: the caption at $region differs from assets/board.bmp"
     done
   fi
+  # The captions show beside the intro too: a key without a meaning ends the intro first, so
+  # that P starts a game rather than skipping it.
+  xdotool key F1
+  sleep 0.5
   xdotool key p
   sleep 1
   xdotool key Escape

@@ -194,7 +194,26 @@ std::vector<Rect> DifferingRects(const Bitmap& a, const Bitmap& b) {
 // picture whose words differ, for each rectangle of pixels that differ (at X, Y), the line
 // "NAME X Y LENGTH" and then LENGTH bytes of a BMP of it. Fails, saying which, when
 // a word does not fit its room.
-bool WriteLettering(const std::string& catalog, const std::filesystem::path& out) {
+// True when the catalog's glossary (its header comments) says why word is drawn below its
+// size: a line "Drawn smaller: WORD (..." there.
+bool GlossaryExplains(const std::string& po, const std::string& word) {
+  std::FILE* f = std::fopen(po.c_str(), "rb");
+  if (!f) return false;
+  std::string text;
+  char chunk[4096];
+  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) text.append(chunk, n);
+  std::fclose(f);
+  const std::string needle = "Drawn smaller: " + word + " (";
+  for (std::size_t at = 0; (at = text.find(needle, at)) != std::string::npos; at += needle.size())
+    if (text.rfind('\n', at) == std::string::npos || text[text.rfind('\n', at) + 1] == '#')
+      return true;
+  return false;
+}
+
+// With a glossary (the catalog's .po), a word drawn smaller than its English size fails too,
+// unless the glossary names it: a shorter word should have been found.
+bool WriteLettering(const std::string& catalog, const std::filesystem::path& out,
+                    const std::string& glossary = {}) {
   const auto english = LetteredPictures();
   auto words = platform::ReadCatalogFile(catalog);
   if (words.empty()) {
@@ -207,10 +226,19 @@ bool WriteLettering(const std::string& catalog, const std::filesystem::path& out
   bool fits = true;
   for (std::size_t i = first; i < assetgen::Letterings().size(); ++i) {
     const assetgen::LetteringRecord& r = assetgen::Letterings()[i];
-    std::printf("%-12s %-24s %2d pt (%2d) %3d x %2d in %3d x %2d%s\n", r.english.c_str(),
+    const bool smaller = r.used_size < r.point_size;
+    const bool unexplained = smaller && !glossary.empty() && !GlossaryExplains(glossary, r.word);
+    std::printf("%-12s %-24s %2d pt (%2d) %3d x %2d in %3d x %2d%s%s\n", r.english.c_str(),
                 r.word.c_str(), r.used_size, r.point_size, r.ink_width, r.ink_height, r.room_width,
-                r.room_height, r.fits ? "" : "  DOES NOT FIT");
-    fits = fits && r.fits;
+                r.room_height, r.fits ? "" : "  DOES NOT FIT",
+                unexplained ? "  SMALLER THAN ITS SIZE, NOT IN THE GLOSSARY" : "");
+    if (unexplained)
+      std::fprintf(stderr,
+                   "%s: \"%s\" (%s) is drawn at %d pt instead of %d: find a shorter "
+                   "word, or say in the glossary why there is none (\"Drawn smaller: %s (\")\n",
+                   glossary.c_str(), r.word.c_str(), r.english.c_str(), r.used_size, r.point_size,
+                   r.word.c_str());
+    fits = fits && r.fits && !unexplained;
   }
   std::vector<std::uint8_t> bytes;
   for (std::size_t p = 0; p < english.size(); ++p) {
@@ -236,10 +264,12 @@ bool WriteLettering(const std::string& catalog, const std::filesystem::path& out
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--preview") == 0) return Preview(argv[2]) ? 0 : 1;
-  if (argc == 4 && std::strcmp(argv[1], "--lettering") == 0)
-    return WriteLettering(argv[2], argv[3]) ? 0 : 1;
+  if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--lettering") == 0)
+    return WriteLettering(argv[2], argv[3], argc == 5 ? argv[4] : "") ? 0 : 1;
   if (argc != 2) {
-    std::fprintf(stderr, "usage: %s DIR | --preview DIR | --lettering CATALOG.mo OUT\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s DIR | --preview DIR | --lettering CATALOG.mo OUT [GLOSSARY.po]\n",
+                 argv[0]);
     return 2;
   }
   const std::filesystem::path dir = argv[1];
