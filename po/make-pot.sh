@@ -5,7 +5,9 @@
 # line leaves the template and the catalogs as they are.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-out=$(realpath -m "${1:-$root/po/calvorin.pot}")
+final=$(realpath -m "${1:-$root/po/calvorin.pot}")
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
 cd "$root"
 version=$(sed -n 's/^project(Calvorin VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ -n "$version" ] || { echo "make-pot.sh: no version in CMakeLists.txt" >&2; exit 1; }
@@ -27,3 +29,9 @@ sed -i -e '1s/.*/# Translators'"'"' template of Calvorin./' \
   -e 's/charset=CHARSET/charset=UTF-8/' \
   -e "s/^\"Project-Id-Version: .*/\"Project-Id-Version: Calvorin $version\\\\n\"/" \
   -e 's/^"Report-Msgid-Bugs-To: .*/"Report-Msgid-Bugs-To: calvorin@calvorin.example\\n"/' "$out"
+# A template whose texts did not change keeps its date, so a run of make pot changes nothing.
+if [ -f "$final" ] && diff -q <(grep -v '^"POT-Creation-Date:' "$final") \
+  <(grep -v '^"POT-Creation-Date:' "$out") >/dev/null; then
+  exit 0
+fi
+cp "$out" "$final"

@@ -24,7 +24,8 @@ struct HighScoreTable {
 inline constexpr const char* kHighScoreFile = "caltop.txt";
 
 // True for a character a name may hold: a printable Latin-1 character, not above U+00FF and
-// not a control (U+0000-U+001F, U+007F-U+009F). The name field accepts exactly these.
+// not a control (U+0000-U+001F, U+007F-U+009F). The name field holds exactly these; a letter
+// beyond them goes in as the nearest of them (records/name_letters.h).
 constexpr bool IsLatin1Name(char32_t c) {
   return c <= 0xFF && c >= 0x20 && (c < 0x7F || c > 0x9F);
 }

@@ -77,10 +77,9 @@ for lang in "${languages[@]/%/.UTF-8}" C; do
         fail "C: the caption at $region differs from assets/board.bmp"
     done
   fi
-  # The captions show beside the intro too: a key without a meaning ends the intro first, so
-  # that P starts a game rather than skipping it.
-  xdotool key F1
-  sleep 0.5
+  # The board takes input half a second after it shows: a P sooner would be lost, and the
+  # Escape after it would end the program.
+  sleep 0.7
   xdotool key p
   sleep 1
   xdotool key Escape
