@@ -16,6 +16,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/i18n.h"
 #include "platform/session.h"
 
 namespace platform {
@@ -44,11 +45,15 @@ namespace {
   _exit(1);
 }
 
+// The two last lines in the player's language, looked up while all is well: the handlers
+// below run when it no longer is.
+char g_went_away[256] = "calvorin: the display went away\n";
+char g_refused[256] = "the display refused a request: %s (request %u)";
+
 // Xlib calls this once the connection is broken (the server ended or crashed) and ends the
 // process when it returns.
 int DisplayWentAway(Display*) {
-  static const char kLine[] = "calvorin: the display went away\n";
-  EndWith(kLine, sizeof kLine - 1);
+  EndWith(g_went_away, std::strlen(g_went_away));
 }
 
 // Any error the server reports and no part of SDL expected (SDL sets its own handler around
@@ -60,15 +65,21 @@ int DisplayRefused(Display* display, XErrorEvent* error) {
   char text[160] = "";
   XGetErrorText(display, error->error_code, text, sizeof text);
   char line[256];
-  const int length =
-      std::snprintf(line, sizeof line, "calvorin: the display refused a request: %s (request %u)\n",
-                    text, unsigned(error->request_code));
+  char format[sizeof g_refused + 16];
+  std::snprintf(format, sizeof format, "calvorin: %s\n", g_refused);
+  const int length = std::snprintf(line, sizeof line, format, text, unsigned(error->request_code));
   EndWith(line, std::size_t(std::clamp(length, 0, int(sizeof line) - 1)));
 }
 
 }  // namespace
 
 void EndOnDisplayLoss() {
+  // TRANSLATORS: the line on the terminal when the X server has gone (ended or crashed).
+  std::snprintf(g_went_away, sizeof g_went_away, "calvorin: %s\n", _("the display went away"));
+  // TRANSLATORS: a line on the terminal: %s is the X server's own text for its error, %u the
+  // number of the request it refused; keep both, in this order.
+  const char* refused = _("the display refused a request: %s (request %u)");
+  if (std::strlen(refused) < sizeof g_refused) std::strcpy(g_refused, refused);
   // A write to a server that has gone must come back as an error, which Xlib hands to the
   // handler below, not end the process on SIGPIPE before it has said or saved anything.
   std::signal(SIGPIPE, SIG_IGN);

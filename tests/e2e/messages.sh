@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # No English sentence reaches the terminal under another language: in every catalog's
 # language the real program's lines (an option it does not take, a CALVORIN_SCALE that is no
-# number, a damaged saved game moved aside) are those the catalog gives, and none of the
-# English ones. Each language is chosen by LANGUAGE alone in the C.UTF-8 locale, which glibc
+# number, a damaged saved game moved aside, the display gone) are those the catalog gives, and
+# none of the English ones. Each language is chosen by LANGUAGE alone in the C.UTF-8 locale, which glibc
 # has built in: no locale needs to be made for it.
 # Usage: messages.sh PATH/TO/calvorin PATH/TO/po/LINGUAS
 source "$(dirname "$0")/lib.sh"
@@ -16,7 +16,7 @@ cp -r "$(dirname "$build_game")/locale" "$work/game/locale"
 
 # The English texts that must not show, between their placeholders.
 english=("takes a whole number from 1" "the largest scale that fits is used" "for more information"
-  "was refused" "moved aside to" "not a saved game")
+  "was refused" "moved aside to" "not a saved game" "the display went away")
 in_lang() { env -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 LANGUAGE="$lang" HOME="$work/home" "$@"; }
 # The catalog's text for an English one, up to its first placeholder.
 catalog() {
@@ -35,7 +35,6 @@ has() { # WHAT FILE TEXT
   grep -qF -- "$3" "$2" || fail "$lang: $1 lacks the catalog's \"$3\": $(cat "$2")"
 }
 
-start_x 1024x768x24
 languages=0
 for lang in $(grep -v '^#' "$linguas"); do
   languages=$((languages + 1))
@@ -47,7 +46,9 @@ for lang in $(grep -v '^#' "$linguas"); do
   has "--scale abc" "$work/stderr" "$(catalog "--scale takes a whole number from 1, not '%s'")"
   has "--scale abc" "$work/stderr" "$(catalog "Try 'calvorin --help' for more information.")"
 
-  # The program: a scale that is no number, and a saved game that is none.
+  # The program: a scale that is no number, and a saved game that is none; then its X
+  # server goes away.
+  start_x 1024x768x24
   rm -f "$work/game/"*.ini "$work/game/"*.txt "$work/game/"*.prefs "$work/game/"calvorin.game*
   echo "not a game at all" >"$work/game/calvorin.game"
   CALVORIN_SCALE=abc SDL_AUDIODRIVER=dummy in_lang "$game" 2>"$work/stderr" &
@@ -57,9 +58,14 @@ for lang in $(grep -v '^#' "$linguas"); do
   refused=$(catalog "the saved game %s was refused (%s); moved aside to %s")
   wait_for 10 grep -qF -- "$refused" "$work/stderr" ||
     fail "$lang: the refusal is not the catalog's \"$refused\": $(cat "$work/stderr")"
-  kill -TERM "$game_pid"
-  wait "$game_pid" || true
+  kill "$xvfb_pid"
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+  wait_for 10 sh -c '! kill -0 "$1" 2>/dev/null' _ "$game_pid" ||
+    fail "$lang: the program outlived its display"
+  wait "$game_pid" 2>/dev/null || true
   game_pid=""
+  has "the program's lines" "$work/stderr" "$(catalog "the display went away")"
   no_english "the program's lines" "$work/stderr"
   has "the program's lines" "$work/stderr" "$(catalog "not a saved game")"
   has "the program's lines" "$work/stderr" \
