@@ -39,7 +39,7 @@ std::vector<std::string> Placeholders(const std::string& text) {
 }
 
 TEST(Translations, EveryLanguageHasACatalogWithEveryPlaceholderAsInEnglish) {
-  ASSERT_EQ(Languages().size(), 8u) << CALVORIN_LANGUAGES;
+  ASSERT_EQ(Languages().size(), 14u) << CALVORIN_LANGUAGES;
   for (const std::string& language : Languages()) {
     const auto catalog = Catalog(language);
     ASSERT_GT(catalog.size(), 1u) << language << ": no catalog in " << CALVORIN_LOCALE_DIR;

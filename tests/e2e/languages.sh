@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The game in German, in Russian and under LANG=C, in a real X server: a copied folder of the
-# game (the program and its locale/) shows the abort question, the board's captions and the
-# settings screen exactly as the same screens drawn from the catalog on the headless backend,
-# and the C locale exactly as English. The German and Russian locales are made here, in a
-# scratch folder (LOCPATH): a minimal machine has neither.
+# The game in German, Russian, Ukrainian and Turkish and under LANG=C, in a real X server: a
+# copied folder of the game (the program and its locale/) shows the abort question, the
+# board's captions and the settings screen exactly as the same screens drawn from the catalog
+# on the headless backend, and the C locale exactly as English. Turkish is the locale whose
+# case rules differ (i and I are not a pair). The locales are made here, in a scratch folder
+# (LOCPATH): a minimal machine has none of them.
 # Usage: languages.sh PATH/TO/calvorin PATH/TO/calvorin-xwait PATH/TO/calvorin-render-screens
 #        ASSETS_DIR
 source "$(dirname "$0")/lib.sh"
@@ -14,7 +15,8 @@ render=$3
 assets=$4
 
 mkdir -p "$work/loc" "$work/game" "$work/home"
-for locale in de_DE ru_RU; do
+languages=(de_DE ru_RU uk_UA tr_TR)
+for locale in "${languages[@]}"; do
   localedef -i "$locale" -f UTF-8 "$work/loc/$locale.UTF-8" 2>"$work/localedef.log" ||
     [ -d "$work/loc/$locale.UTF-8" ] || fail "localedef $locale: $(cat "$work/localedef.log")"
 done
@@ -24,7 +26,8 @@ cp -r "$(dirname "$game")/locale" "$work/game/locale"
 mkdir -p "$work/bin"
 printf '#!/bin/sh\necho "$1" >"%s/opened"\n' "$work" >"$work/bin/x-www-browser"
 chmod +x "$work/bin/x-www-browser"
-declare -A help_page=([de_DE.UTF-8]=help.de.htm [ru_RU.UTF-8]=help.ru.htm [C]=help.htm)
+declare -A help_page=([de_DE.UTF-8]=help.de.htm [ru_RU.UTF-8]=help.ru.htm
+                      [uk_UA.UTF-8]=help.uk.htm [tr_TR.UTF-8]=help.tr.htm [C]=help.htm)
 
 # Regions of the screen, WxH+X+Y, with the play area at (112, 84) on 1024 x 768: the
 # question's text and its Yes and No, the three captions of the board, the settings screen.
@@ -53,7 +56,7 @@ settings_shown() { # REF: a new screenshot shows the settings window REF at the 
 
 start_x 1024x768x24
 declare -A labels
-for lang in de_DE.UTF-8 ru_RU.UTF-8 C; do
+for lang in "${languages[@]/%/.UTF-8}" C; do
   # The language for the programs only: this shell keeps its own.
   in_lang() { env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LOCPATH="$work/loc" LANG="$lang" "$@"; }
   ref="$work/ref-$lang"
@@ -106,8 +109,10 @@ for lang in de_DE.UTF-8 ru_RU.UTF-8 C; do
   echo "$lang: the question, the captions and the settings screen as the catalog draws them; ${help_page[$lang]}"
 done
 
-# The catalogs were used: each language's question reads apart from the others.
-[ "${labels[de_DE.UTF-8]}" != "${labels[C]}" ] || fail "German draws the question as English"
-[ "${labels[ru_RU.UTF-8]}" != "${labels[C]}" ] || fail "Russian draws the question as English"
-[ "${labels[ru_RU.UTF-8]}" != "${labels[de_DE.UTF-8]}" ] || fail "Russian draws it as German"
+# The catalogs were used: each language's question reads apart from every other's.
+for a in "${!labels[@]}"; do
+  for b in "${!labels[@]}"; do
+    [ "$a" = "$b" ] || [ "${labels[$a]}" != "${labels[$b]}" ] || fail "$a draws the question as $b"
+  done
+done
 echo "languages: ok"

@@ -136,8 +136,10 @@ Shape SymbolShape(Symbol symbol) {
   }
 }
 
-// The room of a word on a round button: inside the dark face of the clear view's buttons.
-constexpr int kWordRoom = 30;
+// The room of a word on a round button: inside the dark face of the clear view's buttons,
+// 34 pixels across; a word of one line, 10 pixels high, reaches 32 wide inside it (Turkish
+// "Hayır").
+constexpr int kWordRoom = 32, kWordHeight = 15;
 
 TextMask SymbolMask(Symbol symbol) {
   switch (symbol) {
@@ -147,11 +149,11 @@ TextMask SymbolMask(Symbol symbol) {
       return RenderText("DejaVuSans-Bold.ttf", 30, "~");
     // TRANSLATORS: the words on the message panel's round buttons, about 30 pixels wide.
     case Symbol::kOk:
-      return Lettering("DejaVuSans-Bold.ttf", 14, N_("OK"), kWordRoom, kWordRoom / 2);
+      return Lettering("DejaVuSans-Bold.ttf", 14, N_("OK"), kWordRoom, kWordHeight);
     case Symbol::kYes:
-      return Lettering("DejaVuSans-Bold.ttf", 12, N_("Yes"), kWordRoom, kWordRoom / 2);
+      return Lettering("DejaVuSans-Bold.ttf", 12, N_("Yes"), kWordRoom, kWordHeight);
     case Symbol::kNo:
-      return Lettering("DejaVuSans-Bold.ttf", 14, N_("No"), kWordRoom, kWordRoom / 2);
+      return Lettering("DejaVuSans-Bold.ttf", 14, N_("No"), kWordRoom, kWordHeight);
     default:
       return ShapeMask(SymbolShape(symbol), 44, 44);
   }
