@@ -5,7 +5,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/embed_files.cmake)
 set(CALVORIN_FONT_FILES "")
 foreach(face DejaVuSans.ttf DejaVuSans-Bold.ttf)
   string(MAKE_C_IDENTIFIER ${face} var)
-  find_file(CALVORIN_FONT_${var} ${face} PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH)
+  # The build machine's file, in a cross build too.
+  find_file(CALVORIN_FONT_${var} ${face} PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH
+            NO_CMAKE_FIND_ROOT_PATH)
   if(NOT CALVORIN_FONT_${var})
     message(FATAL_ERROR "${face} not found in /usr/share/fonts/truetype/dejavu "
                         "(Debian package fonts-dejavu-core; `make deps` installs it)")
