@@ -41,8 +41,7 @@ for tries in $(seq 40); do
   kill -0 "$game_pid" 2>/dev/null || fail "the game ended early: $(cat "$work/stderr")"
   key space
 done
-key s
-await_bytes "$records/calvorin.ini" "0 1 1"
+first_key s "$records/calvorin.ini" "0 1 1"
 abort_with_name Ins "$records/caltop.txt"
 check_caltop "$records/caltop.txt" Ins
 [ ! -e "$inst/calvorin.ini" ] && [ ! -e "$inst/caltop.txt" ] || fail "the installed copy wrote records beside itself"

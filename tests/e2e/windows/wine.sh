@@ -68,3 +68,16 @@ check_caltop() {
     [ "${lines[$i]}" -ge "${lines[$((i + 1))]}" ] || fail "caltop.txt: scores out of order"
   done
 }
+
+# first_key KEY FILE "B B B": KEY, sent again while FILE does not exist yet (the first keys
+# after the intro may come before the window takes them), until FILE holds the bytes.
+first_key() {
+  local tries=0
+  until [ -e "$2" ]; do
+    key "$1"
+    tries=$((tries + 1))
+    [ $tries -le 10 ] || fail "$1 wrote no $2"
+    wait_for 2 test -e "$2" || true
+  done
+  await_bytes "$2" "$3"
+}
