@@ -22,6 +22,8 @@ for tries in $(seq 40); do
   kill -0 "$game_pid" 2>/dev/null || fail "the game ended early: $(cat "$work/stderr")"
   key space
 done
+# The preview off: each move scores, so the aborted game has a score for the table.
+first_key n "$folder/calvorin.ini" "1 0 1"
 ask_abort
 key Return
 what="the name panel after the abort" await 3000 "$name_field"

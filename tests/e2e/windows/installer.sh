@@ -42,6 +42,8 @@ for tries in $(seq 40); do
   key space
 done
 first_key s "$records/calvorin.ini" "0 1 1"
+key n
+await_bytes "$records/calvorin.ini" "0 0 1"
 abort_with_name Ins "$records/caltop.txt"
 check_caltop "$records/caltop.txt" Ins
 [ ! -e "$inst/calvorin.ini" ] && [ ! -e "$inst/caltop.txt" ] || fail "the installed copy wrote records beside itself"
