@@ -1,4 +1,7 @@
 // Calvorin: opens the display, creates the two windows and runs the game until it ends.
+// SDL_main.h: on Windows, SDL's WinMain calls this main with the arguments in UTF-8.
+#include <SDL_main.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>

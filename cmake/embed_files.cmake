@@ -15,9 +15,16 @@ function(calvorin_embed_files out table)
     string(APPEND _names "${_id}_name:\n    .asciz \"${_name}\"\n")
     math(EXPR _index "${_index} + 1")
   endforeach()
-  string(APPEND _asm "    .section .data.rel.ro,\"aw\"\n    .balign 8\n    .globl ${table}\n"
-                     "${table}:\n${_rows}    .quad 0, 0, 0\n${_names}"
-                     "    .section .note.GNU-stack,\"\",@progbits\n")
+  if(WIN32)
+    # A PE object: the table's addresses are fixed up by the loader in a writable section, and
+    # there is no executable-stack note.
+    string(APPEND _asm "    .data\n    .balign 8\n    .globl ${table}\n"
+                       "${table}:\n${_rows}    .quad 0, 0, 0\n${_names}")
+  else()
+    string(APPEND _asm "    .section .data.rel.ro,\"aw\"\n    .balign 8\n    .globl ${table}\n"
+                       "${table}:\n${_rows}    .quad 0, 0, 0\n${_names}"
+                       "    .section .note.GNU-stack,\"\",@progbits\n")
+  endif()
   file(WRITE ${out}.new "${_asm}")
   file(COPY_FILE ${out}.new ${out} ONLY_IF_DIFFERENT)
   set_source_files_properties(${out} PROPERTIES OBJECT_DEPENDS "${files}")

@@ -5,7 +5,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/embed_files.cmake)
 set(CALVORIN_FONT_FILES "")
 foreach(face DejaVuSans.ttf DejaVuSans-Bold.ttf)
   string(MAKE_C_IDENTIFIER ${face} var)
-  # The build machine's file, in a cross build too.
+  # Files of the build machine, also in a cross build.
   find_file(CALVORIN_FONT_${var} ${face} PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH
             NO_CMAKE_FIND_ROOT_PATH)
   if(NOT CALVORIN_FONT_${var})

@@ -16,7 +16,8 @@ namespace platform {
 
 void OpenCatalog(const std::string& localeDir) {
   sys::TakeLanguagesFromSystem();
-  std::setlocale(LC_MESSAGES, "");
+  // Unqualified: Windows' libintl.h puts its own setlocale and printf family in their place.
+  setlocale(LC_MESSAGES, "");
   sys::BindCatalogFolder(kTextDomain, localeDir);
   // The faces take UTF-8 whatever the locale's character set.
   bind_textdomain_codeset(kTextDomain, "UTF-8");
@@ -28,10 +29,10 @@ const char* Translate(const char* english) {
 }
 
 std::string Formatted(const char* format, const std::string& value) {
-  const int length = std::snprintf(nullptr, 0, format, value.c_str());
+  const int length = snprintf(nullptr, 0, format, value.c_str());
   if (length < 0) return format;
   std::string text(std::size_t(length) + 1, '\0');
-  std::snprintf(text.data(), text.size(), format, value.c_str());
+  snprintf(text.data(), text.size(), format, value.c_str());
   text.pop_back();
   return text;
 }

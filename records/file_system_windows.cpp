@@ -82,9 +82,24 @@ int SetErrno(DWORD error = GetLastError()) {
   return -1;
 }
 
-// A handle as a C library descriptor; -1 with errno set when the handle is not valid.
-int Descriptor(HANDLE handle, int flags) {
-  if (handle == INVALID_HANDLE_VALUE) return SetErrno();
+// Why path did not open: as on Linux, a file where a folder of the path should be is
+// "not a directory" (Windows says only that the path was not found).
+int OpenFailed(const std::string& path) {
+  const DWORD error = GetLastError();
+  const auto slash = path.find_last_of("/\\");
+  if (error == ERROR_PATH_NOT_FOUND && slash != std::string::npos) {
+    const DWORD parent = GetFileAttributesW(Wide(path.substr(0, slash)).c_str());
+    if (parent != INVALID_FILE_ATTRIBUTES && !(parent & FILE_ATTRIBUTE_DIRECTORY)) {
+      errno = ENOTDIR;
+      return -1;
+    }
+  }
+  return SetErrno(error);
+}
+
+// A handle of path as a C library descriptor; -1 with errno set when the handle is not valid.
+int Descriptor(HANDLE handle, int flags, const std::string& path) {
+  if (handle == INVALID_HANDLE_VALUE) return OpenFailed(path);
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_BINARY);
   if (fd < 0) {
     CloseHandle(handle);
@@ -145,11 +160,11 @@ PlayerFolders PlayerFoldersOfThisUser() {
 }
 
 int OpenForReading(const std::string& path) {
-  return Descriptor(Create(path, GENERIC_READ, OPEN_EXISTING), _O_RDONLY);
+  return Descriptor(Create(path, GENERIC_READ, OPEN_EXISTING), _O_RDONLY, path);
 }
 
 int CreateNew(const std::string& path) {
-  return Descriptor(Create(path, GENERIC_WRITE, CREATE_NEW), _O_WRONLY);
+  return Descriptor(Create(path, GENERIC_WRITE, CREATE_NEW), _O_WRONLY, path);
 }
 
 int OpenOrCreate(const std::string& path) {
@@ -165,7 +180,7 @@ int OpenOrCreate(const std::string& path) {
       return -1;
     }
   }
-  return Descriptor(h, _O_RDWR);
+  return Descriptor(h, _O_RDWR, path);
 }
 
 int OpenLockOfFolder(const std::string& folder) {
@@ -173,9 +188,9 @@ int OpenLockOfFolder(const std::string& folder) {
   // folder, kept hidden from the player.
   std::string path = folder;
   if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
-  return Descriptor(Create(path + "calvorin.lock", GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_HIDDEN),
-                    _O_RDWR);
+  path += "calvorin.lock";
+  return Descriptor(Create(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN),
+                    _O_RDWR, path);
 }
 
 long Read(int fd, void* data, std::size_t size) {

@@ -2,6 +2,9 @@
 // saves attempted in a child process whose writes fail.
 #pragma once
 
+// The children with failing writes are Linux's (fork, file modes, size limits); a Windows
+// build has the folder and the whole-file helpers.
+#ifndef _WIN32
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
@@ -9,6 +12,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <set>
 #include <string>
 
@@ -25,9 +30,17 @@ namespace records_test {
 class TempDir {
  public:
   TempDir() {
+#ifdef _WIN32
+    std::random_device random;
+    for (;;) {
+      path_ = std::filesystem::temp_directory_path() / ("calvorin-" + std::to_string(random()));
+      if (std::filesystem::create_directory(path_)) break;
+    }
+#else
     std::string pattern = (std::filesystem::temp_directory_path() / "calvorin-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     path_ = pattern;
+#endif
   }
   ~TempDir() {
     std::error_code ec;
@@ -39,8 +52,12 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   // The folder with a trailing '/', as the program's own folder is given.
-  std::string Dir() const { return path_.string() + "/"; }
-  std::filesystem::path Path(const std::string& name) const { return path_ / name; }
+  std::string Dir() const {
+    return path_.generic_string() + "/";
+  }
+  std::filesystem::path Path(const std::string& name) const {
+    return path_ / name;
+  }
 
   // Names of everything in the folder.
   std::set<std::string> Entries() const {
@@ -64,6 +81,7 @@ inline void WriteAll(const std::filesystem::path& path, const std::string& bytes
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+#ifndef _WIN32
 // Runs body in a forked child and returns its exit status (or -1 when it did not exit).
 inline int RunInChild(const std::function<int()>& body) {
   const pid_t pid = ::fork();
@@ -112,5 +130,7 @@ inline int SaveWithWritesFailing(const std::function<bool()>& save) {
     return save() ? kSaveSucceeded : kSaveFailed;
   });
 }
+
+#endif
 
 }  // namespace records_test

@@ -156,9 +156,9 @@ TEST(Translations, ADamagedCatalogFileReadsAsNone) {
   ASSERT_GT(bytes.size(), 100u);
   for (std::size_t size : {std::size_t(0), std::size_t(20), bytes.size() / 2}) {
     std::ofstream(dir.Path("cut.mo"), std::ios::binary) << bytes.substr(0, size);
-    EXPECT_TRUE(platform::ReadCatalogFile(dir.Path("cut.mo")).empty()) << size << " bytes";
+    EXPECT_TRUE(platform::ReadCatalogFile(dir.Path("cut.mo").string()).empty()) << size << " bytes";
   }
-  EXPECT_TRUE(platform::ReadCatalogFile(dir.Path("missing.mo")).empty());
+  EXPECT_TRUE(platform::ReadCatalogFile(dir.Path("missing.mo").string()).empty());
 }
 
 }  // namespace
