@@ -56,7 +56,3 @@ add_custom_command(OUTPUT ${CALVORIN_WIN64_ZIP} ${CALVORIN_WIN64_SETUP}
           ${CMAKE_SOURCE_DIR}/help.htm ${CALVORIN_HELP_PAGES}
   VERBATIM)
 add_custom_target(calvorin_win64_packages ALL DEPENDS ${CALVORIN_WIN64_ZIP} ${CALVORIN_WIN64_SETUP})
-
-if(BUILD_TESTING)
-  include(${_win}/tests.cmake OPTIONAL)
-endif()
