@@ -19,7 +19,9 @@ add_test(NAME windows.help COMMAND bash ${_e2e}/help.sh ${CALVORIN_WIN64_ZIP} ${
          ${PROJECT_VERSION})
 add_test(NAME windows.installer COMMAND bash ${_e2e}/installer.sh ${CALVORIN_WIN64_SETUP} ${_run}
          ${_template} ${_xwait} ${_assets})
-set(_tests windows.help windows.installer)
+add_test(NAME windows.screens COMMAND bash ${_e2e}/screens.sh ${CALVORIN_WIN64_ZIP} ${_run}
+         ${_template} ${_xwait} ${_assets} ${CALVORIN_HOST_BUILD})
+set(_tests windows.help windows.installer windows.screens)
 foreach(wm none openbox)
   add_test(NAME windows.portable.${wm} COMMAND bash ${_e2e}/portable.sh ${CALVORIN_WIN64_ZIP}
            ${_run} ${_template} ${_xwait} ${_assets} ${_linux} ${wm})
