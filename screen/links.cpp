@@ -1,6 +1,7 @@
 // The more-games page and the scrambling that keeps its address out of plain sight.
 #include "screen/links.h"
 
+#include <cctype>
 #include <filesystem>
 
 #include "platform/browser.h"
@@ -58,10 +59,17 @@ std::string Scramble(std::string_view plain) {
 std::string FileAddress(const std::string& path) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string address = "file://";
-  for (const char ch : path) {
+  // A path from a drive (Windows' "C:/...") takes a third slash and keeps the drive's colon,
+  // as browsers read such an address.
+  const bool drive = path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) &&
+                     path[1] == ':' && path[2] == '/';
+  if (drive) address += '/';
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const char ch = path[i];
     const auto c = static_cast<unsigned char>(ch);
     const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                       c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+                       c == '-' || c == '.' || c == '_' || c == '~' || c == '/' ||
+                       (drive && i == 1);
     if (plain) {
       address += ch;
     } else {

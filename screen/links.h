@@ -21,7 +21,7 @@ bool OpenMoreGames(const std::string& help_page,
                    const platform::Spawner& spawn = platform::SpawnDetached);
 
 // A file's address for a browser: "file://" and the absolute path, every byte but letters,
-// digits and -._~/ written as %XX.
+// digits and -._~/ written as %XX; a path from a drive ("C:/...") as "file:///C:/...".
 std::string FileAddress(const std::string& path);
 
 // The plain text of a scrambled stored text; Scramble is its inverse. Each byte in the

@@ -15,6 +15,7 @@
 #include "platform/gamepad.h"
 #include "platform/keys.h"
 #include "platform/sdl.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -409,7 +410,7 @@ TEST(ControllerEvents, AKeyAndThenAButtonInOneFrameEachActAsThemselves) {
   struct Window : platform::TForm {
     Window() : TForm("controller events") { ClientWidth = ClientHeight = 64; }
   };
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  platform::sys::SetEnvironment("SDL_VIDEODRIVER", "dummy");
   // Plugged in before the game starts, so that its controller layer is up from the start.
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
   const int index = SDL_JoystickAttachVirtual(

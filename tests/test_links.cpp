@@ -125,6 +125,8 @@ TEST(OpenDocument, AFilesAddressKeepsItsPathWhole) {
       {"/usr/share/calvorin/help.htm", "file:///usr/share/calvorin/help.htm"},
       {"/home/a b/J\xC3\xA9r/help.htm", "file:///home/a%20b/J%C3%A9r/help.htm"},
       {"/x/#?%&;'\"/h.htm", "file:///x/%23%3F%25%26%3B%27%22/h.htm"},
+      {"C:/Users/Zo\xC3\xAB/Calvorin/help.htm", "file:///C:/Users/Zo%C3%AB/Calvorin/help.htm"},
+      {"/C:/x", "file:///C%3A/x"},
   };
   for (const auto& [path, address] : cases) EXPECT_EQ(FileAddress(path), address) << path;
 }

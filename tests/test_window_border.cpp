@@ -11,6 +11,7 @@
 #include "platform/application.h"
 #include "platform/form.h"
 #include "platform/sdl.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ std::uint32_t SurfacePixel(SDL_Surface* s, int x, int y) {
 }
 
 TEST(WindowBorder, SdlsSurfaceIsPaintedAroundThePlayAreaAfterEverySize) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);  // no X11 path: SDL's surface does the work
+  platform::sys::SetEnvironment("SDL_VIDEODRIVER",
+                                "dummy");  // no X11 path: SDL's surface does the work
   std::string error;
   auto backend = platform::CreateSdlBackend(error);
   ASSERT_TRUE(backend) << error;

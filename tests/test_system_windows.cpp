@@ -1,0 +1,136 @@
+// The Windows files' own calls, where Linux has nothing to compare: the program's path, the
+// languages taken from the user's list, the environment in any script, and the folder's lock
+// file. Built only for Windows.
+#include <windows.h>
+// After windows.h:
+#include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/system.h"
+#include "records/file_system.h"
+#include "records/location.h"
+#include "records/record_file.h"
+
+namespace {
+
+std::string Utf8(const wchar_t* wide) {
+  const int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+  std::string s(std::size_t(n > 0 ? n - 1 : 0), '\0');
+  if (n > 1) WideCharToMultiByte(CP_UTF8, 0, wide, -1, s.data(), n, nullptr, nullptr);
+  return s;
+}
+
+// The first of the user's display languages, in gettext's form.
+std::string FirstUserLanguage() {
+  ULONG count = 0, size = 0;
+  if (!GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, nullptr, &size)) return {};
+  std::vector<wchar_t> names(size);
+  if (!GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, names.data(), &size)) return {};
+  std::string first = Utf8(names.data());
+  for (char& c : first)
+    if (c == '-') c = '_';
+  return first;
+}
+
+class KeepLanguage : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (const char* v = std::getenv("LANGUAGE")) saved_ = v, had_ = true;
+  }
+  void TearDown() override {
+    if (had_)
+      platform::sys::SetEnvironment("LANGUAGE", saved_.c_str());
+    else
+      platform::sys::UnsetEnvironment("LANGUAGE");
+  }
+
+ private:
+  std::string saved_;
+  bool had_ = false;
+};
+
+TEST_F(KeepLanguage, TheUsersDisplayLanguagesBecomeGettextsList) {
+  platform::sys::UnsetEnvironment("LANGUAGE");
+  ASSERT_EQ(std::getenv("LANGUAGE"), nullptr);
+  const std::string first = FirstUserLanguage();
+  ASSERT_FALSE(first.empty());
+  platform::sys::TakeLanguagesFromSystem();
+  const char* list = std::getenv("LANGUAGE");
+  ASSERT_NE(list, nullptr);
+  const std::string taken = list;
+  EXPECT_EQ(taken.substr(0, taken.find(':')), first) << taken;
+  EXPECT_EQ(taken.find('-'), std::string::npos) << taken;
+}
+
+TEST_F(KeepLanguage, ALanguageThePlayerSetStays) {
+  platform::sys::SetEnvironment("LANGUAGE", "pt_BR:fr");
+  platform::sys::TakeLanguagesFromSystem();
+  EXPECT_STREQ(std::getenv("LANGUAGE"), "pt_BR:fr");
+}
+
+TEST(WindowsSystem, TheEnvironmentTakesAnyScript) {
+  const char* value = "Ζωή Игрок";
+  ASSERT_TRUE(platform::sys::SetEnvironment("CALVORIN_TEST_VALUE", value));
+  const wchar_t* wide = _wgetenv(L"CALVORIN_TEST_VALUE");
+  ASSERT_NE(wide, nullptr);
+  EXPECT_EQ(Utf8(wide), value);
+  platform::sys::UnsetEnvironment("CALVORIN_TEST_VALUE");
+  EXPECT_EQ(_wgetenv(L"CALVORIN_TEST_VALUE"), nullptr);
+}
+
+TEST(WindowsSystem, TheProgramsPathIsAbsoluteWithForwardSlashes) {
+  const std::string path = platform::sys::ProgramPath();
+  EXPECT_TRUE(records::sys::IsAbsolute(path)) << path;
+  EXPECT_EQ(path.find('\\'), std::string::npos) << path;
+  EXPECT_TRUE(path.ends_with("/calvorin_tests.exe")) << path;
+}
+
+TEST(WindowsSystem, DrivesAndSharesAreAbsoluteAndNothingElse) {
+  struct Case {
+    const char* path;
+    bool absolute;
+  };
+  for (const Case& c : {Case{"C:/Users", true}, Case{"c:\\Users", true},
+                        Case{"//server/share", true}, Case{"\\\\server\\share", true},
+                        Case{"C:Users", false}, Case{"Users/zoe", false}, Case{"", false}})
+    EXPECT_EQ(records::sys::IsAbsolute(c.path), c.absolute) << c.path;
+}
+
+TEST(WindowsSystem, TheFoldersLockIsAHiddenFileInIt) {
+  wchar_t temp[MAX_PATH];
+  ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
+  std::string dir = Utf8(temp);
+  for (char& c : dir)
+    if (c == '\\') c = '/';
+  dir += "calvorin-lock-" + std::to_string(GetCurrentProcessId()) + "/";
+  ASSERT_TRUE(records::MakeFolders(dir));
+  {
+    const records::FolderLock lock(dir, {0, 5, [](int) {}});
+    EXPECT_TRUE(lock.Held());
+    const DWORD attributes = GetFileAttributesW(
+        std::filesystem::path(records::sys::PathOf(dir + "calvorin.lock")).c_str());
+    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_HIDDEN);
+  }
+  std::filesystem::remove_all(records::sys::PathOf(dir));
+}
+
+TEST(WindowsSystem, AnInstalledCopysRecordsGoToTheRoamingApplicationData) {
+  const records::sys::PlayerFolders homes = records::sys::PlayerFoldersOfThisUser();
+  wchar_t* known = nullptr;
+  ASSERT_EQ(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &known), S_OK);
+  std::string expected = Utf8(known);
+  CoTaskMemFree(known);
+  for (char& c : expected)
+    if (c == '\\') c = '/';
+  EXPECT_EQ(homes.configHome, expected);
+  EXPECT_EQ(homes.dataHome, expected);
+  EXPECT_STREQ(records::sys::kOwnFolder, "Calvorin/");
+}
+
+}  // namespace
