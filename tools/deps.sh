@@ -32,7 +32,9 @@ windows_packages=(
   libfreetype-dev libharfbuzz-dev zlib1g-dev libgtest-dev
   wine wine64 # the cross-built tests, and the end-to-end runs, under Wine
   nsis zip unzip
-  xvfb xdotool imagemagick openbox
+  fonts-dejavu-extra # the native generator letters the pictures with these
+  xvfb xdotool imagemagick openbox x11-utils # the end-to-end runs under Wine
+  locales                                    # localedef makes the German locale they compare
 )
 
 case "${1:-test}" in
