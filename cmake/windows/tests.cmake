@@ -1,6 +1,12 @@
 # The Windows program end to end, under Wine and a private Xvfb, beside the Linux program of
 # the native tree (CALVORIN_HOST_BUILD: its calvorin, and its calvorin-xwait that watches the
 # screen). Each test copies a Wine prefix made once in the tree and plays in its own copy.
+# What the program carries: Windows' own DLLs only, the manifest, the version, the icon.
+add_test(NAME windows.resources COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/windows/resources.sh
+         ${CMAKE_BINARY_DIR}/${CALVORIN_WIN64_NAME}/calvorin.exe ${CALVORIN_ICO} ${PROJECT_VERSION}
+         ${CMAKE_SOURCE_DIR}/assets)
+set_tests_properties(windows.resources PROPERTIES LABELS windows TIMEOUT 60)
+
 set(CALVORIN_HOST_BUILD "" CACHE PATH "A native tree of this source, for the end-to-end tests")
 set(_linux ${CALVORIN_HOST_BUILD}/calvorin)
 set(_xwait ${CALVORIN_HOST_BUILD}/tests/calvorin-xwait)
