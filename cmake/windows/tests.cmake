@@ -23,17 +23,17 @@ set(_env "DBUS_SESSION_BUS_ADDRESS=disabled:")
 
 add_test(NAME windows.help COMMAND bash ${_e2e}/help.sh ${CALVORIN_WIN64_ZIP} ${_run} ${_template}
          ${PROJECT_VERSION})
-add_test(NAME windows.installer COMMAND bash ${_e2e}/installer.sh ${CALVORIN_WIN64_SETUP} ${_run}
-         ${_template} ${_xwait} ${_assets})
 add_test(NAME windows.screens COMMAND bash ${_e2e}/screens.sh ${CALVORIN_WIN64_ZIP} ${_run}
          ${_template} ${_xwait} ${_assets} ${CALVORIN_HOST_BUILD})
-set(_tests windows.help windows.installer windows.screens)
+set(_tests windows.help windows.screens)
 foreach(wm none openbox)
   add_test(NAME windows.portable.${wm} COMMAND bash ${_e2e}/portable.sh ${CALVORIN_WIN64_ZIP}
            ${_run} ${_template} ${_xwait} ${_assets} ${_linux} ${wm})
   add_test(NAME windows.end_session.${wm} COMMAND bash ${_e2e}/end_session.sh ${CALVORIN_WIN64_ZIP}
            ${_run} ${_template} ${_xwait} ${_assets} ${wm})
-  list(APPEND _tests windows.portable.${wm} windows.end_session.${wm})
+  add_test(NAME windows.installer.${wm} COMMAND bash ${_e2e}/installer.sh ${CALVORIN_WIN64_SETUP}
+           ${_run} ${_template} ${_xwait} ${_assets} ${wm})
+  list(APPEND _tests windows.portable.${wm} windows.end_session.${wm} windows.installer.${wm})
 endforeach()
 set_tests_properties(${_tests} PROPERTIES ENVIRONMENT "${_env}" LABELS "e2e;windows"
   TIMEOUT 300 PROCESSORS 2)

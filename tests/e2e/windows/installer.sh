@@ -4,15 +4,18 @@
 # the installed game starts and keeps its records in %APPDATA%\Calvorin\ (not beside
 # itself); the uninstaller, with /S, removes the program's folder, the shortcut and the
 # entry, and leaves the records.
-# Usage: installer.sh SETUP_EXE WINE_RUN TEMPLATE_PREFIX XWAIT ASSETS_DIR
+# Usage: installer.sh SETUP_EXE WINE_RUN TEMPLATE_PREFIX XWAIT ASSETS_DIR none|openbox
 source "$(dirname "$0")/../lib.sh"
-setup=$1 wine_run=$2 template=$3 xwait=$4 assets=$5
+setup=$1 wine_run=$2 template=$3 xwait=$4 assets=$5 wm=$6
 source "$(dirname "$0")/../board.sh"
 source "$(dirname "$0")/wine.sh"
 t0=$(date +%s%N)
 
 scratch_prefix
 start_x 1024x768x24
+wm_pid=""
+[ "$wm" = openbox ] && start_openbox "$work"
+trap '[ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null; WINEPREFIX=$work/wineprefix wineserver -k 2>/dev/null || true; cleanup' EXIT
 winvar() { wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
 local_app=$(unix_path "$(winvar LOCALAPPDATA)")
 roaming=$(unix_path "$(winvar APPDATA)")
@@ -58,4 +61,4 @@ wineserver -w
 ! wine reg query "$key_path" >/dev/null 2>&1 || fail "the Apps & features entry is left"
 [ -f "$records/calvorin.ini" ] && [ -f "$records/caltop.txt" ] || fail "the records went with the program"
 check_caltop "$records/caltop.txt" Ins
-echo "installer: ok in $(ms_since "$t0") ms"
+echo "installer ($wm): ok in $(ms_since "$t0") ms"
