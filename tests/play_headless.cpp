@@ -4,6 +4,9 @@
 // so it uses the real windows, pictures, text and files, and no test framework.
 //
 // Exits 0 when the game ended with a full field and the name was saved; prints what it did.
+// SDL_main.h: on Windows, SDL's WinMain calls this main, as the game's.
+#include <SDL_main.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -99,11 +102,19 @@ int Clips(const platform::RecordingSoundDevice& sound) {
 
 }  // namespace
 
-int main() {
-  // The program's files go to a private folder, never beside the build.
-  char tmpl[] = "/tmp/calvorin-play-XXXXXX";
-  if (!mkdtemp(tmpl)) return Fail("no private folder");
-  const std::string dir = std::string(tmpl) + "/";
+int main(int, char**) {
+  // The program's files go to a private folder, never beside the build: a new one under the
+  // system's temporary folder, on Linux and on Windows.
+  std::filesystem::path folder;
+  std::random_device random;
+  for (int attempt = 0;; ++attempt) {
+    std::error_code error;
+    folder =
+        std::filesystem::temp_directory_path(error) / ("calvorin-play-" + std::to_string(random()));
+    if (std::filesystem::create_directory(folder, error)) break;
+    if (attempt == 100) return Fail("no private folder");
+  }
+  const std::string dir = folder.generic_string() + "/";
 
   // Sounds go to a recorder: the clips are looked up and started, nothing is heard.
   platform::RecordingSoundDevice sound;
@@ -121,6 +132,6 @@ int main() {
   std::printf("%d clips started\n", Clips(sound));
   Application.Shutdown();
   platform::SetSoundDevice(nullptr);
-  std::filesystem::remove_all(tmpl);
+  std::filesystem::remove_all(folder);
   return rc;
 }

@@ -53,11 +53,13 @@ TEST_F(OptionsTest, APresentButUnreadableFileLeavesAllOff) {
   std::filesystem::create_directory(File());  // exists, but reading it fails
   options = LoadOptions(dir.Dir());
   EXPECT_EQ(options, (OptionFlags{0, 0, 0})) << "a folder";
+#ifndef _WIN32  // Windows has no FIFO in a folder
   std::filesystem::remove(File());
   ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);  // with no writer: must not wait for one
   options = OptionFlags{9, 9, 9};
   options = LoadOptions(dir.Dir());
   EXPECT_EQ(options, (OptionFlags{0, 0, 0})) << "a FIFO";
+#endif
 }
 
 TEST_F(OptionsTest, ParseOptionsTakesAtMostThreeBytes) {
@@ -99,6 +101,8 @@ TEST_F(OptionsTest, AStoredTwoToggledTwiceIsOffThenOn) {
   EXPECT_EQ(options, (OptionFlags{1, 2, 2}));
 }
 
+// The two failing saves below run in a forked child with a file mode or a size limit: Linux's.
+#ifndef _WIN32
 TEST_F(OptionsTest, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
   const std::string old("\1\0\1", 3);
   records_test::WriteAll(File(), old);
@@ -123,3 +127,4 @@ TEST_F(OptionsTest, AFailedWriteKeepsTheOldFileAndTheFlags) {
   EXPECT_FALSE(SaveOptions(options, dir.Dir() + "missing/"));
   EXPECT_EQ(options, (OptionFlags{0, 1, 0})) << "the flags stay in force";
 }
+#endif
