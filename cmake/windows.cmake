@@ -15,9 +15,7 @@ target_link_libraries(calvorin_platform PUBLIC ${CALVORIN_WIN64_DEPS}/lib/libint
 # attaches to the console that started it to print --help.
 target_link_options(calvorin PRIVATE -static -mwindows)
 # SDL's WinMain (libSDL2main, which sdl2.pc links) hands main the command line in UTF-8, taken
-# from Windows' wide one; sdl2.pc renames main to SDL_main, which SDL_main.h declares with C
-# linkage. main.cpp itself stays the same on both systems.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/main.cpp PROPERTIES COMPILE_OPTIONS "-include;SDL_main.h")
+# from Windows' wide one (main.cpp includes SDL_main.h).
 
 # The icon of every size the generator makes, packed from the committed PNGs by the generator
 # run on the build machine.
