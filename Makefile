@@ -68,7 +68,8 @@ $(ASAN_BUILD)/CMakeCache.txt:
 
 # The 64-bit Windows game, cross-built in $(WIN_BUILD)/ with the libraries of
 # tools/windows-deps.sh (built once, kept in ~/.cache/calvorin/win64-deps): calvorin.exe,
-# calvorin-VERSION-win64.zip and calvorin-VERSION-win64-setup.exe. The generator that letters
+# calvorin-VERSION-win64.zip and calvorin-VERSION-win64-setup.exe (a tree configured with other
+# libraries is configured afresh: pkg-config's answers are cached). The generator that letters
 # the pictures runs on this machine, from $(BUILD)/; the end-to-end runs under Wine compare
 # with the Linux program there and use its calvorin-xwait.
 windows: deps-windows
@@ -77,10 +78,13 @@ windows: deps-windows
 	@cmake --build $(BUILD) -j $(JOBS) --target calvorin-assetgen calvorin \
 	  $(if $(filter ON,$(shell sed -n 's/^BUILD_TESTING:BOOL=//p' $(BUILD)/CMakeCache.txt 2>/dev/null)),calvorin-xwait)
 	@deps=$$(JOBS=$(JOBS) bash tools/windows-deps.sh) && \
+	  if [ "$$(cat $(WIN_BUILD)/deps-prefix 2>/dev/null)" != "$$deps" ]; then \
+	    rm -f $(WIN_BUILD)/CMakeCache.txt; fi && \
 	  cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
 	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALVORIN_WIN64_DEPS="$$deps" \
 	    -DCALVORIN_HOST_ASSETGEN=$(abspath $(BUILD))/tools/calvorin-assetgen \
-	    -DCALVORIN_HOST_BUILD=$(abspath $(BUILD)) >/dev/null
+	    -DCALVORIN_HOST_BUILD=$(abspath $(BUILD)) >/dev/null && \
+	  echo "$$deps" >$(WIN_BUILD)/deps-prefix
 	@cmake --build $(WIN_BUILD) -j $(JOBS)
 	@ls -l $(WIN_BUILD)/calvorin-*-win64.zip $(WIN_BUILD)/calvorin-*-win64-setup.exe
 

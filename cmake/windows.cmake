@@ -15,6 +15,8 @@ target_link_libraries(calvorin_platform PUBLIC ${CALVORIN_WIN64_DEPS}/lib/libint
 # Stands alone: the C++ runtime, libgcc and winpthreads linked in too. A window program, which
 # attaches to the console that started it to print --help.
 target_link_options(calvorin PRIVATE -static -mwindows)
+# SDL's WinMain (libSDL2main, which sdl2.pc links) hands main the command line in UTF-8, taken
+# from Windows' wide one (main.cpp includes SDL_main.h).
 
 # The icon of every size the generator makes, packed from the committed PNGs by the generator
 # run on the build machine.
@@ -53,7 +55,3 @@ add_custom_command(OUTPUT ${CALVORIN_WIN64_ZIP} ${CALVORIN_WIN64_SETUP}
           ${CMAKE_SOURCE_DIR}/help.htm ${CALVORIN_HELP_PAGES}
   VERBATIM)
 add_custom_target(calvorin_win64_packages ALL DEPENDS ${CALVORIN_WIN64_ZIP} ${CALVORIN_WIN64_SETUP})
-
-if(BUILD_TESTING)
-  include(${_win}/tests.cmake OPTIONAL)
-endif()

@@ -37,10 +37,12 @@ test_packages=(
 windows_packages=(
   g++-mingw-w64-x86-64-posix
   dpkg-dev debian-archive-keyring # apt-get source unpacks with dpkg-source
-  libfreetype-dev zlib1g-dev libgtest-dev
+  libfreetype-dev libharfbuzz-dev zlib1g-dev libgtest-dev
   wine wine64 # the cross-built tests, and the end-to-end runs, under Wine
   nsis zip unzip
-  xvfb xdotool imagemagick openbox
+  fonts-dejavu-extra # the native generator letters the pictures with these
+  xvfb xdotool imagemagick openbox x11-utils # the end-to-end runs under Wine
+  locales                                    # localedef makes the German locale they compare
 )
 
 case "${1:-test}" in

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libraries the 64-bit Windows program links statically (SDL2, SDL2_ttf, FreeType,
-# zlib, gettext's libintl) and googletest for the headless tests under Wine, with mingw-w64,
+# HarfBuzz, zlib, gettext's libintl) and googletest for the headless tests under Wine, with mingw-w64,
 # from Debian's source packages of the versions the Linux build links. Nothing else is
 # downloaded and no prebuilt Windows library is used.
 #
@@ -29,11 +29,12 @@ declare -A from_binary=(
   [libsdl2]=libsdl2-dev
   [libsdl2-ttf]=libsdl2-ttf-dev
   [freetype]=libfreetype-dev
+  [harfbuzz]=libharfbuzz-dev
   [zlib]=zlib1g-dev
   [gettext]=gettext
   [googletest]=libgtest-dev
 )
-sources=(zlib freetype libsdl2 libsdl2-ttf gettext googletest)
+sources=(zlib freetype harfbuzz libsdl2 libsdl2-ttf gettext googletest)
 
 declare -A version
 for s in "${sources[@]}"; do
@@ -184,6 +185,19 @@ say "FreeType"
   licence freetype LICENSE.TXT docs/FTL.TXT
 )
 
+say "HarfBuzz"
+(
+  cd "$work/src/harfbuzz"
+  # SDL2_ttf shapes its lines with HarfBuzz on Debian; so does the Windows build, that the
+  # labels come out the same. Its FreeType helpers only: no GLib, ICU or Graphite, which
+  # Latin, Greek and Cyrillic lines do not need.
+  cmake -S . -B build "${cmake_cross[@]}" -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF \
+    -DHB_BUILD_UTILS=OFF -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF >&2
+  cmake --build build -j"$jobs" >&2
+  cmake --install build >&2
+  licence HarfBuzz COPYING
+)
+
 say "SDL2"
 (
   cd "$work/src/libsdl2"
@@ -197,13 +211,13 @@ say "SDL2"
 say "SDL2_ttf"
 (
   cd "$work/src/libsdl2-ttf"
-  cmake -S . -B build "${cmake_cross[@]}" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+  cmake -S . -B build "${cmake_cross[@]}" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON \
     -DSDL2TTF_SAMPLES=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2" >&2
   cmake --build build -j"$jobs" >&2
   cmake --install build >&2
   licence SDL2_ttf LICENSE.txt
   # Its CMake build writes no .pc on Windows; the program's build asks pkg-config. Linked
-  # statically, it needs FreeType (and FreeType zlib) after it.
+  # statically, it needs HarfBuzz and FreeType (and FreeType zlib) after it.
   ttf_version=${version[libsdl2-ttf]#*:}
   cat >"$prefix/lib/pkgconfig/SDL2_ttf.pc" <<EOF
 prefix=$prefix
@@ -213,7 +227,7 @@ includedir=\${prefix}/include
 Name: SDL2_ttf
 Description: TrueType font library for SDL2
 Version: ${ttf_version%%+*}
-Requires: sdl2 freetype2
+Requires: sdl2 harfbuzz freetype2
 Libs: -L\${libdir} -lSDL2_ttf
 Cflags: -I\${includedir}/SDL2
 EOF

@@ -2,7 +2,8 @@
 ; rights, the program under %LOCALAPPDATA%\Programs\Calvorin, a Start-menu entry, and an
 ; Apps & features entry whose uninstaller removes the program and leaves the player's records
 ; (%APPDATA%\Calvorin\). makensis -DVERSION=... -DSOURCE=folder -DOUTFILE=... -DICON=...
-Unicode true
+; A 64-bit installer for the 64-bit game (and the Wine of the tests runs 64-bit programs only).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 Name "Calvorin"

@@ -20,10 +20,6 @@ scratch_prefix
 folder=$(unzip_portable "$zip" "$work/Игры")
 echo "prefix and copy ready after $(ms_since "$t0") ms"
 
-start_x 1024x768x24
-wm_pid=""
-[ "$wm" = openbox ] && start_openbox "$work"
-trap '[ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null; WINEPREFIX=$work/wineprefix wineserver -k 2>/dev/null || true; cleanup' EXIT
 
 # skip_intro: a key until the field shows (keys sent before the window has the focus are lost).
 skip_intro() {
@@ -37,17 +33,26 @@ skip_intro() {
   done
 }
 
-# ---- the Linux program's play area, for the same screen ----
+# ---- the Linux program's play area, on a screen of the same size of its own ----
+mkdir -p "$work/linux-x"
+work_of_test=$work
+work=$work/linux-x start_x 1024x768x24
+work=$work_of_test
 linux_game=$(private_copy "$linux" "$work/linux")
 SDL_AUDIODRIVER=dummy "$linux_game" 2>"$work/linux.stderr" &
 game_pid=$!
 skip_intro
 sleep 0.5
 play_area "$work/linux.png"
-kill "$game_pid"
+kill "$game_pid" "$xvfb_pid"
 wait "$game_pid" 2>/dev/null || true
 game_pid=""
-"$xwait" 5000 pixel 400,300=000000 "$(cell_x 5 9),$(cell_y 5 9)=000000" 2>/dev/null || true
+
+# ---- the Windows program's screen ----
+start_x 1024x768x24
+wm_pid=""
+[ "$wm" = openbox ] && start_openbox "$work"
+trap '[ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null; WINEPREFIX=$work/wineprefix wineserver -k 2>/dev/null || true; cleanup' EXIT
 
 # ---- the Windows program ----
 start_windows_game "$folder"
@@ -57,14 +62,18 @@ echo "field shown $(ms_since "$began") ms after wine started calvorin.exe"
 sleep 0.5
 play_area "$shots/windows-board-$wm.png"
 cp "$work/linux.png" "$shots/linux-board-$wm.png"
-differ=$(compare -metric AE "$work/linux.png" "$shots/windows-board-$wm.png" "$shots/board-diff-$wm.png" 2>&1 || true)
+# The preview's three pieces are drawn at random; the rest is compared pixel for pixel.
+for f in "$work/linux.png" "$shots/windows-board-$wm.png"; do
+  convert "$f" -fill black -draw "rectangle 116,190 194,420" "${f%.png}-masked.png"
+done
+differ=$(compare -metric AE "$work/linux-masked.png" "$shots/windows-board-$wm-masked.png" \
+  "$shots/board-diff-$wm.png" 2>&1 || true)
 [ "$differ" = 0 ] || fail "the play area differs from the Linux program's in $differ pixels (see $shots/board-diff-$wm.png)"
-echo "play area: the Linux program's, pixel for pixel"
+echo "play area: at the Linux program's place, the same pixels (the random preview aside)"
 
 # Sound, animation and the preview off, as the Linux session test plays: each move scores,
 # and every game ends with a name to enter.
-key s
-await_bytes "$folder/calvorin.ini" "0 1 1"
+first_key s "$folder/calvorin.ini" "0 1 1"
 key a n
 await_bytes "$folder/calvorin.ini" "0 0 0"
 

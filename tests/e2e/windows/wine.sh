@@ -1,15 +1,24 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced after ../lib.sh by the end-to-end tests of the Windows program: a scratch Wine
 # prefix of the test's own, the portable copy unzipped, the game started under Wine.
-# Needs the variables wine_run (tools/wine-run.sh) and template (a prefix it makes once,
-# copied for each test: making one takes Wine some 25 s, copying it 2 s).
+# Needs the variable template (a prefix made once, copied for each test: making one takes
+# Wine some 25 s, copying it 2 s).
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 # scratch_prefix: WINEPREFIX becomes a fresh prefix in $work; its processes end with the test.
 scratch_prefix() {
-  "$wine_run" "$template" cmd /c exit >/dev/null 2>&1 || true
-  WINEPREFIX=$template wineserver -w
-  cp -a "$template" "$work/wineprefix"
+  # Made and copied under the lock that tools/wine-run.sh takes to make a prefix; nothing
+  # runs in the template but its wineboot, so each copy is of a prefix at rest.
+  mkdir -p "$(dirname "$template")"
+  (
+    flock 9
+    if [ ! -f "$template/.made" ]; then
+      WINEPREFIX=$template wineboot -i >/dev/null 2>&1
+      WINEPREFIX=$template wineserver -w
+      touch "$template/.made"
+    fi
+    cp -a "$template" "$work/wineprefix"
+  ) 9>"$template.lock"
   export WINEPREFIX=$work/wineprefix
   trap 'WINEPREFIX=$work/wineprefix wineserver -k 2>/dev/null || true; cleanup' EXIT
 }
@@ -68,4 +77,17 @@ check_caltop() {
     [[ ${lines[$i]} =~ ^[0-9]+$ ]] || fail "caltop.txt: score line '${lines[$i]}'"
     [ "${lines[$i]}" -ge "${lines[$((i + 1))]}" ] || fail "caltop.txt: scores out of order"
   done
+}
+
+# first_key KEY FILE "B B B": KEY, sent again while FILE does not exist yet (the first keys
+# after the intro may come before the window takes them), until FILE holds the bytes.
+first_key() {
+  local tries=0
+  until [ -e "$2" ]; do
+    key "$1"
+    tries=$((tries + 1))
+    [ $tries -le 10 ] || fail "$1 wrote no $2"
+    wait_for 2 test -e "$2" || true
+  done
+  await_bytes "$2" "$3"
 }
