@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows program end to end, under Wine and a private Xvfb, beside the Linux program of
 # the native tree (CALVORIN_HOST_BUILD: its calvorin, and its calvorin-xwait that watches the
 # screen). Each test copies a Wine prefix made once in the tree and plays in its own copy.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The end of a Windows session (wineboot --end-session sends the query and the end of the
 # session to every window, as Windows does at logoff) with a score waiting in the name panel:
 # the score is in the table with the name typed so far, and the program has ended.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # calvorin.exe --help, from a shell as from a command prompt, prints the options and ends at
 # once; --version prints the version.
 # Usage: help.sh ZIP WINE_RUN TEMPLATE_PREFIX VERSION

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installer under a scratch Wine prefix: /S installs silently for the current user into
 # %LOCALAPPDATA%\Programs\Calvorin with a Start-menu shortcut and an Apps & features entry;
 # the installed game starts and keeps its records in %APPDATA%\Calvorin\ (not beside

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # calvorin.exe as Windows reads it: it imports Windows' own DLLs only (every library linked
 # in), it is a window program, and it carries the manifest (per-monitor DPI awareness v2, the
 # common controls 6, the UTF-8 code page), the version resource of the project's version, and

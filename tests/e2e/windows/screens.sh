@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows program's screens beside the Linux program's, pixel for pixel, text included
 # (both shape it with HarfBuzz 6.0.0 and draw it with FreeType 2.12.1, from the same sources):
 # the settings screen in English and in German, the language chosen by LANGUAGE (and, for the
