@@ -46,6 +46,9 @@ int CreateNew(const std::string& path);
 int OpenOrCreate(const std::string& path);
 // Opens what a lock on folder is taken on; -1 when the folder cannot be opened.
 int OpenLockOfFolder(const std::string& folder);
+// The file in a folder that its lock takes, where the system locks files and not folders
+// (Windows); "" where the folder itself is locked.
+const char* FolderLockName();
 // Reads or writes at most size bytes; the count done, or -1.
 long Read(int fd, void* data, std::size_t size);
 long Write(int fd, const void* data, std::size_t size);

@@ -54,6 +54,10 @@ int OpenOrCreate(const std::string& path) {
   return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
 }
 
+const char* FolderLockName() {
+  return "";  // flock takes the folder itself
+}
+
 int OpenLockOfFolder(const std::string& folder) {
   return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }

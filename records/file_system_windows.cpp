@@ -184,12 +184,16 @@ int OpenOrCreate(const std::string& path) {
   return Descriptor(h, _O_RDWR, path);
 }
 
+const char* FolderLockName() {
+  return "calvorin.lock";
+}
+
 int OpenLockOfFolder(const std::string& folder) {
   // Windows locks byte ranges of files, not folders: the lock is a file of its own in the
   // folder, kept hidden from the player.
   std::string path = folder;
   if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
-  path += "calvorin.lock";
+  path += FolderLockName();
   return Descriptor(Create(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN),
                     _O_RDWR, path);
 }

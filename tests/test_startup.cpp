@@ -10,6 +10,7 @@
 #include "media/assets.h"
 #include "platform/keys.h"
 #include "record_files.h"
+#include "records/file_system.h"
 #include "screen/main_window.h"
 
 using platform::Application;
@@ -225,7 +226,11 @@ TEST_F(Startup, FirstPressSkipsToTheReadyBoardOnceTheDisplayIsChecked) {
     // The board takes the kept game's lock as it shows, and F11 remembers the window's mode:
     // nothing else is written.
     std::set<std::string> written;
-    if (c.outcome != Ends) written.insert("calvorin.game.lock");
+    if (c.outcome != Ends) {
+      written.insert("calvorin.game.lock");
+      // Where the records' lock is a file, claiming the kept game takes it a moment.
+      if (*records::sys::FolderLockName()) written.insert(records::sys::FolderLockName());
+    }
     if (c.input == Key && c.key == platform::VK_F11) written.insert("calvorin.prefs");
     FlushPrefs();
     EXPECT_EQ(dir.Entries(), written) << "nothing else is written";
