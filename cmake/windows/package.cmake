@@ -7,6 +7,8 @@ file(MAKE_DIRECTORY ${folder})
 execute_process(COMMAND ${STRIP} -o ${folder}/calvorin.exe ${EXE} COMMAND_ERROR_IS_FATAL ANY)
 file(COPY ${HELP} DESTINATION ${folder})
 file(COPY ${BINARY}/windows/README.txt DESTINATION ${folder})
+# The game's own licence, named as Windows opens it with a double click.
+configure_file(${SOURCE}/LICENSE ${folder}/LICENSE.txt COPYONLY)
 foreach(language ${LANGUAGES})
   file(COPY ${BINARY}/locale/${language}/LC_MESSAGES/calvorin.mo
        DESTINATION ${folder}/locale/${language}/LC_MESSAGES)
