@@ -21,9 +21,12 @@ cleanup() {
 trap cleanup EXIT
 
 # start_x WIDTHxHEIGHTxDEPTH: a private Xvfb on a free display, without a window manager.
-# Without GLX, which nothing here uses and which is most of a server's start-up.
+# Without GLX, which nothing here uses and which is most of a server's start-up. Without the
+# reset a server makes when its last client goes: a game started again at once after a kill
+# would otherwise find the server busy resetting and no display (seen on two cores).
 start_x() {
-  start_xvfb "$1" "$work" -extension GLX || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  start_xvfb "$1" "$work" -extension GLX -noreset ||
+    fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 }
 
 # start_openbox DIR: openbox on the current display, its log in DIR; sets wm_pid.
