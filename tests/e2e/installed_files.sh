@@ -55,8 +55,11 @@ check_installed() {
   diff <(expected_files "$root$p" "$id" "$src") <(find "$root" -type f -o -type l | sort) >"$work/files.diff" ||
     fail "installed files differ from those expected:$(printf '\n')$(cat "$work/files.diff")"
   [ -x "$root$p/games/calvorin" ] || fail "the program is not executable"
-  readelf -S "$root$p/games/calvorin" | grep -q '\.debug_\|\.symtab' &&
+  # Read whole first: a readelf cut off by grep -q would fail the pipeline and hide a match.
+  readelf -S "$root$p/games/calvorin" >"$work/sections.txt"
+  if grep -q '\.debug_\|\.symtab' "$work/sections.txt"; then
     fail "the program keeps its debugging information or symbols: it is not stripped"
+  fi
   cmp -s "$help" "$root$p/share/calvorin/help.htm" || fail "the installed help page differs"
   local desktop="$root$p/share/applications/$id.desktop"
   # Both validators say nothing at all, not even their hints.

@@ -49,11 +49,15 @@ mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 dpkg --root="$root" --force-depends --force-not-root --path-include='*' -i "${deb[0]}" \
   >"$work/dpkg.log" 2>&1 ||
   fail "dpkg could not install the package: $(cat "$work/dpkg.log")"
-dpkg --root="$root" -s calvorin 2>/dev/null | grep -q '^Status: install ok installed' ||
+# Read whole before grep looks: grep -q stops at the first match, and under pipefail the
+# writer that it cut off would fail the test.
+dpkg --root="$root" -s calvorin >"$work/status.txt" 2>/dev/null || true
+grep -q '^Status: install ok installed' "$work/status.txt" ||
   fail "dpkg does not list the package as installed"
 mkdir -p "$work/files"
 # Compare what dpkg laid out under /usr with an installation's files.
 cp -a "$root/usr" "$work/files/"
 check_installed "$work/files" /usr "$app_id" "$version" "$help_page"
-dpkg --root="$root" -L calvorin | grep -q "^/usr/games/calvorin$" || fail "dpkg does not list /usr/games/calvorin"
+dpkg --root="$root" -L calvorin >"$work/listed.txt"
+grep -qx "/usr/games/calvorin" "$work/listed.txt" || fail "dpkg does not list /usr/games/calvorin"
 echo "package: ok"
