@@ -72,12 +72,17 @@ fi
 xdotool windowsize "$window" 2560 1440
 wait_for 5 sh -c 'xwininfo -id "$1" | grep -q "Width: 2560"' _ "$window" ||
   fail "the window did not take 2560 x 1440"
-# In a 2560 x 1440 window, scale 2 puts the play area at (480, 120) of the window.
-read -r wx wy < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
-# Points of the board picture that no cell covers: the game in play leaves them as they are.
-"$xwait" 10000 pixel "$(board 2 $((wx + 480)) $((wy + 120)) 400 20)" \
-  "$(board 2 $((wx + 480)) $((wy + 120)) 30 300)" "$(board 2 $((wx + 480)) $((wy + 120)) 780 590)" ||
-  fail "the play area did not follow the window to scale 2"
+# In a 2560 x 1440 window, scale 2 puts the play area at (480, 120) of the window. Points of
+# the board picture that no cell covers: the game in play leaves them as they are. The window
+# manager may still move the window once it has its new size, so its place is read at each look.
+at_scale_2() {
+  read -r wx wy < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
+  "$xwait" 500 pixel "$(board 2 $((wx + 480)) $((wy + 120)) 400 20)" \
+    "$(board 2 $((wx + 480)) $((wy + 120)) 30 300)" \
+    "$(board 2 $((wx + 480)) $((wy + 120)) 780 590)" 2>"$work/xwait.err"
+}
+wait_for 10 at_scale_2 ||
+  fail "the play area did not follow the window to scale 2: at $wx,$wy $(cat "$work/xwait.err")"
 echo "resized to 2560 x 1440: scale 2, re-centred"
 stop
 
