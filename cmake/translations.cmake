@@ -16,10 +16,10 @@ foreach(language ${CALVORIN_LANGUAGES})
     DEPENDS ${_po} VERBATIM)
   list(APPEND CALVORIN_CATALOGS ${_mo})
   # The words of the pictures, drawn by our generator over the English ones. The sanitized
-  # tree, which runs the headless tests only, keeps the English words: its generator takes
-  # minutes a language.
+  # trees, which run headless tests only (the ThreadSanitizer one those where threads meet),
+  # keep the English words: their generator takes minutes a language.
   set(_lettering ${CMAKE_BINARY_DIR}/lettering/${language}.lettering)
-  if(CALVORIN_SANITIZE)
+  if(CALVORIN_SANITIZE OR CALVORIN_TSAN)
     add_custom_command(OUTPUT ${_lettering}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/lettering
       COMMAND ${CMAKE_COMMAND} -E rm -f ${_lettering}
