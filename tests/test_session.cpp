@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -34,19 +35,31 @@ std::unique_ptr<platform::Backend> OpenBackend(int sig) {
   return backend;
 }
 
+// Reads the events as the event loop does, until a Quit has come (at most 10 s: never
+// reached when it works, and without it a fault would hang here), and gives the number of
+// Quits then queued. A wait may also end for an event of no interest, and a round of polls
+// ends at SDL's own marker, behind which an event pushed from another thread meanwhile (the
+// Quit, from the signals' thread) waits for the next round; so the rounds go on until a
+// Quit, and one more round looks for a second.
+int QuitsOnceOneCame(platform::Backend& backend) {
+  const std::uint64_t until = backend.Now() + 10000;
+  int quits = 0;
+  InputEvent e;
+  while (quits == 0 && backend.Now() < until) {
+    backend.WaitUntil(until);
+    for (int round = 0; round < 2; ++round)
+      while (backend.PollEvent(e)) quits += e.kind == InputEvent::Kind::Quit;
+  }
+  return quits;
+}
+
 TEST(EndSignals, EachWakesABlockedWaitWithAQuit) {
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(testing::Message() << "signal " << sig);
     auto backend = OpenBackend(sig);
     ASSERT_TRUE(backend);
     raise(sig);
-    // Long enough never to be reached when it works; without it a fault would hang here.
-    backend->WaitUntil(backend->Now() + 10000);
-    InputEvent e;
-    e.kind = InputEvent::Kind::MouseDown;
-    ASSERT_TRUE(backend->PollEvent(e)) << "the signal never reached the event queue";
-    EXPECT_EQ(e.kind, InputEvent::Kind::Quit);
-    EXPECT_FALSE(backend->PollEvent(e)) << "one signal, one Quit";
+    EXPECT_EQ(QuitsOnceOneCame(*backend), 1) << "none: the signal never reached the event queue";
   }
 }
 
@@ -71,10 +84,9 @@ class EndSignalsDeathTest : public ::testing::Test {
 
 // One Quit in the queue, however many signals came; the process goes on to end by itself.
 void ExpectOneQuit(platform::Backend& backend) {
-  backend.WaitUntil(backend.Now() + 10000);
-  InputEvent e;
-  if (!backend.PollEvent(e) || e.kind != InputEvent::Kind::Quit) std::exit(2);
-  if (backend.PollEvent(e)) std::exit(3);
+  const int quits = QuitsOnceOneCame(backend);
+  if (quits == 0) std::exit(2);
+  if (quits > 1) std::exit(3);
 }
 
 TEST_F(EndSignalsDeathTest, LaterSignalsLeaveTheEndToTheFirst) {
