@@ -19,6 +19,7 @@
 #include "platform/session.h"
 #include "platform/sound.h"
 #include "platform/system.h"
+#include "platform/window_frame.h"
 #include "platform/x11.h"
 
 namespace platform {
@@ -363,27 +364,35 @@ class SdlBackend : public Backend {
   }
 
  private:
-  // A window manager that has just put its frame around a window places the frame, not the
-  // client area, where we asked; until SDL knows the frame's new size (none, once it is
-  // taken away), the client area comes out off by the frame's width. So the first place
-  // reported is checked and, once, asked for again: then the frame's size is allowed for.
-  // Only soon after the request: a window that came out where asked reports no move, and a
-  // later one is the player's or the window manager's own.
+  // The first place reported soon after a request is checked and, once, asked for again,
+  // allowing for the frame the window manager actually put around it (PlaceToAsk). Only soon
+  // after the request: a window that came out where asked reports no move, and a later one
+  // is the player's or the window manager's own.
   void WantPlace(TForm& form) {
-    wanted_[&form] = {{origin_x_ + form.Left, origin_y_ + form.Top}, Now() + kPlaceSettles};
+    Wanted wanted{{origin_x_ + form.Left, origin_y_ + form.Top}, {}, Now() + kPlaceSettles};
+    if (SDL_Window* w = WindowOf(form)) wanted.allowed = Borders(w);
+    wanted_[&form] = wanted;
   }
   // Takes the place reported, x and y; gives the one the window is to have.
   void CheckPlace(TForm* form, int& x, int& y) {
     auto it = wanted_.find(form);
     if (it == wanted_.end()) return;
-    const auto [want, until] = it->second;
+    const Wanted wanted = it->second;
     wanted_.erase(it);
     SDL_Window* w = WindowOf(*form);
-    if (!w || Now() > until || (x == want.x && y == want.y)) return;
-    SDL_SetWindowPosition(w, want.x, want.y);
+    const Point want = wanted.place;
+    if (!w || Now() > wanted.until || (x == want.x && y == want.y)) return;
+    const Point ask = PlaceToAsk(want, {x, y}, wanted.allowed, Borders(w));
+    SDL_SetWindowPosition(w, ask.x, ask.y);
     // SDL reports no move to the place it was asked for, only one elsewhere.
     x = want.x;
     y = want.y;
+  }
+  // The frame's left and top as SDL knows them, which it takes off a place asked for.
+  static Point Borders(SDL_Window* w) {
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(w, &top, &left, nullptr, nullptr) != 0) return {};
+    return {left, top};
   }
 
   SDL_Window* WindowOf(TForm& form) {
@@ -498,9 +507,14 @@ class SdlBackend : public Backend {
   ScreenInfo screen_;
   int origin_x_ = 0, origin_y_ = 0;
   std::map<TForm*, SDL_Window*> windows_;
-  // Where a window was last asked to go, and until when that is checked.
+  // Where a window was last asked to go, the frame SDL allowed for then, and until when
+  // that is checked.
+  struct Wanted {
+    Point place, allowed;
+    std::uint64_t until;
+  };
   static constexpr std::uint64_t kPlaceSettles = 3000;
-  std::map<TForm*, std::pair<SDL_Point, std::uint64_t>> wanted_;
+  std::map<TForm*, Wanted> wanted_;
   std::map<TForm*, std::unique_ptr<X11Presenter>> presenters_;
   std::unique_ptr<Gamepads> gamepads_;  // null while no joystick is attached
   Uint32 new_device_event_ = Uint32(-1);
