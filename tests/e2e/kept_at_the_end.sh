@@ -124,7 +124,9 @@ lock_flow() { # resume|kill
   "$xwait" 3000 pixel "$(cell 5 7)" >/dev/null || fail "P did nothing"
   local took
   took=$(ms_since "$t0")
-  [ "$took" -lt 200 ] || fail "a key took $took ms while the score waited"
+  # A window held by the wait for the lock would not answer until the holder lets go; the
+  # bound allows for a machine loaded with other tests (365 ms seen there).
+  [ "$took" -lt 1500 ] || fail "a key took $took ms while the score waited"
   [ ! -e "$dir/caltop.txt" ] || fail "the table was written without the lock: $(table "$dir")"
   grep -q '^entry 9 416e6e$' "$dir/calvorin.game" || fail "the waiting score is not on disk"
   local child
@@ -179,10 +181,13 @@ signal_flow() { # the signals, as kill's names: TERM or TERM,HUP
     level8 >"$dir/calvorin.game"
     start "$dir"
     ready "$(cell 5 11)" "$(taken 5 7)" "$(taken 5 9)"
-    local t0 x=$(cell_x 5 11) y=$(cell_y 5 11)
-    xdotool mousemove "$x" "$y" click 1
-    # Counted from the tile placed on screen: the click has reached the game.
-    "$xwait" 3000 pixel "$(taken 5 11)" >/dev/null || fail "the click placed no tile"
+    local t0 x=$(cell_x 5 11) y=$(cell_y 5 11) tries=1
+    # Counted from the tile placed on screen: the click has reached the game. Clicked again
+    # when none shows within 3 s (one click was seen lost as the field came up under load);
+    # a click that comes during the move is ignored.
+    until xdotool mousemove "$x" "$y" click 1 && "$xwait" 3000 pixel "$(taken 5 11)" >/dev/null; do
+      [ $((tries += 1)) -le 3 ] || fail "the click placed no tile"
+    done
     sleep "$(printf '0.%03d' "$ms")"
     t0=$(date +%s%N)
     for sig in ${1//,/ }; do kill -"$sig" "$game_pid"; done
