@@ -246,7 +246,10 @@ class SdlBackend : public Backend {
       SDL_SetWindowPosition(w, origin_x_ + form.Left, origin_y_ + form.Top);
       SDL_SetWindowSize(w, form.ClientWidth, form.ClientHeight);
     }
-    SDL_ShowWindow(w);  // returns once the window is mapped
+    {
+      const MapWatch watch(w);
+      SDL_ShowWindow(w);  // returns once the window is mapped
+    }
     if (!form.BorderNone && form.WindowState != TWindowState::FullScreen) WantPlace(form);
     // A window that appears takes the keyboard, with or without a window manager.
     FocusWindow(form);

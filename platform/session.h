@@ -4,6 +4,8 @@
 // Used by the SDL backend; the headless backend has no session to lose.
 #pragma once
 
+#include <memory>
+
 struct SDL_Window;
 
 namespace platform {
@@ -39,6 +41,23 @@ void EndWithTheSession(SDL_Window* window);
 void EndOnDisplayLoss();
 // The X connection SDL draws window through, as an opaque handle; null on another driver.
 void* XConnectionOf(SDL_Window* window);
+// While it lives, SDL's wait for a window it maps to appear has an end. SDL waits for the
+// server's notice of the map without a limit, and a window manager that is starting as the
+// game does (a session's autostart) may lose the request: openbox was seen to, leaving the
+// game hung before its first frame. After kMapWaitMs a connection of our own asks for the map
+// again and hands SDL's wait the notice it waits for. Nothing off X11.
+class MapWatch {
+ public:
+  static constexpr int kMapWaitMs = 1000;
+  explicit MapWatch(SDL_Window* window);
+  ~MapWatch();
+  MapWatch(const MapWatch&) = delete;
+  MapWatch& operator=(const MapWatch&) = delete;
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};
 // Takes the server's answers to all that was sent through connection while our handlers
 // are in place: SDL gives Xlib's own back before it closes the display, and that one ends
 // the process on any error still on its way.

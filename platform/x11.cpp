@@ -12,9 +12,14 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/i18n.h"
@@ -63,6 +68,9 @@ int DisplayRefused(Display* display, XErrorEvent* error) {
   // SDL wakes its waiting event loop with an event sent to one of our windows; one sent as
   // that window goes reaches nothing, and nothing is lost by it.
   if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+  // The focus asked for a window the window manager has not shown yet: it gives the focus
+  // itself once it does.
+  if (error->error_code == BadMatch && error->request_code == X_SetInputFocus) return 0;
   char text[160] = "";
   XGetErrorText(display, error->error_code, text, sizeof text);
   char line[256];
@@ -191,6 +199,63 @@ void* XConnectionOf(SDL_Window* window) {
 
 void SettleXConnection(void* connection) {
   if (connection) XSync(static_cast<Display*>(connection), False);
+}
+
+// ---- MapWatch ----
+
+struct MapWatch::Parts {
+  std::mutex mutex;
+  std::condition_variable shown;
+  bool done = false;
+  std::thread thread;
+};
+
+namespace {
+
+// Asks for the map of window again through a connection of its own and sends the window the
+// notice SDL waits for; the window manager's own notice follows once it maps the window.
+void AskForTheMapAgain(const std::string& display_name, Window window) {
+  Display* dpy = XOpenDisplay(display_name.c_str());
+  if (!dpy) return;
+  XMapRaised(dpy, window);
+  XEvent notice{};
+  notice.xmap.type = MapNotify;
+  notice.xmap.display = dpy;
+  notice.xmap.event = window;
+  notice.xmap.window = window;
+  XSendEvent(dpy, window, False, StructureNotifyMask, &notice);
+  XCloseDisplay(dpy);  // sends what waits
+}
+
+}  // namespace
+
+MapWatch::MapWatch(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  const char* name = DisplayString(info.info.x11.display);
+  if (!name) return;
+  parts_ = std::make_unique<Parts>();
+  parts_->thread = std::thread(
+      [parts = parts_.get(), display_name = std::string(name), xw = info.info.x11.window] {
+        std::unique_lock hold(parts->mutex);
+        while (!parts->shown.wait_for(hold, std::chrono::milliseconds(kMapWaitMs),
+                                      [parts] { return parts->done; })) {
+          hold.unlock();
+          AskForTheMapAgain(display_name, xw);
+          hold.lock();
+        }
+      });
+}
+
+MapWatch::~MapWatch() {
+  if (!parts_) return;
+  {
+    const std::lock_guard hold(parts_->mutex);
+    parts_->done = true;
+  }
+  parts_->shown.notify_one();
+  parts_->thread.join();
 }
 
 std::unique_ptr<X11Presenter> X11Presenter::For(SDL_Window* window) {

@@ -16,6 +16,11 @@ void* XConnectionOf(SDL_Window*) {
   return nullptr;
 }
 
+// Windows shows a window at once: there is nothing to watch.
+struct MapWatch::Parts {};
+MapWatch::MapWatch(SDL_Window*) {}
+MapWatch::~MapWatch() = default;
+
 void SettleXConnection(void*) {}
 
 std::unique_ptr<X11Presenter> X11Presenter::For(SDL_Window*) {

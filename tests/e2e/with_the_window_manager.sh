@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Started in the same moment as its window manager, as a session's autostart starts both,
+# the game shows its field. openbox, starting, was seen to lose the request to map the
+# window, and the game then hung before its first frame on a black screen. Three starts side
+# by side, each with its own X server and openbox.
+# Usage: with_the_window_manager.sh PATH/TO/calvorin PATH/TO/calvorin-xwait ASSETS_DIR
+source "$(dirname "$0")/lib.sh"
+game=$1
+xwait=$2
+assets=$3
+
+# The middle cell of the field, as free: play area origin (112, 84), cell (5, 9).
+spot="$((112 + 51 * 5 + 234 + 30)),$((84 + 29 * 9 + 15 + 25))=$(convert "$assets/empty.bmp" \
+  -format '%[hex:p{30,25}]' info: | cut -c1-6)"
+
+trial() { # N
+  local dir=$work/$1
+  mkdir -p "$dir"
+  local prog
+  prog=$(private_copy "$game" "$dir/prog")
+  work=$dir start_x 1024x768x24
+  local server=$xvfb_pid
+  openbox --sm-disable >"$dir/openbox.log" 2>&1 &
+  local wm=$!
+  SDL_AUDIODRIVER=dummy "$prog" 2>"$dir/stderr" &
+  local pid=$!
+  local status=0
+  "$xwait" 20000 pixel "$spot" 2>"$dir/xwait" || status=1
+  kill -0 "$pid" 2>/dev/null || status=2
+  kill "$pid" "$wm" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  kill "$server" 2>/dev/null || true
+  case $status in
+    0) echo "start $1: the field shows" ;;
+    1) fail "start $1: no field within 20 s: $(cat "$dir/xwait"); $(cat "$dir/stderr")" ;;
+    2) fail "start $1: the game ended: $(cat "$dir/stderr")" ;;
+  esac
+}
+
+pids=()
+for n in 1 2 3; do
+  trial "$n" &
+  pids+=($!)
+done
+failed=0
+for p in "${pids[@]}"; do wait "$p" || failed=$((failed + 1)); done
+[ "$failed" = 0 ] || fail "$failed of 3 starts showed no field"
+echo "with_the_window_manager: ok"
