@@ -392,7 +392,10 @@ TEST_F(SavedGameWindow, AGameLeftWithoutAQuestionIsShownAgainAtStartUpAndPlaysOn
 
   PlaceAPiece();
   EXPECT_EQ(Kept()->PlayerMoves, 5) << "the next move plays on and is kept";
-  // Play asks, as for any game; Yes ends it and its file goes.
+  // Play asks, as for any game; Yes ends it and its file goes. The field's colours come from
+  // the clock: a line the computer's tiles made would score, and a score that makes the empty
+  // table would wait for its name first.
+  Form1->Game.state.Score = 0;
   Key('P');
   Settle();
   ASSERT_TRUE(PanelShown());

@@ -134,4 +134,25 @@ TEST(WindowsSystem, AnInstalledCopysRecordsGoToTheRoamingApplicationData) {
   EXPECT_STREQ(records::sys::kOwnFolder, "Calvorin/");
 }
 
+// Every test process of this tree holds on to the desktop from its start to its end. Under
+// Wine the desktop's own process ends once no process uses it; a test process that first
+// needed a window just as the others ended was seen to get the going desktop, and from then
+// on every hidden window SDL made was refused ("Invalid window handle"), the one its
+// controller layer needs among them.
+class HoldTheDesktop : public testing::Environment {
+ public:
+  void SetUp() override {
+    window_ =
+        CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  }
+  void TearDown() override {
+    if (window_) DestroyWindow(window_);
+  }
+
+ private:
+  HWND window_ = nullptr;
+};
+[[maybe_unused]] testing::Environment* const g_hold_the_desktop =
+    testing::AddGlobalTestEnvironment(new HoldTheDesktop);
+
 }  // namespace
