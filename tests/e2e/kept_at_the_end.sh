@@ -181,13 +181,15 @@ signal_flow() { # the signals, as kill's names: TERM or TERM,HUP
     level8 >"$dir/calvorin.game"
     start "$dir"
     ready "$(cell 5 11)" "$(taken 5 7)" "$(taken 5 9)"
-    local t0 x=$(cell_x 5 11) y=$(cell_y 5 11) tries=1
-    # Counted from the tile placed on screen: the click has reached the game. Clicked again
-    # when none shows within 3 s (one click was seen lost as the field came up under load);
-    # a click that comes during the move is ignored.
-    until xdotool mousemove "$x" "$y" click 1 && "$xwait" 3000 pixel "$(taken 5 11)" >/dev/null; do
-      [ $((tries += 1)) -le 3 ] || fail "the click placed no tile"
-    done
+    local t0 x=$(cell_x 5 11) y=$(cell_y 5 11) watch
+    # Counted from the tile placed on screen: the click has reached the game. The tile shows
+    # only until its line clears, so the watch is looking before the click: one started after
+    # it was seen to come too late on a loaded machine.
+    "$xwait" 5000 pixel "$(taken 5 11)" >/dev/null &
+    watch=$!
+    sleep 0.5
+    xdotool mousemove "$x" "$y" click 1
+    wait "$watch" || fail "the click placed no tile"
     sleep "$(printf '0.%03d' "$ms")"
     t0=$(date +%s%N)
     for sig in ${1//,/ }; do kill -"$sig" "$game_pid"; done
