@@ -41,6 +41,10 @@ void EndWithTheSession(SDL_Window* window);
 void EndOnDisplayLoss();
 // The X connection SDL draws window through, as an opaque handle; null on another driver.
 void* XConnectionOf(SDL_Window* window);
+// Takes the server's answers to all that was sent through connection while our handlers
+// are in place: SDL gives Xlib's own back before it closes the display, and that one ends
+// the process on any error still on its way.
+void SettleXConnection(void* connection);
 // While it lives, SDL's wait for a window it maps to appear has an end. SDL waits for the
 // server's notice of the map without a limit, and a window manager that is starting as the
 // game does (a session's autostart) may lose the request: openbox was seen to, leaving the
@@ -58,10 +62,6 @@ class MapWatch {
   struct Parts;
   std::unique_ptr<Parts> parts_;
 };
-// Takes the server's answers to all that was sent through connection while our handlers
-// are in place: SDL gives Xlib's own back before it closes the display, and that one ends
-// the process on any error still on its way.
-void SettleXConnection(void* connection);
 
 // What the program does before it ends abruptly (a lost display, a fatal X error, the
 // deadline after an end signal): save what must not be lost. It must not touch the display,

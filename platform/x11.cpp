@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -189,12 +190,22 @@ int BitsPerPixel(Display* dpy, int depth) {
 
 }  // namespace
 
-void* XConnectionOf(SDL_Window* window) {
+namespace {
+
+// What SDL tells of a window on X11; nothing for another driver.
+std::optional<SDL_SysWMinfo> X11InfoOf(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-    return nullptr;
-  return info.info.x11.display;
+    return std::nullopt;
+  return info;
+}
+
+}  // namespace
+
+void* XConnectionOf(SDL_Window* window) {
+  const auto info = X11InfoOf(window);
+  return info ? info->info.x11.display : nullptr;
 }
 
 void SettleXConnection(void* connection) {
@@ -230,14 +241,15 @@ void AskForTheMapAgain(const std::string& display_name, Window window) {
 }  // namespace
 
 MapWatch::MapWatch(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  const char* name = DisplayString(info.info.x11.display);
+  // A window shown already is not mapped again: SDL does not wait then.
+  if (!window || (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0) return;
+  const auto info = X11InfoOf(window);
+  if (!info) return;
+  const char* name = DisplayString(info->info.x11.display);
   if (!name) return;
   parts_ = std::make_unique<Parts>();
   parts_->thread = std::thread(
-      [parts = parts_.get(), display_name = std::string(name), xw = info.info.x11.window] {
+      [parts = parts_.get(), display_name = std::string(name), xw = info->info.x11.window] {
         std::unique_lock hold(parts->mutex);
         while (!parts->shown.wait_for(hold, std::chrono::milliseconds(kMapWaitMs),
                                       [parts] { return parts->done; })) {
@@ -259,11 +271,10 @@ MapWatch::~MapWatch() {
 }
 
 std::unique_ptr<X11Presenter> X11Presenter::For(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
-  Display* dpy = info.info.x11.display;
-  const Window xw = info.info.x11.window;
+  const auto info = X11InfoOf(window);
+  if (!info) return nullptr;
+  Display* dpy = info->info.x11.display;
+  const Window xw = info->info.x11.window;
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(dpy, xw, &attributes)) return nullptr;
   Visual* v = attributes.visual;

@@ -405,6 +405,9 @@ TEST_F(Gamepad, APadAloneFinishesAGameAndEntersTheTable) {
   Tap(SDL_CONTROLLER_BUTTON_START);
   WaitIdle();
   ASSERT_TRUE(Form1->Game.state.GameInProgress);
+  // The field's colours come from the clock, and a game may end without a line: a score to
+  // start from makes sure this one enters the table.
+  Form1->Game.state.Score = 10;
   const game::CursorStep ways[] = {game::CursorStep::Up, game::CursorStep::Down,
                                    game::CursorStep::Left, game::CursorStep::Right};
   const SDL_GameControllerButton dpad[] = {

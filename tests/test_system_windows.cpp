@@ -134,7 +134,7 @@ TEST(WindowsSystem, AnInstalledCopysRecordsGoToTheRoamingApplicationData) {
   EXPECT_STREQ(records::sys::kOwnFolder, "Calvorin/");
 }
 
-// Every test process of this tree holds on to the desktop from its start to its end. Under
+// Each process of this test program holds on to the desktop from its start to its end. Under
 // Wine the desktop's own process ends once no process uses it; a test process that first
 // needed a window just as the others ended was seen to get the going desktop, and from then
 // on every hidden window SDL made was refused ("Invalid window handle"), the one its
