@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # calvorin.exe --help, from a shell as from a command prompt, prints the options and ends at
-# once; --version prints the version. In a console (a terminal under `script`) of code page 850
+# once, naming where a Windows copy keeps its records; --version prints the version. In a console (a terminal under `script`) of code page 850
 # or 65001, the German help and the refusal of --bogus read right whatever the code page, and
 # cmd /c passes on the exit codes 0 and 2; sent to a file, the text is UTF-8.
 # Usage: help.sh ZIP WINE_RUN TEMPLATE_PREFIX VERSION
@@ -15,6 +15,9 @@ out=$(timeout 60 wine ./calvorin.exe --help 2>"$work/stderr" | tr -d '\r') || fa
 for option in --help --version --scale; do
   grep -q -- "$option" <<<"$out" || fail "--help does not list $option: $out"
 done
+# The places of a Windows copy's records, none of Linux's.
+grep -qF '%APPDATA%\Calvorin\' <<<"$out" && ! grep -qE 'XDG|~/\.' <<<"$out" ||
+  fail "--help does not name the Windows places: $out"
 out=$(timeout 60 wine ./calvorin.exe --version 2>>"$work/stderr" | tr -d '\r') || fail "--version ended with $?"
 grep -q "$version" <<<"$out" || fail "--version printed: $out"
 
