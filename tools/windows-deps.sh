@@ -130,12 +130,23 @@ for s in "${sources[@]}"; do
   dsc=$(ls "${s}_${got#*:}.dsc")
   dpkg-source --no-check -x "$dsc" "$work/src/$s" >/dev/null
   echo "$s $got" >>"$prefix/licenses/versions.txt"
+  # The source package itself (the .dsc, the upstream tarball, Debian's patches), which the
+  # game's source archive offers beside its own; googletest is linked into the tests alone.
+  if [ "$s" != googletest ]; then
+    mkdir -p "$prefix/sources"
+    for f in $(sed -n '/^Files:/,/^[^ ]/s/^ [0-9a-f]* [0-9]* //p' "$dsc") "$dsc"; do
+      cp "$f" "$prefix/sources/"
+    done
+  fi
 done
 
 # ---- Build ---------------------------------------------------------------------------------
 export CC=$triplet-gcc-posix CXX=$triplet-g++-posix AR=$triplet-gcc-ar-posix
 export RANLIB=$triplet-gcc-ranlib-posix RC=$triplet-windres WINDRES=$triplet-windres
-export CFLAGS="-O2" CXXFLAGS="-O2"
+# No path of this machine in what is linked into the program: the cache lies under the
+# builder's home, and SDL's asserts name their source files.
+export CFLAGS="-O2 -ffile-prefix-map=$out=/calvorin-deps"
+export CXXFLAGS="$CFLAGS"
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH=
 # The libraries' own CMake builds take this toolchain (the game's, cmake/mingw-w64.cmake, may
 # change without the libraries being built again).
@@ -249,12 +260,15 @@ say "libintl (gettext-runtime/intl)"
   cd gettext-runtime
   # libintl alone: no iconv (the catalogs are UTF-8, as the program asks), none of the
   # programs, C#, Java or libasprintf.
-  am_cv_func_iconv=no ./configure --host=$triplet --prefix="$prefix" --disable-shared \
+  # Configured for a prefix of the same name on every machine, which only names libintl's
+  # fallback folder of catalogs (the game names its own, beside the program), and installed
+  # into the real one.
+  am_cv_func_iconv=no ./configure --host=$triplet --prefix=/calvorin-deps --disable-shared \
     --enable-static --disable-libasprintf --disable-java --disable-csharp --disable-c++ \
     --disable-openmp --enable-threads=windows --without-libiconv-prefix \
     --disable-dependency-tracking >&2
   make -C intl -j"$jobs" >&2
-  make -C intl install >&2
+  make -C intl install prefix="$prefix" >&2
   licence libintl intl/COPYING.LIB
 )
 

@@ -1,10 +1,24 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Lays out the portable folder NAME/ in BINARY (calvorin.exe stripped, the help pages, the
 # catalogs, the licences, README.txt), zips it, and makes the installer from the same files.
+# Every time stamp is SOURCE_DATE_EPOCH (from the environment, else the last commit's time):
+# the program's PE header, the files in the zip and in the installer, so that two builds of a
+# commit give the same bytes.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(epoch $ENV{SOURCE_DATE_EPOCH})
+else()
+  execute_process(COMMAND git -C ${SOURCE} log -1 --format=%ct OUTPUT_VARIABLE epoch
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+endif()
+if(NOT epoch MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "no SOURCE_DATE_EPOCH and no commit in ${SOURCE} to take the time from")
+endif()
 set(folder ${BINARY}/${NAME})
 file(REMOVE_RECURSE ${folder})
 file(MAKE_DIRECTORY ${folder})
-execute_process(COMMAND ${STRIP} -o ${folder}/calvorin.exe ${EXE} COMMAND_ERROR_IS_FATAL ANY)
+# strip writes SOURCE_DATE_EPOCH into the PE header.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${epoch}
+                ${STRIP} -o ${folder}/calvorin.exe ${EXE} COMMAND_ERROR_IS_FATAL ANY)
 file(COPY ${HELP} DESTINATION ${folder})
 file(COPY ${BINARY}/windows/README.txt DESTINATION ${folder})
 # The game's own licence, named as Windows opens it with a double click.
@@ -17,18 +31,23 @@ endforeach()
 # only the tests link, stays out).
 file(COPY ${DEPS}/licenses/ DESTINATION ${folder}/licenses
      PATTERN key.txt EXCLUDE)
+execute_process(COMMAND find ${folder} -exec touch -h -d @${epoch} {} + COMMAND_ERROR_IS_FATAL ANY)
+# The entries in one order, with the times alone (no owners, no extra fields), in UTC.
 file(REMOVE ${BINARY}/${NAME}.zip)
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${NAME}.zip --format=zip ${NAME}
+execute_process(COMMAND sh -c "find '${NAME}' | LC_ALL=C sort | TZ=UTC zip -q -X -@ '${NAME}.zip'"
                 WORKING_DIRECTORY ${BINARY} COMMAND_ERROR_IS_FATAL ANY)
-file(TO_NATIVE_PATH "${folder}" native)
 # The installer speaks every language of the catalogs, picked from the system's.
 find_program(MSGCAT msgcat REQUIRED)
 execute_process(COMMAND ${CMAKE_COMMAND} -DWORDS=${SOURCE}/cmake/windows/installer_words.txt
                 -DPO=${SOURCE}/po "-DLANGUAGES=${LANGUAGES}" -DMSGCAT=${MSGCAT}
                 -DOUT=${BINARY}/windows/installer_words.nsh -P ${SOURCE}/cmake/windows/words.cmake
                 COMMAND_ERROR_IS_FATAL ANY)
-execute_process(COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8 -DVERSION=${VERSION}
+# The installed copy's marker, with the same time as the rest.
+file(COPY ${SOURCE}/cmake/windows/installed DESTINATION ${BINARY}/windows/marker)
+execute_process(COMMAND touch -d @${epoch} ${BINARY}/windows/marker/installed)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${epoch}
+                ${MAKENSIS} -V2 -INPUTCHARSET UTF8 -DVERSION=${VERSION}
                 -DSOURCE=${folder} -DOUTFILE=${BINARY}/${NAME}-setup.exe -DICON=${ICO}
-                -DMARKER=${SOURCE}/cmake/windows/installed
+                -DMARKER=${BINARY}/windows/marker/installed
                 -DWORDS=${BINARY}/windows/installer_words.nsh ${SOURCE}/cmake/windows/installer.nsi
                 COMMAND_ERROR_IS_FATAL ANY)

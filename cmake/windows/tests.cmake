@@ -7,6 +7,12 @@ add_test(NAME windows.resources COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/windo
          ${CMAKE_BINARY_DIR}/${CALVORIN_WIN64_NAME}/calvorin.exe ${CALVORIN_ICO} ${PROJECT_VERSION}
          ${CMAKE_SOURCE_DIR}/assets)
 set_tests_properties(windows.resources PROPERTIES LABELS windows TIMEOUT 60)
+# The same commit built again in another folder gives the same program, zip and installer.
+add_test(NAME windows.reproducible COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/windows/reproducible.sh
+         ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${CALVORIN_WIN64_DEPS} ${CALVORIN_HOST_ASSETGEN}
+         ${CALVORIN_WIN64_NAME})
+set_tests_properties(windows.reproducible PROPERTIES LABELS windows TIMEOUT 1200 PROCESSORS 4
+  ENVIRONMENT JOBS=4)
 
 set(CALVORIN_HOST_BUILD "" CACHE PATH "A native tree of this source, for the end-to-end tests")
 set(_linux ${CALVORIN_HOST_BUILD}/calvorin)
