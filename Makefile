@@ -68,7 +68,8 @@ $(ASAN_BUILD)/CMakeCache.txt:
 
 # The 64-bit Windows game, cross-built in $(WIN_BUILD)/ with the libraries of
 # tools/windows-deps.sh (built once, kept in ~/.cache/calvorin/win64-deps): calvorin.exe,
-# calvorin-VERSION-win64.zip and calvorin-VERSION-win64-setup.exe (a tree configured with other
+# calvorin-VERSION-win64.zip, calvorin-VERSION-win64-setup.exe and the source offered with them,
+# calvorin-VERSION-source.tar.xz (a tree configured with other
 # libraries is configured afresh: pkg-config's answers are cached). The generator that letters
 # the pictures runs on this machine, from $(BUILD)/; the end-to-end runs under Wine compare
 # with the Linux program there and use its calvorin-xwait.
@@ -86,7 +87,8 @@ windows: deps-windows
 	    -DCALVORIN_HOST_BUILD=$(abspath $(BUILD)) >/dev/null && \
 	  echo "$$deps" >$(WIN_BUILD)/deps-prefix
 	@cmake --build $(WIN_BUILD) -j $(JOBS)
-	@ls -l $(WIN_BUILD)/calvorin-*-win64.zip $(WIN_BUILD)/calvorin-*-win64-setup.exe
+	@ls -l $(WIN_BUILD)/calvorin-*-win64.zip $(WIN_BUILD)/calvorin-*-win64-setup.exe \
+	  $$(ls $(WIN_BUILD)/calvorin-*-source.tar.xz 2>/dev/null)
 
 test: test-release test-asan test-tsan test-windows
 

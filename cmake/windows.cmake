@@ -56,3 +56,10 @@ add_custom_command(OUTPUT ${CALVORIN_WIN64_ZIP} ${CALVORIN_WIN64_SETUP}
           ${CALVORIN_BUILT_HELP_PAGES}
   VERBATIM)
 add_custom_target(calvorin_win64_packages ALL DEPENDS ${CALVORIN_WIN64_ZIP} ${CALVORIN_WIN64_SETUP})
+# The source offered with them: the tree at this commit and the libraries' source packages
+# (tools/source-archive.sh, which returns at once when the archive is that commit's).
+set(CALVORIN_SOURCE_ARCHIVE ${CMAKE_BINARY_DIR}/calvorin-${PROJECT_VERSION}-source.tar.xz)
+add_custom_target(calvorin_source_archive ALL
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tools/source-archive.sh ${CMAKE_SOURCE_DIR}
+          ${CALVORIN_WIN64_DEPS} ${PROJECT_VERSION} ${CALVORIN_SOURCE_ARCHIVE}
+  BYPRODUCTS ${CALVORIN_SOURCE_ARCHIVE} VERBATIM)

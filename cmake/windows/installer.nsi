@@ -18,7 +18,8 @@ InstallDir "$LOCALAPPDATA\Programs\Calvorin"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 Icon "${ICON}"
 UninstallIcon "${ICON}"
-ShowInstDetails nevershow
+; The last page lists what was done, and where the source is.
+ShowInstDetails show
 ShowUninstDetails nevershow
 VIProductVersion "${VERSION}.0"
 VIAddVersionKey /LANG=0 "ProductName" "Calvorin"
@@ -132,6 +133,7 @@ FunctionEnd
 ; Ends the running game or gives up, changing nothing: a player may close it and retry; a
 ; silent run ends with exit code 3 and the reason on its standard error.
 !macro END_OR_GIVE_UP un text
+  StrCpy $R9 "$INSTDIR\calvorin.exe"
   ${Do}
     Call ${un}EndTheGame
     ${If} $0 = 1
@@ -169,6 +171,8 @@ Section
   ; The size Apps & features shows, in KiB.
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
+  StrCpy $R9 "calvorin-${VERSION}-source.tar.xz"
+  DetailPrint "$(SourceOffered)"
 SectionEnd
 
 Section "Uninstall"

@@ -1,11 +1,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Lays out the portable folder NAME/ in BINARY (calvorin.exe stripped, the help pages, the
 # catalogs, the licences, README.txt), zips it, and makes the installer from the same files.
-# Every time stamp is SOURCE_DATE_EPOCH (from the environment, else the last commit's time):
+# Every time stamp is SOURCE_DATE_EPOCH (from the environment, else the file of that name in
+# a tree unpacked from the source archive, else the last commit's time):
 # the program's PE header, the files in the zip and in the installer, so that two builds of a
 # commit give the same bytes.
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   set(epoch $ENV{SOURCE_DATE_EPOCH})
+elseif(EXISTS ${SOURCE}/SOURCE_DATE_EPOCH)
+  # A tree unpacked from the source archive, which notes its commit's time.
+  file(STRINGS ${SOURCE}/SOURCE_DATE_EPOCH epoch LIMIT_COUNT 1)
 else()
   execute_process(COMMAND git -C ${SOURCE} log -1 --format=%ct OUTPUT_VARIABLE epoch
                   OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)

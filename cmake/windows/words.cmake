@@ -2,7 +2,7 @@
 # Writes OUT, the installer's languages and words for makensis: NSIS's own language file for
 # English and for each of LANGUAGES, then a LangString for each text of WORDS
 # (installer_words.txt) in each language, translated from po/LL.po (English where a catalog
-# has none). %s in a text becomes the program's path.
+# has none). %s in a text becomes $R9, which the installer sets before it says the text.
 # cmake -DWORDS=... -DPO=folder -DLANGUAGES=... -DMSGCAT=... -DOUT=... -P words.cmake
 set(nsis_de German)
 set(nsis_fr French)
@@ -25,7 +25,7 @@ function(nsis_text out po_text)
   string(REPLACE "\\\\" "\\" t "${t}")
   string(REPLACE "$" "$$" t "${t}")
   string(REPLACE "\"" "$\\\"" t "${t}")
-  string(REPLACE "%s" "$INSTDIR\\calvorin.exe" t "${t}")
+  string(REPLACE "%s" "$R9" t "${t}")
   set(${out} "${t}" PARENT_SCOPE)
 endfunction()
 

@@ -19,7 +19,7 @@ cmake -S "$copy" -B "$copy/out" -DCMAKE_TOOLCHAIN_FILE="$copy/cmake/mingw-w64.cm
   -DCALVORIN_HOST_ASSETGEN="$assetgen" -DBUILD_TESTING=OFF >"$work/configure.log" 2>&1 ||
   fail "the copy did not configure: $(tail -20 "$work/configure.log")"
 cmake --build "$copy/out" -j"${JOBS:-4}" >"$work/build.log" 2>&1 ||
-  fail "the copy did not build: $(tail -20 "$work/build.log")"
+  fail "the copy did not build: $(grep -m5 -iE "error" "$work/build.log" || tail -20 "$work/build.log")"
 for f in "$name/calvorin.exe" "$name.zip" "$name-setup.exe"; do
   cmp "$bin/$f" "$copy/out/$f" >"$work/cmp" 2>&1 ||
     fail "$f differs between the two builds ($(cmp -l "$bin/$f" "$copy/out/$f" 2>/dev/null | wc -l) bytes): $(cat "$work/cmp")"
