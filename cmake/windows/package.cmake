@@ -17,6 +17,8 @@ endif()
 if(NOT epoch MATCHES "^[0-9]+$")
   message(FATAL_ERROR "no SOURCE_DATE_EPOCH and no commit in ${SOURCE} to take the time from")
 endif()
+# Noted for the test that builds the same again elsewhere.
+file(WRITE ${BINARY}/windows/epoch "${epoch}\n")
 set(folder ${BINARY}/${NAME})
 file(REMOVE_RECURSE ${folder})
 file(MAKE_DIRECTORY ${folder})

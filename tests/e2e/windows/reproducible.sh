@@ -11,9 +11,10 @@ copy=$work/elsewhere/a-longer-folder-name/calvorin
 mkdir -p "$copy"
 # The tracked files as they are in this tree, which its build was made from.
 (cd "$src" && git ls-files -z | xargs -0 tar cf -) | tar xf - -C "$copy"
-# This tree's packages took the last commit's time; the copy has no history to take it from.
+# The time stamp this tree's packages took (the commit's when they were made); the copy has no
+# history to take it from.
 export SOURCE_DATE_EPOCH
-SOURCE_DATE_EPOCH=$(git -C "$src" log -1 --format=%ct)
+SOURCE_DATE_EPOCH=$(cat "$bin/windows/epoch")
 cmake -S "$copy" -B "$copy/out" -DCMAKE_TOOLCHAIN_FILE="$copy/cmake/mingw-w64.cmake" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALVORIN_WIN64_DEPS="$deps" \
   -DCALVORIN_HOST_ASSETGEN="$assetgen" -DBUILD_TESTING=OFF >"$work/configure.log" 2>&1 ||
