@@ -18,8 +18,7 @@ InstallDir "$LOCALAPPDATA\Programs\Calvorin"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 Icon "${ICON}"
 UninstallIcon "${ICON}"
-; The last page lists what was done, and where the source is.
-ShowInstDetails show
+ShowInstDetails nevershow
 ShowUninstDetails nevershow
 VIProductVersion "${VERSION}.0"
 VIAddVersionKey /LANG=0 "ProductName" "Calvorin"
@@ -31,11 +30,13 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Calvorin developers; GPL-3.0-or-later"
 
 !include LogicLib.nsh
 !include FileFunc.nsh
+!include nsDialogs.nsh
 ; English first: the language of a system whose own is not among ours.
 !include "${WORDS}"
 
 Page directory
 Page instfiles
+Page custom SourcePage
 UninstPage uninstConfirm
 UninstPage instfiles
 
@@ -171,9 +172,17 @@ Section
   ; The size Apps & features shows, in KiB.
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
-  StrCpy $R9 "calvorin-${VERSION}-source.tar.xz"
-  DetailPrint "$(SourceOffered)"
 SectionEnd
+
+; The last page: where the source is, and which licence covers what.
+Function SourcePage
+  nsDialogs::Create 1018
+  Pop $1
+  StrCpy $R9 "calvorin-${VERSION}-source.tar.xz"
+  ${NSD_CreateLabel} 0 0 100% 100% "$(SourceOffered)"
+  Pop $1
+  nsDialogs::Show
+FunctionEnd
 
 Section "Uninstall"
   SetShellVarContext current
