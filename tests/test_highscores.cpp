@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The high-score table: its checksum, its file, the place rule, and Latin-1 names.
+// The high-score table: its checksum, its file, the place rule, two copies, the lock, and Latin-1
+// names, on both systems (Linux's own cases in test_highscores_posix.cpp).
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <future>
 #include <string>
 #include <vector>
 
+#include "highscore_files.h"
 #include "platform/utf8.h"
 #include "record_files.h"
+#include "records/file_system.h"
 #include "records/highscores.h"
 
 using namespace records;
@@ -16,72 +17,7 @@ using platform::Latin1ToUtf8;
 using platform::Utf8ToLatin1;
 using records_test::TempDir;
 
-namespace {
-
-const std::string kEmptyFile =
-    "-\r\n-\r\n-\r\n-\r\n-\r\n"
-    "0\r\n0\r\n0\r\n0\r\n0\r\n"
-    "465\r\n";
-
-const std::string kAceFile =
-    "Ace\r\n-\r\n-\r\n-\r\n-\r\n"
-    "120\r\n0\r\n0\r\n0\r\n0\r\n"
-    "784\r\n";
-
-HighScoreTable AceTable() {
-  HighScoreTable t;
-  t.HighNames[0] = "Ace";
-  t.HighScores[0] = 120;
-  return t;
-}
-
-// Eleven lines with the checksum computed as the program does, for files that differ from a
-// valid one only in the way a case wants.
-std::string FileOf(const std::vector<std::string>& names, const std::vector<std::string>& scores,
-                   const std::string& checksum, const std::string& eol = "\r\n") {
-  std::string text;
-  for (const auto& n : names) text += n + eol;
-  for (const auto& s : scores) text += s + eol;
-  return text + checksum + eol;
-}
-
-std::string SumOf(const std::vector<std::string>& parts) {
-  long sum = 0;
-  for (const auto& p : parts)
-    for (char ch : p) sum += static_cast<unsigned char>(ch);
-  return std::to_string(sum);
-}
-
-std::optional<HighScoreTable> Parse(const std::string& text) {
-  return ParseHighScores(
-      std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-}
-
-class HighScoreFileTest : public ::testing::Test {
- protected:
-  // A table that no load leaves in place, so a rejected file visibly empties it.
-  void SetUp() override {
-    highscores = AceTable();
-    highscores.HighNames[4] = "stale";
-  }
-
-  std::filesystem::path File() const { return dir.Path(kHighScoreFile); }
-  HighScoreTable LoadFrom(const std::string& text) {
-    records_test::WriteAll(File(), text);
-    highscores = LoadHighScores(dir.Dir());
-    return highscores;
-  }
-  // Enters one finished game into the table in the folder, as the game does.
-  bool Insert(std::int32_t score, const std::string& name, std::string* error = nullptr) {
-    const HighScoreEntry entry{score, name};
-    return InsertHighScores(highscores, std::span(&entry, 1), dir.Dir(), error);
-  }
-
-  TempDir dir;
-  HighScoreTable highscores;  // what the game holds in memory
-};
-
-}  // namespace
+using namespace highscores_test;
 
 TEST(HighScoreChecksum, SumsTheNamesThenTheScoresDecimalTexts) {
   EXPECT_EQ(Checksum(HighScoreTable{}), 465);
@@ -151,7 +87,10 @@ TEST_F(HighScoreFileTest, AceWith120IsSavedAsTheExactBytes) {
   highscores = HighScoreTable{};
   ASSERT_TRUE(Insert(120, "Ace"));
   EXPECT_EQ(records_test::ReadAll(File()), kAceFile);
-  EXPECT_EQ(dir.Entries(), std::set<std::string>{kHighScoreFile}) << "temporary file left";
+  // Nothing else but the file of the folder's lock, where the system locks files (Windows).
+  std::set<std::string> expected{kHighScoreFile};
+  if (*sys::FolderLockName()) expected.insert(sys::FolderLockName());
+  EXPECT_EQ(dir.Entries(), expected) << "temporary file left";
   EXPECT_EQ(LoadFrom(kAceFile), AceTable());
 }
 
@@ -243,26 +182,6 @@ TEST_F(HighScoreFileTest, UnreadableOrMissingFileGivesTheEmptyTable) {
   std::filesystem::create_directory(File());
   highscores = LoadHighScores(dir.Dir());
   EXPECT_EQ(highscores, HighScoreTable{}) << "a folder in the file's place";
-  std::filesystem::remove(File());
-  ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);  // with no writer: must not wait for one
-  highscores = AceTable();
-  highscores = LoadHighScores(dir.Dir());
-  EXPECT_EQ(highscores, HighScoreTable{}) << "a FIFO";
-}
-
-TEST_F(HighScoreFileTest, AFailedSaveKeepsTheOldFile) {
-  records_test::WriteAll(File(), kAceFile);
-  highscores = LoadHighScores(dir.Dir());
-  const auto insert = [&] { return Insert(300, "Bo"); };
-  EXPECT_EQ(records_test::SaveWithWritesFailing(insert), records_test::kSaveFailed);
-  EXPECT_EQ(records_test::ReadAll(File()), kAceFile);
-  EXPECT_EQ(dir.Entries(), std::set<std::string>{kHighScoreFile}) << "temporary file left";
-
-  const int readOnly = records_test::SaveInReadOnlyFolder(dir.Dir(), insert, File());
-  if (readOnly == records_test::kCannotArrange) GTEST_SKIP() << "no user here who cannot write";
-  EXPECT_EQ(readOnly, records_test::kSaveFailed) << "read-only folder";
-  EXPECT_EQ(records_test::ReadAll(File()), kAceFile);
-  EXPECT_EQ(dir.Entries(), std::set<std::string>{kHighScoreFile});
 }
 
 TEST_F(HighScoreFileTest, TwoCopiesWithStaleTablesKeepBothEntries) {
@@ -291,75 +210,6 @@ TEST_F(HighScoreFileTest, TwoCopiesWithStaleTablesKeepBothEntries) {
   EXPECT_EQ(records_test::ReadAll(File()), before);
 }
 
-// Another copy holds the lock between its read of the table and its rename (stopped there,
-// or slow to reach the disk): a save waits its bound (its own clock, counted here), says so
-// in one line and writes nothing, so the holder's rename cannot drop its entry. Tried again
-// once the holder is gone, resumed to its rename or killed, it enters its entry into what
-// the file then holds: no entry is lost.
-TEST_F(HighScoreFileTest, ALockHeldByAnotherCopyNeitherFreezesNorLosesAnEntry) {
-  for (bool killed : {false, true}) {
-    SCOPED_TRACE(killed ? "the holder is killed" : "the holder is resumed");
-    std::filesystem::remove(File());
-    int held[2];
-    ASSERT_EQ(pipe(held), 0);
-    const pid_t holder = fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
-      const FolderLock lock(dir.Dir());
-      HighScoreTable mine = LoadHighScores(dir.Dir());
-      if (!lock.Held() || write(held[1], "h", 1) != 1) _exit(2);
-      if (raise(SIGSTOP) != 0) _exit(3);  // between the read and the rename
-      EnterScore(mine, 90, "Ben");
-      _exit(SaveHighScores(mine, dir.Dir()) ? 0 : 4);
-    }
-    char b = 0;
-    ASSERT_EQ(read(held[0], &b, 1), 1) << "the holder took no lock";
-    int status = 0;
-    ASSERT_EQ(waitpid(holder, &status, WUNTRACED), holder);
-    ASSERT_TRUE(WIFSTOPPED(status));
-    int waited_ms = 0;
-    LockWait wait;
-    wait.pause = [&](int ms) { waited_ms += ms; };
-    std::string error, warning;
-    bool busy = false;
-    const HighScoreEntry entry{120, "Ann"};
-    // On its own thread, so that a lock wait without end fails the test instead of hanging it.
-    auto insert = std::async(std::launch::async, [&] {
-      return InsertHighScores(highscores, std::span(&entry, 1), dir.Dir(), &error, &warning, wait,
-                              &busy);
-    });
-    const bool returned = insert.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
-    if (!returned) kill(holder, SIGKILL);
-    ASSERT_TRUE(returned) << "the save waited for the lock without end";
-    EXPECT_FALSE(insert.get()) << "nothing is written without the lock";
-    EXPECT_TRUE(busy);
-    EXPECT_EQ(error, "");
-    EXPECT_EQ(waited_ms, kLockWaitMs);
-    EXPECT_EQ(warning, "could not lock " + dir.Dir() +
-                           ": another copy of the game has held it for " +
-                           std::to_string(kLockWaitMs) + " ms");
-    EXPECT_FALSE(std::filesystem::exists(File()));
-    EXPECT_EQ(highscores.HighNames[0], "Ann") << "the table shown holds the entry";
-    kill(holder, killed ? SIGKILL : SIGCONT);
-    ASSERT_EQ(waitpid(holder, &status, 0), holder);
-    if (!killed) {
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    }
-    // The entry, still waiting, is tried again: the lock is free now.
-    warning.clear();
-    ASSERT_TRUE(InsertHighScores(highscores, std::span(&entry, 1), dir.Dir(), &error, &warning,
-                                 wait, &busy))
-        << error;
-    EXPECT_FALSE(busy);
-    EXPECT_EQ(warning, "");
-    const HighScoreTable after = LoadHighScores(dir.Dir());
-    EXPECT_EQ(after.HighNames[0], "Ann");
-    EXPECT_EQ(after.HighNames[1], killed ? "-" : "Ben");
-    for (int fd : held) close(fd);
-    highscores = {};
-  }
-}
-
 // Free, the lock is taken at once, and nothing is said.
 TEST_F(HighScoreFileTest, AFreeLockIsTakenWithoutWaitingOrWords) {
   int waited_ms = 0;
@@ -381,26 +231,6 @@ TEST_F(HighScoreFileTest, ADamagedFileLeavesTheTableInMemoryToEnterInto) {
   EXPECT_EQ(highscores.HighNames[0], "Bo");
   EXPECT_EQ(highscores.HighNames[1], "Ace");
   EXPECT_EQ(LoadFrom(records_test::ReadAll(File())), highscores);
-}
-
-TEST_F(HighScoreFileTest, AFailedInsertSaysWhyAndKeepsTheEntryInMemory) {
-  records_test::WriteAll(File(), kAceFile);
-  // The insert runs in a child that cannot write the folder; it counts as failed only when it
-  // failed as it should: the reason given, the entry kept in what the file held.
-  const int result = records_test::SaveInReadOnlyFolder(
-      dir.Dir(),
-      [&] {
-        std::string error;
-        const bool saved = Insert(300, "Bo", &error);
-        const bool as_it_should =
-            error == "could not save " + File().string() + ": Permission denied" &&
-            highscores.HighNames[0] == "Bo" && highscores.HighNames[1] == "Ace";
-        return saved || !as_it_should;
-      },
-      File());
-  if (result == records_test::kCannotArrange) GTEST_SKIP() << "no user here who cannot write";
-  EXPECT_EQ(result, records_test::kSaveFailed);
-  EXPECT_EQ(records_test::ReadAll(File()), kAceFile);
 }
 
 TEST_F(HighScoreFileTest, ALatin1NameRoundTripsThroughTheFile) {
