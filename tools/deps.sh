@@ -39,7 +39,7 @@ windows_packages=(
   dpkg-dev debian-archive-keyring # apt-get source unpacks with dpkg-source
   libfreetype-dev libharfbuzz-dev zlib1g-dev libgtest-dev
   wine wine64 # the cross-built tests, and the end-to-end runs, under Wine
-  nsis zip unzip
+  nsis zip unzip xz-utils
   fonts-dejavu-extra # the native generator letters the pictures with these
   xvfb xdotool imagemagick openbox x11-utils # the end-to-end runs under Wine
   locales                                    # localedef makes the German locale they compare

@@ -13,6 +13,11 @@ add_test(NAME windows.reproducible COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/wi
          ${CALVORIN_WIN64_NAME})
 set_tests_properties(windows.reproducible PROPERTIES LABELS windows TIMEOUT 1200 PROCESSORS 4
   ENVIRONMENT JOBS=4)
+# The source archive, unpacked elsewhere, builds `make windows` from itself.
+add_test(NAME windows.source_archive COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/windows/source_archive.sh
+         ${CALVORIN_SOURCE_ARCHIVE} ${CMAKE_BINARY_DIR} ${CALVORIN_WIN64_NAME})
+set_tests_properties(windows.source_archive PROPERTIES LABELS windows TIMEOUT 1800 PROCESSORS 4
+  ENVIRONMENT JOBS=4)
 
 set(CALVORIN_HOST_BUILD "" CACHE PATH "A native tree of this source, for the end-to-end tests")
 set(_linux ${CALVORIN_HOST_BUILD}/calvorin)
