@@ -2,7 +2,8 @@
 # The help pages as this system's build lays them beside the program: a page's lines between
 # <!--linux--> and <!--end--> are Linux's, between <!--windows--> and <!--end--> Windows',
 # each marker on a line of its own. The other system's blocks go, this system's markers go,
-# and every other byte stays. CALVORIN_BUILT_HELP_PAGES: the pages made, help.htm first.
+# and every other byte stays but @PROJECT_VERSION@. CALVORIN_BUILT_HELP_PAGES: the pages made,
+# help.htm first.
 if(WIN32)
   set(_system windows)
 else()
@@ -44,6 +45,8 @@ function(calvorin_help_page in out)
     endif()
   endwhile()
   string(APPEND made "${text}")
+  # Windows' About line names the source archive of this version.
+  string(REPLACE "@PROJECT_VERSION@" "${PROJECT_VERSION}" made "${made}")
   # Written only when it changed, so the pages' dependants are not rebuilt for nothing.
   if(EXISTS ${out})
     file(READ ${out} old)

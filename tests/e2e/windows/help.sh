@@ -44,10 +44,12 @@ done
 LANGUAGE=de timeout 60 wine cmd /c 'calvorin.exe --help' >"$work/help.txt" 2>>"$work/stderr" ||
   fail "--help into a file ended with $?"
 grep -q $'zählen\.\r$' "$work/help.txt" || fail "--help into a file: $(head -c 400 "$work/help.txt")"
-# The help pages in the zip speak of Windows' places and downloads, none of Linux's.
+# The help pages in the zip speak of Windows' places and downloads, none of Linux's, and say
+# where the source is.
 for page in "$folder"/help*.htm; do
-  grep -qF '%APPDATA%\Calvorin\' "$page" && grep -q 'nongnu.org/enigma' "$page" ||
-    fail "${page##*/} does not name the Windows places and downloads"
+  grep -qF '%APPDATA%\Calvorin\' "$page" && grep -q 'nongnu.org/enigma' "$page" &&
+    grep -qF "calvorin-$version-source.tar.xz" "$page" ||
+    fail "${page##*/} does not name the Windows places, downloads and source archive"
   ! grep -qE '~/\.config|apt install|<!--(linux|windows|end)-->' "$page" ||
     fail "${page##*/} keeps Linux's words or the blocks' marks: $(grep -nE '~/\.config|apt install|<!--' "$page" | head -3)"
 done
