@@ -15,7 +15,9 @@
 #include <unistd.h>
 #endif
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +26,10 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
+#include <utility>
+
+#include "records/record_file.h"
 
 namespace records_test {
 
@@ -81,6 +87,37 @@ inline void WriteAll(const std::filesystem::path& path, const std::string& bytes
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
+
+// A second copy of the game as far as the locks go (calvorin-lock-holder): it holds dir's lock
+// and its saved game from the start, once it has written ready, until the object ends.
+class SecondCopy {
+ public:
+  SecondCopy(const std::string& dir, std::string ready) : ready_(std::move(ready)) {
+    const std::string command =
+        std::string(CALVORIN_LOCK_HOLDER) + " \"" + dir + "\" \"" + ready_ + "\"";
+    pipe_ = popen(command.c_str(), "w");
+    // Waits on the real process starting, not on a time being spent.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (pipe_ && records::ReadFileHead(ready_, 1).status != records::FileHead::Status::Ok &&
+           std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  bool Holding() const {
+    return records::ReadFileHead(ready_, 1).status == records::FileHead::Status::Ok;
+  }
+  // Ends the holder; its status (0 when it held both and ended cleanly).
+  int End() {
+    if (!pipe_) return -1;
+    const int status = pclose(pipe_);
+    pipe_ = nullptr;
+    return status;
+  }
+  ~SecondCopy() { End(); }
+
+ private:
+  std::string ready_;
+  FILE* pipe_ = nullptr;
+};
 
 #ifndef _WIN32
 // Runs body in a forked child and returns its exit status (or -1 when it did not exit).

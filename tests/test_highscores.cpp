@@ -11,6 +11,7 @@
 #include "record_files.h"
 #include "records/file_system.h"
 #include "records/highscores.h"
+#include "records/record_file.h"
 
 using namespace records;
 using platform::Latin1ToUtf8;
@@ -208,6 +209,36 @@ TEST_F(HighScoreFileTest, TwoCopiesWithStaleTablesKeepBothEntries) {
   ASSERT_TRUE(InsertHighScores(stale, std::span(&low, 1), dir.Dir()));
   EXPECT_EQ(stale.HighScores[4], 100);
   EXPECT_EQ(records_test::ReadAll(File()), before);
+}
+
+// Another copy holds the folder's lock (a second process, on either system): a save waits its
+// bound (its own clock, counted here), says so in one line and writes nothing; once the other
+// copy has ended, the entry still waiting goes in.
+TEST_F(HighScoreFileTest, ALockHeldByASecondProcessIsWaitedForThenTheEntryGoesIn) {
+  records_test::SecondCopy other(dir.Dir(), dir.Dir() + "ready");
+  ASSERT_TRUE(other.Holding());
+  int waited_ms = 0;
+  LockWait wait;
+  wait.pause = [&](int ms) { waited_ms += ms; };
+  std::string error, warning;
+  bool busy = false;
+  const HighScoreEntry entry{120, "Ann"};
+  EXPECT_FALSE(
+      InsertHighScores(highscores, std::span(&entry, 1), dir.Dir(), &error, &warning, wait, &busy));
+  EXPECT_TRUE(busy);
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(waited_ms, kLockWaitMs);
+  EXPECT_EQ(warning, "could not lock " + dir.Dir() + ": another copy of the game has held it for " +
+                         std::to_string(kLockWaitMs) + " ms");
+  EXPECT_FALSE(std::filesystem::exists(File()));
+  ASSERT_EQ(other.End(), 0);
+  warning.clear();
+  ASSERT_TRUE(
+      InsertHighScores(highscores, std::span(&entry, 1), dir.Dir(), &error, &warning, wait, &busy))
+      << error;
+  EXPECT_FALSE(busy);
+  EXPECT_EQ(warning, "");
+  EXPECT_EQ(LoadHighScores(dir.Dir()).HighNames[0], "Ann");
 }
 
 // Free, the lock is taken at once, and nothing is said.

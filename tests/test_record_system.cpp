@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "record_files.h"
 #include "records/highscores.h"
 #include "records/location.h"
 #include "records/record_file.h"
@@ -115,31 +116,9 @@ TEST(RecordSystem, AFolderReadAsAFileIsUnreadableNotMissing) {
 }
 
 // The second process holds the folder's lock and its saved game until the object ends.
-class SecondCopy {
+class SecondCopy : public records_test::SecondCopy {
  public:
-  explicit SecondCopy(const std::string& dir) : ready_(dir + "../ready") {
-    const std::string command =
-        std::string(CALVORIN_LOCK_HOLDER) + " \"" + dir + "\" \"" + ready_ + "\"";
-    pipe_ = popen(command.c_str(), "w");
-    // Waits on the real process starting, not on a time being spent.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (pipe_ && records::ReadFileHead(ready_, 1).status != FileHead::Status::Ok &&
-           std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  bool Holding() const { return records::ReadFileHead(ready_, 1).status == FileHead::Status::Ok; }
-  // Ends the holder; its status (0 when it held both and ended cleanly).
-  int End() {
-    if (!pipe_) return -1;
-    const int status = pclose(pipe_);
-    pipe_ = nullptr;
-    return status;
-  }
-  ~SecondCopy() { End(); }
-
- private:
-  std::string ready_;
-  FILE* pipe_ = nullptr;
+  explicit SecondCopy(const std::string& dir) : records_test::SecondCopy(dir, dir + "../ready") {}
 };
 
 TEST(RecordSystem, ALockHeldByAnotherProcessIsWaitedForWithinTheBoundThenLetGo) {
