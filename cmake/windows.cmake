@@ -18,6 +18,12 @@ target_link_options(calvorin PRIVATE -static -mwindows)
 # SDL's WinMain (libSDL2main, which sdl2.pc links) hands main the command line in UTF-8, taken
 # from Windows' wide one (main.cpp includes SDL_main.h).
 
+# calvorin.com beside it: the console twin that a command prompt waits for (console_windows.cpp).
+add_executable(calvorin_console ${CMAKE_SOURCE_DIR}/console_windows.cpp)
+set_target_properties(calvorin_console PROPERTIES OUTPUT_NAME calvorin SUFFIX .com)
+target_compile_options(calvorin_console PRIVATE ${CALVORIN_WARNINGS})
+target_link_options(calvorin_console PRIVATE -static -municode)
+
 # The icon of every size the generator makes, packed from the committed PNGs by the generator
 # run on the build machine.
 set(CALVORIN_ICO ${_made}/calvorin.ico)
@@ -44,13 +50,14 @@ configure_file(${_win}/README.txt.in ${_made}/README.txt @ONLY)
 find_program(CALVORIN_MAKENSIS makensis REQUIRED)
 find_program(CALVORIN_STRIP NAMES x86_64-w64-mingw32-strip REQUIRED)
 add_custom_command(OUTPUT ${CALVORIN_WIN64_ZIP} ${CALVORIN_WIN64_SETUP}
-  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:calvorin> -DSTRIP=${CALVORIN_STRIP}
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:calvorin> -DCOM=$<TARGET_FILE:calvorin_console>
+          -DSTRIP=${CALVORIN_STRIP}
           -DMAKENSIS=${CALVORIN_MAKENSIS} -DSOURCE=${CMAKE_SOURCE_DIR} -DBINARY=${CMAKE_BINARY_DIR}
           -DNAME=${CALVORIN_WIN64_NAME} -DVERSION=${PROJECT_VERSION} -DICO=${CALVORIN_ICO}
           -DDEPS=${CALVORIN_WIN64_DEPS} "-DLANGUAGES=${CALVORIN_LANGUAGES}"
           "-DHELP=${CALVORIN_BUILT_HELP_PAGES}"
           -P ${_win}/package.cmake
-  DEPENDS calvorin calvorin_catalogs ${CALVORIN_CATALOGS} ${CALVORIN_ICO} ${_made}/README.txt
+  DEPENDS calvorin calvorin_console calvorin_catalogs ${CALVORIN_CATALOGS} ${CALVORIN_ICO} ${_made}/README.txt
           ${_win}/package.cmake ${_win}/installer.nsi ${_win}/installed
           ${_win}/installer_words.txt ${_win}/words.cmake ${CMAKE_SOURCE_DIR}/LICENSE
           ${CALVORIN_BUILT_HELP_PAGES}

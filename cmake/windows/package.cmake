@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Lays out the portable folder NAME/ in BINARY (calvorin.exe stripped, the help pages, the
+# Lays out the portable folder NAME/ in BINARY (calvorin.exe and calvorin.com stripped, the help pages, the
 # catalogs, the licences, README.txt), zips it, and makes the installer from the same files.
 # Every time stamp is SOURCE_DATE_EPOCH (from the environment, else the file of that name in
 # a tree unpacked from the source archive, else the last commit's time):
@@ -25,6 +25,8 @@ file(MAKE_DIRECTORY ${folder})
 # strip writes SOURCE_DATE_EPOCH into the PE header.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${epoch}
                 ${STRIP} -o ${folder}/calvorin.exe ${EXE} COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${epoch}
+                ${STRIP} -o ${folder}/calvorin.com ${COM} COMMAND_ERROR_IS_FATAL ANY)
 file(COPY ${HELP} DESTINATION ${folder})
 file(COPY ${BINARY}/windows/README.txt DESTINATION ${folder})
 # The game's own licence, named as Windows opens it with a double click.
