@@ -39,6 +39,11 @@ endforeach()
 # only the tests link, stays out).
 file(COPY ${DEPS}/licenses/ DESTINATION ${folder}/licenses
      PATTERN key.txt EXCLUDE)
+# One mode for each kind of file, whatever the checkout or the umask made (the zip keeps it).
+execute_process(COMMAND find ${folder} -type d -exec chmod 755 {} + COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND find ${folder} -type f -exec chmod 644 {} + COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND chmod 755 ${folder}/calvorin.exe ${folder}/calvorin.com
+                COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND find ${folder} -exec touch -h -d @${epoch} {} + COMMAND_ERROR_IS_FATAL ANY)
 # The entries in one order, with the times alone (no owners, no extra fields), in UTC.
 file(REMOVE ${BINARY}/${NAME}.zip)
