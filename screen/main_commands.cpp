@@ -99,6 +99,7 @@ void TForm1::BindCommands() {
       const std::lock_guard hold(SavingLock());
       if (!Waiting.open) return;
       Waiting.latin1Name = platform::Utf8ToLatin1(Edit1.Text()).value_or(std::string());
+      Waiting.typed = true;
     }
     KeepRecords();
   };
@@ -438,7 +439,7 @@ void TForm1::FormKeyDown(int& Key, ShiftState shift) {
 
 void TForm1::SaveWaitingScore() {
   const std::lock_guard hold(SavingLock());
-  if (Waiting.open) {
+  if (Waiting.open && Waiting.typed) {
     Waiting.open = false;
     ::EnterHighScore(Waiting.score, Waiting.latin1Name, records::kLockWaitMs);  // and the rest
   } else {

@@ -502,7 +502,7 @@ bool TForm1::ResumeSavedGame() {
   if (loaded.game && screen::ResumeGame(Game, *loaded.game, &why)) {
     if (loaded.game->ending == records::Ending::Named) {
       const std::lock_guard hold(SavingLock());
-      Waiting = {true, loaded.game->Score, loaded.game->PanelName};
+      Waiting = {true, loaded.game->Score, loaded.game->PanelName, false};
     }
     return true;
   }
@@ -547,7 +547,8 @@ void TForm1::GameAtRest() {
     // The score waits on disk from the moment the game ends, before the panel asks a name.
     if (!Game.state.GameInProgress && records::MakesTheTable(program.highscores, Game.state.Score))
       Waiting = {true, Game.state.Score,
-                 platform::Utf8ToLatin1(PadPlaying ? PadName() : OfferedName()).value_or("")};
+                 platform::Utf8ToLatin1(PadPlaying ? PadName() : OfferedName()).value_or(""),
+                 false};
   }
   KeepRecords();
 }
@@ -721,7 +722,7 @@ void TForm1::ShowMessagePanel(int kind, const std::string& text, bool askName) {
     RestoredName.reset();
     {
       const std::lock_guard hold(SavingLock());
-      Waiting = {true, Game.state.Score, platform::Utf8ToLatin1(Edit1.Text()).value_or("")};
+      Waiting = {true, Game.state.Score, platform::Utf8ToLatin1(Edit1.Text()).value_or(""), false};
     }
     KeepRecords();
     Edit1.Show();

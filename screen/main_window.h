@@ -109,6 +109,10 @@ class TForm1 : public platform::TForm, public game::View {
     bool open = false;
     std::int32_t score = 0;
     std::string latin1Name;
+    // The player typed into the field: only then is the score filed at an end that comes
+    // before the name is confirmed. A name only offered (the best player's, the last one)
+    // is not theirs: the score waits in the game's file and the panel asks again.
+    bool typed = false;
   } Waiting;
   records::SavedGame KeptGame;
   // Another copy kept the folder's game when this one started: this one keeps none of its
@@ -243,11 +247,12 @@ class TForm1 : public platform::TForm, public game::View {
   // Keys of the name field while it has the focus: Enter enters the name.
   void Edit1KeyDown(int& Key, platform::ShiftState Shift);
   // The session ends, whatever way (Exit, the window manager's close, a signal, the display
-  // lost, an X error): a score waiting in the name panel is entered under the name the field
-  // holds, and saved with every entry whose save had failed; what still cannot be saved is
-  // written to the game's file, and every write handed to it is done before it returns.
-  // Reads only the copies in Waiting and KeptGame and touches no window, so it may run after
-  // the display is gone; holds SavingLock, so it may run on another thread.
+  // lost, an X error): a score waiting in the name panel whose field the player typed into is
+  // entered under the name the field holds (one the player never touched waits in the game's
+  // file for the panel at the next start), and saved with every entry whose save had failed; what
+  // still cannot be saved is written to the game's file, and every write handed to it is done
+  // before it returns. Reads only the copies in Waiting and KeptGame and touches no window, so it
+  // may run after the display is gone; holds SavingLock, so it may run on another thread.
   void SaveWaitingScore();
 
   // Writes the options file beside the program.
