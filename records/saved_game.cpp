@@ -378,10 +378,17 @@ SavedGameKeeper::Claim SavedGameKeeper::Take(const std::string& dir, std::string
   return Claim::Taken;
 }
 
-SavedGameKeeper::Loaded SavedGameKeeper::Load() const {
+SavedGameKeeper::Loaded SavedGameKeeper::Load() {
   Loaded loaded;
   if (!Claimed()) return loaded;
   const FileHead head = ReadFileHead(dir_ + kSavedGameFile, kMaxSavedGameBytes + 1);
+  {
+    const std::lock_guard lock(mutex_);
+    if (head.status == FileHead::Status::Missing)
+      on_disk_ = Job{true, {}};
+    else if (head.status == FileHead::Status::Ok)
+      on_disk_ = Job{false, std::string(head.bytes.begin(), head.bytes.end())};
+  }
   if (head.status == FileHead::Status::Missing) return loaded;
   if (head.status == FileHead::Status::Unreadable) {
     loaded.refused = "it cannot be read";
@@ -397,6 +404,10 @@ void SavedGameKeeper::SetAside(const std::string& reason) {
   if (!Claimed()) return;
   Flush();
   const std::string path = dir_ + kSavedGameFile, aside = dir_ + kSavedGameAside;
+  {
+    const std::lock_guard lock(mutex_);
+    on_disk_.reset();
+  }
   if (sys::Rename(path, aside) == 0)
     // TRANSLATORS: a line on the terminal: the saved game's file, why it was refused (one of
     // the reasons below), and where it now lies.
@@ -448,7 +459,19 @@ void SavedGameKeeper::Run() {
   }
 }
 
+std::size_t SavedGameKeeper::Writes() const {
+  const std::lock_guard lock(mutex_);
+  return writes_;
+}
+
 void SavedGameKeeper::Do(const Job& job) {
+  {
+    // Nothing changed since the last write: the disk is left alone (a score waiting for
+    // another copy's lock hands the same game over at every try).
+    const std::lock_guard lock(mutex_);
+    if (on_disk_ && on_disk_->remove == job.remove && on_disk_->bytes == job.bytes) return;
+    ++writes_;
+  }
   const std::string path = dir_ + kSavedGameFile;
   std::string error;
   bool ok = true;
@@ -463,6 +486,11 @@ void SavedGameKeeper::Do(const Job& job) {
   // Said once while the failures last, not after every move.
   if (!ok && !failing_) Report(error);
   failing_ = !ok;
+  const std::lock_guard lock(mutex_);
+  if (ok)
+    on_disk_ = job;
+  else
+    on_disk_.reset();
 }
 
 }  // namespace records

@@ -114,7 +114,7 @@ class SavedGameKeeper {
   };
   // The claimed folder's saved game. A file the loader refuses is reported in refused and
   // left for SetAside.
-  Loaded Load() const;
+  Loaded Load();
   // Moves the saved game aside to calvorin.game.bad, replacing an older one, and says so in
   // one line on stderr with the reason.
   void SetAside(const std::string& reason);
@@ -125,6 +125,9 @@ class SavedGameKeeper {
   void Forget();
   // Waits until everything handed over has been done.
   void Flush();
+  // How many times the file was written or removed (or tried): a game handed over with the
+  // bytes the file already holds is not written again.
+  std::size_t Writes() const;
 
  private:
   struct Job {
@@ -137,10 +140,13 @@ class SavedGameKeeper {
 
   std::string dir_;
   int lock_fd_ = -1;
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable wake_, done_;
   std::optional<Job> waiting_;
   bool busy_ = false, stop_ = false, failing_ = false;
+  // What the file holds as far as this keeper knows: read at Load, then as last written.
+  std::optional<Job> on_disk_;
+  std::size_t writes_ = 0;
   std::thread writer_;  // started by the first job
 };
 

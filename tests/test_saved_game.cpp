@@ -520,6 +520,15 @@ TEST_F(SavedGameWindow, AScoreBehindAnotherCopysLockWaitsAndIsFiledOnceItIsFree)
   ASSERT_TRUE(kept);
   EXPECT_EQ(kept->ending, records::Ending::Playing);
   EXPECT_EQ(kept->Waiting, (std::vector<records::HighScoreEntry>{{9, "Ann"}}));
+  // Five seconds of tries (one every 200 ms) while the other copy holds on: the game's file
+  // already holds what waits, and is not written again.
+  Form1->GameFile.Flush();
+  const std::size_t writes = Form1->GameFile.Writes();
+  const std::string before = FileText();
+  RunFor(5000);
+  Form1->GameFile.Flush();
+  EXPECT_EQ(Form1->GameFile.Writes(), writes) << "no write without a change";
+  EXPECT_EQ(FileText(), before);
   other_copy.reset();
   RunFor(500);
   EXPECT_EQ(records::LoadHighScores(dir.Dir()).HighNames[0], "Ann");
