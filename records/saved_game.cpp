@@ -302,7 +302,7 @@ std::optional<SavedGame> ParseSavedGame(std::span<const std::uint8_t> bytes, std
   // The piece placed last left the queue as the next two moved up: never one of them.
   if (game.PlayerMoves > 0 && (game.PlacedPiece == 0 || game.PlacedPiece == game.CurrentPiece ||
                                game.PlacedPiece == game.NextPiece))
-    return refuse("the placed piece cannot follow its queue");
+    return refuse(N_("the placed piece cannot follow its queue"));
   const auto generator = lines.Take("generator");
   if (!generator || !ParseGenerator(*generator, game))
     return refuse(N_("the generator's state is malformed"));
@@ -391,7 +391,7 @@ SavedGameKeeper::Loaded SavedGameKeeper::Load() {
   }
   if (head.status == FileHead::Status::Missing) return loaded;
   if (head.status == FileHead::Status::Unreadable) {
-    loaded.refused = "it cannot be read";
+    loaded.refused = N_("it cannot be read");
     return loaded;
   }
   std::string why;

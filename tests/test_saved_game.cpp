@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "commands_app.h"
+#include "platform/i18n.h"
 #include "platform/keys.h"
 #include "record_files.h"
 #include "recording_view.h"
@@ -134,7 +137,14 @@ TEST(SavedGameFormat, AFileOfTheFirstVersionLoadsAsAGameBetweenMoves) {
       << "the second version has its game line";
 }
 
-TEST(SavedGameFormat, TheLoaderRefusesAllButItsExactForm) {
+struct RefusedFile {
+  const char* what;
+  std::string text;
+  const char* why;
+};
+
+// Files one change away from a good one, each with what its refusal names.
+std::vector<RefusedFile> RefusedFiles() {
   const std::string good = records::FormatSavedGame(SomeGame());
   // A good file with one line's value replaced, the checksum made to match again.
   auto with = [&](const std::string& key, const std::string& value) {
@@ -145,11 +155,6 @@ TEST(SavedGameFormat, TheLoaderRefusesAllButItsExactForm) {
     char check[16];
     std::snprintf(check, sizeof check, "%08x", records::Crc32(body));
     return body + "check " + check + "\n";
-  };
-  struct Case {
-    const char* what;
-    std::string text;
-    const char* why;
   };
   std::string flipped = good;
   flipped[good.find("field ") + 10] ^= 0x01;
@@ -162,7 +167,7 @@ TEST(SavedGameFormat, TheLoaderRefusesAllButItsExactForm) {
   const std::string words = gen_line.substr(gen_line.find(' '));
   std::string zeros;
   for (int i = 0; i < 312; ++i) zeros += " 0000000000000000";
-  const Case cases[] = {
+  return {
       {"empty", "", "not a saved game"},
       {"another identity", "calvorin.gam 1\n", "not a saved game"},
       {"another version", "calvorin.game 3\n" + good.substr(16), "of another version"},
@@ -218,10 +223,54 @@ TEST(SavedGameFormat, TheLoaderRefusesAllButItsExactForm) {
       {"an entry without a name", with("game", "over\nentry 12"), "a waiting entry"},
       {"an entry before the game line", with("pieces", "14\nentry 12 41"), "the generator"},
   };
-  for (const Case& c : cases) {
+}
+
+TEST(SavedGameFormat, TheLoaderRefusesAllButItsExactForm) {
+  for (const RefusedFile& c : RefusedFiles()) {
     std::string why;
     EXPECT_FALSE(records::ParseSavedGame(Bytes(c.text), &why)) << c.what;
     EXPECT_NE(why.find(c.why), std::string::npos) << c.what << ": " << why;
+  }
+}
+
+// Every reason a kept game is refused for is said in the player's language: each is in every
+// language's catalog, the loader's, the keeper's (a file that cannot be read) and the game's
+// own check of a file that loads.
+TEST(SavedGameFormat, EveryReasonForARefusalIsInEveryCatalog) {
+  std::set<std::string> reasons;
+  for (const RefusedFile& c : RefusedFiles()) {
+    std::string why;
+    records::ParseSavedGame(Bytes(c.text), &why);
+    reasons.insert(why);
+  }
+  {
+    records_test::TempDir dir;
+    std::filesystem::create_directory(dir.Path(records::kSavedGameFile));  // read fails
+    records::SavedGameKeeper keeper;
+    ASSERT_EQ(keeper.Take(dir.Dir()), records::SavedGameKeeper::Claim::Taken);
+    const std::string refused = keeper.Load().refused;
+    ASSERT_FALSE(refused.empty());
+    reasons.insert(refused);
+  }
+  for (auto change :
+       {+[](SavedGame& s) { s.Level = 5; }, +[](SavedGame& s) { s.GeneratorWords.fill(0); }}) {
+    SavedGame s = SomeGame();
+    change(s);
+    RecordingView host;
+    game::Game g{host};
+    std::string why;
+    if (!screen::ResumeGame(g, s, &why)) reasons.insert(why);
+  }
+  ASSERT_GE(reasons.size(), 20u);
+  std::istringstream languages(CALVORIN_LANGUAGES);
+  for (std::string language; languages >> language;) {
+    const auto catalog = platform::ReadCatalogFile(std::string(CALVORIN_LOCALE_DIR) + "/" +
+                                                   language + "/LC_MESSAGES/calvorin.mo");
+    for (const std::string& reason : reasons) {
+      const auto found = catalog.find(reason);
+      EXPECT_TRUE(found != catalog.end() && !found->second.empty() && found->second != reason)
+          << language << ": \"" << reason << "\" is said in English";
+    }
   }
 }
 
