@@ -85,10 +85,12 @@ struct HighScoreEntry {
 // copy holds it (stopped perhaps, between its read and its rename) writes nothing: busy (when
 // given) is set, warning says why in one line, and table still shows the entries; the caller
 // tries again later. A lock the file system refuses (flock on some NFS homes) does not stop
-// the save: the file is read, merged and replaced without it, and warning says so.
+// the save: the file is read, merged and replaced without it, and warning says so. A file
+// that is there but does not load is first moved aside (SetAsideDamaged; notice then says
+// where), and is never replaced when it cannot be.
 bool InsertHighScores(HighScoreTable& table, std::span<const HighScoreEntry> entries,
                       const std::string& dir, std::string* error = nullptr,
                       std::string* warning = nullptr, const LockWait& wait = {},
-                      bool* busy = nullptr);
+                      bool* busy = nullptr, std::string* notice = nullptr);
 
 }  // namespace records

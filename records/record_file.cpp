@@ -113,6 +113,30 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
   return true;
 }
 
+bool SetAsideDamaged(const std::string& path, std::string* notice, std::string* error) {
+  // Never over an older one: each damaged file is its own.
+  std::string aside = path + ".bad";
+  for (int n = 1; !sys::NotThere(aside); ++n) {
+    if (n > 999) {
+      errno = EEXIST;
+      break;
+    }
+    aside = path + ".bad." + std::to_string(n);
+  }
+  if (sys::NotThere(aside) && sys::Rename(path, aside) == 0) {
+    sys::SyncFolder(FolderOf(path));
+    // TRANSLATORS: a line on the terminal: a record file (the high scores, the options) did
+    // not load and was moved aside before the game saved over it; the second %s is where.
+    if (notice) *notice = Say(N_("%s did not load and is kept as %s"), {path, aside});
+    return true;
+  }
+  // TRANSLATORS: a line on the terminal: the file, the system's reason.
+  if (error)
+    *error = Say(N_("%s did not load and could not be moved aside, so it is not replaced: %s"),
+                 {path, std::strerror(errno)});
+  return false;
+}
+
 FolderLock::FolderLock(const std::string& folder, const LockWait& wait) {
   const auto fail = [&](const std::string& reason) {
     // TRANSLATORS: a line on the terminal; the first %s is a folder, the second the reason.

@@ -32,14 +32,15 @@ void SaveUnsavedScores(int lock_wait_ms) {
   const std::lock_guard hold(SavingLock());
   program.ScoresWaitForLock = false;
   if (program.UnsavedScores.empty()) return;
-  std::string error, warning;
+  std::string error, warning, notice;
   bool busy = false;
   records::HighScoreTable table = program.StoredHighScores;
   records::MakeFolders(program.ScoresDir);
   records::LockWait wait;
   wait.ms = lock_wait_ms;
   const bool saved = records::InsertHighScores(table, program.UnsavedScores, program.ScoresDir,
-                                               &error, &warning, wait, &busy);
+                                               &error, &warning, wait, &busy, &notice);
+  if (!notice.empty()) Report(notice);
   program.highscores = table;
   if (saved) {
     program.StoredHighScores = table;
@@ -220,9 +221,10 @@ int ScaleFromEnvironment(const char* value) {
 }
 
 void SaveOptions() {
-  std::string error;
+  std::string error, notice;
   records::MakeFolders(program.OptionsDir);
-  if (!records::SaveOptions(program.options, program.OptionsDir, &error)) Report(error);
+  if (!records::SaveOptions(program.options, program.OptionsDir, &error, &notice)) Report(error);
+  if (!notice.empty()) Report(notice);
 }
 
 namespace {
