@@ -81,6 +81,8 @@ std::vector<std::string> Entries(const std::string& dir);
 
 // This process's id, which keeps temporary names of two copies apart.
 unsigned long ProcessId();
+// Whether a process with that id runs now (one that cannot be asked counts as running).
+bool ProcessRuns(unsigned long id);
 // Names the calling thread, for a process viewer.
 void NameThisThread(const char* name);
 

@@ -304,6 +304,16 @@ unsigned long ProcessId() {
   return GetCurrentProcessId();
 }
 
+bool ProcessRuns(unsigned long id) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(id));
+  // Not there, or gone: an id no process has. Any other refusal: it runs, out of our reach.
+  if (!process) return GetLastError() != ERROR_INVALID_PARAMETER;
+  DWORD code = 0;
+  const bool runs = !GetExitCodeProcess(process, &code) || code == STILL_ACTIVE;
+  CloseHandle(process);
+  return runs;
+}
+
 void NameThisThread(const char* name) {
   // SetThreadDescription came with Windows 10; looked up so that older systems start too.
   using SetDescription = HRESULT(WINAPI*)(HANDLE, PCWSTR);

@@ -113,6 +113,29 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
   return true;
 }
 
+void RemoveLeftoversOfGoneWriters(const std::string& dir) {
+  for (const std::string& entry : sys::Entries(dir)) {
+    // "." NAME "." PID "." N ".tmp", NAME one of our records'.
+    const std::string_view name = entry;
+    if (name.size() < 8 || name.front() != '.' || name.substr(name.size() - 4) != ".tmp") continue;
+    const std::string_view stem = name.substr(1, name.size() - 5);
+    const auto count_dot = stem.rfind('.');
+    if (count_dot == std::string_view::npos || count_dot == 0) continue;
+    const auto pid_dot = stem.rfind('.', count_dot - 1);
+    if (pid_dot == std::string_view::npos) continue;
+    const std::string_view file = stem.substr(0, pid_dot);
+    const std::string_view pid = stem.substr(pid_dot + 1, count_dot - pid_dot - 1);
+    const std::string_view count = stem.substr(count_dot + 1);
+    const auto digits = [](std::string_view text) {
+      return !text.empty() && text.size() <= 10 &&
+             text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    const bool ours = file == "caltop.txt" || file.substr(0, 9) == "calvorin.";
+    if (!ours || !digits(pid) || !digits(count)) continue;
+    if (!sys::ProcessRuns(std::stoul(std::string(pid)))) sys::Remove(dir + entry);
+  }
+}
+
 bool SetAsideDamaged(const std::string& path, std::string* notice, std::string* error) {
   // Never over an older one: each damaged file is its own.
   std::string aside = path + ".bad";

@@ -35,6 +35,12 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
 // not be: error says why, and the caller must not replace the file.
 bool SetAsideDamaged(const std::string& path, std::string* notice, std::string* error);
 
+// Removes from dir (ending with '/') the temporary files our atomic writes leave when cut
+// short (".calvorin.game.PID.N.tmp", ".calvorin.prefs.PID.N.tmp", ".caltop.txt.PID.N.tmp" and
+// the like) whose writer, the process PID, no longer runs. Another copy's writes in flight
+// are left alone.
+void RemoveLeftoversOfGoneWriters(const std::string& dir);
+
 // How long a save waits at most for another copy to let go of the folder's lock: short
 // enough that the window answers again at once and that a save at the end of a session fits
 // well within the second the program has to end, long enough for any save another copy

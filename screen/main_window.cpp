@@ -15,6 +15,7 @@
 #include "platform/i18n.h"
 #include "platform/keys.h"
 #include "platform/utf8.h"
+#include "records/record_file.h"
 #include "screen/saved_game.h"
 #include "screen/settings_window.h"
 
@@ -474,6 +475,11 @@ void TForm1::IntroMessage(const platform::InputEvent& e, bool& handled) {
 }
 
 bool TForm1::ResumeSavedGame() {
+  // A write cut short by a kill leaves its temporary file; its writer gone, nothing else will
+  // ever take it away.
+  records::RemoveLeftoversOfGoneWriters(program.ScoresDir);
+  if (program.OptionsDir != program.ScoresDir)
+    records::RemoveLeftoversOfGoneWriters(program.OptionsDir);
   std::string why;
   switch (GameFile.Take(program.ScoresDir, &why)) {
     case records::SavedGameKeeper::Claim::Taken:

@@ -633,6 +633,15 @@ TEST_F(SavedGameWindow, AFileThatCannotBeAGameIsMovedAsideWithOneLineAndTheField
   EXPECT_TRUE(FileExists(records::kSavedGameAside));
 }
 
+// A kill during a write of the preferences (or any record) leaves its temporary file; the
+// next start removes it, its writer being gone.
+TEST_F(SavedGameWindow, TheNextStartRemovesTheTemporaryFilesOfAKilledWriter) {
+  const std::string left = ".calvorin.prefs.2147483645.7.tmp";
+  WriteFile(left.c_str(), "clear_view=1\n");
+  Fresh({1, 1, 1}, true);
+  EXPECT_FALSE(FileExists(left.c_str()));
+}
+
 // A second copy says in one line that it keeps nothing, and once on screen at its first move;
 // once the first copy has ended, its next move claims the file and keeps its game.
 TEST_F(SavedGameWindow, ASecondCopySaysItKeepsNothingAndTakesOverOnceTheFirstHasEnded) {
