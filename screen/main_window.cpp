@@ -37,6 +37,13 @@ constexpr const char* kDepthMessage = N_("Minimum color quality is 16 bits per p
 // field (one line of 13-pixel bold, at most 457 pixels wide): a second copy of the game keeps
 // none of its games while the first runs.
 constexpr const char* kNotKeptMessage = N_("This game is not kept: another Calvorin is running");
+// TRANSLATORS: in the start-up status line over the field (one line of 13-pixel bold, at most
+// 457 pixels wide), for as long as a score entered could not be written to the high-score
+// file (another program holds it, another copy of the game is saving); the game tries again.
+constexpr const char* kScoreWaitsMessage = N_("The score is not saved yet: the game keeps trying");
+// How often the waiting scores are tried again: behind another copy's lock, and after a save
+// that failed otherwise.
+constexpr std::uint32_t kLockRetryMs = 200, kSaveRetryMs = 2000;
 
 // The panel's text and the name field's, as designed and in the clear view: white stands
 // at more than 12 : 1 on the panel's red and the field's darker red.
@@ -575,7 +582,21 @@ void TForm1::KeepRecords() {
 
 void TForm1::AfterScoreSave() {
   KeepRecords();
-  Timer5.SetEnabled(program.ScoresWaitForLock);
+  // Another copy lets go of its lock within moments; a file another program holds, or a
+  // folder that is gone, takes longer, and each try costs the disk a write.
+  const bool retry = program.ScoresWaitForLock || program.ScoresSaveFailed;
+  Timer5.SetInterval(program.ScoresWaitForLock ? kLockRetryMs : kSaveRetryMs);
+  Timer5.SetEnabled(retry);
+  // The player sees that the score is not in the table yet, for as long as that lasts.
+  const bool said = Label2.Visible() && Label2.Caption() == _(kScoreWaitsMessage);
+  if (retry && !program.UnsavedScores.empty() && !said && Image1.Visible()) {
+    Label2.SetCaption(_(kScoreWaitsMessage));
+    Label2.ClickThrough = true;
+    Label2.Show();
+    Timer6.SetEnabled(false);
+  } else if (said && (!retry || program.UnsavedScores.empty())) {
+    Label2.Hide();
+  }
 }
 
 void TForm1::Timer5Timer() {

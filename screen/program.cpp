@@ -30,7 +30,7 @@ std::recursive_mutex& SavingLock() {
 
 void SaveUnsavedScores(int lock_wait_ms) {
   const std::lock_guard hold(SavingLock());
-  program.ScoresWaitForLock = false;
+  program.ScoresWaitForLock = program.ScoresSaveFailed = false;
   if (program.UnsavedScores.empty()) return;
   std::string error, warning, notice;
   bool busy = false;
@@ -45,7 +45,7 @@ void SaveUnsavedScores(int lock_wait_ms) {
   if (saved) {
     program.StoredHighScores = table;
     program.UnsavedScores.clear();
-    program.WaitSaid = false;
+    program.WaitSaid = program.FailureSaid = false;
     return;
   }
   if (busy) {
@@ -58,6 +58,10 @@ void SaveUnsavedScores(int lock_wait_ms) {
     program.WaitSaid = true;
     return;
   }
+  // Tried again now and then; said once while it keeps failing.
+  program.ScoresSaveFailed = true;
+  if (program.FailureSaid) return;
+  program.FailureSaid = true;
   if (!warning.empty()) Report(warning);
   Report(error);
 }

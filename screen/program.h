@@ -40,7 +40,11 @@ struct ProgramState {
   std::vector<records::HighScoreEntry> UnsavedScores;
   // The last save found another copy holding the records' lock: it is tried again soon.
   bool ScoresWaitForLock = false;
-  bool WaitSaid = false;  // the wait was said on stderr, once until a save succeeds
+  // The last save failed otherwise (the file held by another program, the folder gone, the
+  // disk full): it is tried again now and then until it goes through.
+  bool ScoresSaveFailed = false;
+  bool WaitSaid = false;     // the wait was said on stderr, once until a save succeeds
+  bool FailureSaid = false;  // and the failure, once until a save succeeds
   platform::Spawner Spawn = platform::SpawnDetached;  // tests put a recorder here
   // What the windows do when the clear view switches; the main window sets it.
   std::function<void()> ClearViewChanged;

@@ -587,6 +587,53 @@ TEST_F(SavedGameWindow, AScoreBehindAnotherCopysLockWaitsAndIsFiledOnceItIsFree)
   EXPECT_TRUE(kept->Waiting.empty());
 }
 
+// A table's save that fails (another program holds the file, the folder is gone: here a file
+// stands where the table's folder should be) says so once on the terminal and, for as long
+// as the score waits, on screen; the window tries again every two seconds between moves, and
+// the entry is written once it can be, once.
+TEST_F(SavedGameWindow, AFailedTableSaveIsTriedAgainUntilItGoesThroughAndSaidOnScreenMeanwhile) {
+  const std::string table_dir = dir.Dir() + "blocked/";
+  WriteFile("blocked", "");
+  UseFolder(table_dir);
+  GameWithOneFreeCell({5, 9});
+  Form1->Game.state.Score = 9;
+  PlaceAPiece();
+  ASSERT_TRUE(Form1->Edit1.Visible());
+  Form1->Edit1.SetText("Ann");
+  testing::internal::CaptureStderr();
+  Key(platform::VK_RETURN);
+  Settle();
+  EXPECT_TRUE(Form1->Label2.Visible()) << "said on screen";
+  EXPECT_EQ(Form1->Label2.Caption(), "The score is not saved yet: the game keeps trying");
+  Key('P');  // a new game goes on beneath the line
+  Settle();
+  RunFor(10000);
+  const std::string said = testing::internal::GetCapturedStderr();
+  // (The name entered is kept in the preferences beside the table, which fail the same way.)
+  std::size_t lines = 0;
+  for (auto at = said.find("caltop.txt"); at != std::string::npos;
+       at = said.find("caltop.txt", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 1u) << "said once: " << said;
+  EXPECT_TRUE(Form1->Label2.Visible()) << "for as long as the score waits";
+  auto kept = Kept();
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->Waiting, (std::vector<records::HighScoreEntry>{{9, "Ann"}}));
+
+  // The other program lets go.
+  std::filesystem::remove(dir.Path("blocked"));
+  std::filesystem::create_directory(dir.Path("blocked"));
+  RunFor(2500);
+  EXPECT_EQ(records::LoadHighScores(table_dir),
+            (records::HighScoreTable{{"Ann", "-", "-", "-", "-"}, {9, 0, 0, 0, 0}}));
+  EXPECT_FALSE(Form1->Label2.Visible()) << "nothing waits any more";
+  kept = Kept();
+  ASSERT_TRUE(kept);
+  EXPECT_TRUE(kept->Waiting.empty());
+  RunFor(5000);
+  EXPECT_EQ(records::LoadHighScores(table_dir).HighScores[1], 0) << "filed once";
+}
+
 TEST_F(SavedGameWindow, AFileThatCannotBeAGameIsMovedAsideWithOneLineAndTheFieldStartsEmpty) {
   const std::string good = records::FormatSavedGame(SomeGame());
   auto formatted = [](auto change) {

@@ -77,7 +77,8 @@ TEST_F(TranslatedScreens, EveryTextFitsItsPlaceAtEveryScaleInEveryLanguage) {
        Form1->Label2,
        Form1->Label2.Width(),
        {"Minimum video mode required is 800x600 !", "Minimum color quality is 16 bits per pixel !",
-        "This game is not kept: another Calvorin is running"}},
+        "This game is not kept: another Calvorin is running",
+        "The score is not saved yet: the game keeps trying"}},
       {"the praise", Form1->cebun, Form1->cebun.Width(), {"Excellent!", "Good job!", "Not bad!"}},
       {"the more-games link", Form2->Label9, kPlaqueRight - Form2->Label9.Left(), {"More Games"}},
   };
