@@ -353,28 +353,35 @@ SavedGameKeeper::~SavedGameKeeper() {
   if (lock_fd_ >= 0) sys::Close(lock_fd_);
 }
 
+bool SavedGameKeeper::Claimed() const {
+  const std::lock_guard lock(mutex_);
+  return lock_fd_ >= 0;
+}
+
 SavedGameKeeper::Claim SavedGameKeeper::Take(const std::string& dir, std::string* why) {
+  if (Claimed()) return Claim::Taken;
+  int fd = -1;
   const auto fail = [&](Claim result, const std::string& reason) {
     if (why) *why = reason;
-    if (lock_fd_ >= 0) sys::Close(lock_fd_);
-    lock_fd_ = -1;
+    if (fd >= 0) sys::Close(fd);
     return result;
   };
-  if (Claimed()) return Claim::Taken;
   if (!MakeFolders(dir))
     return fail(Claim::Failed, Say(N_("could not make %s: %s"), {dir, std::strerror(errno)}));
   const std::string lock_path = dir + kSavedGameLock;
   // Not inherited: a browser started from the game must not hold the lock after it ends.
-  lock_fd_ = sys::OpenOrCreate(lock_path);
-  if (lock_fd_ < 0)
+  fd = sys::OpenOrCreate(lock_path);
+  if (fd < 0)
     return fail(Claim::Failed, Say(N_("could not open %s: %s"), {lock_path, std::strerror(errno)}));
-  while (sys::TryLock(lock_fd_) != 0) {
+  while (sys::TryLock(fd) != 0) {
     if (errno == EINTR) continue;
     if (errno == EWOULDBLOCK) return fail(Claim::HeldByAnotherCopy, {});
     return fail(Claim::Failed, Say(N_("could not lock %s: %s"), {lock_path, std::strerror(errno)}));
   }
+  RemoveLeftovers(dir);
+  const std::lock_guard lock(mutex_);
   dir_ = dir;
-  RemoveLeftovers(dir_);
+  lock_fd_ = fd;
   return Claim::Taken;
 }
 
@@ -436,9 +443,14 @@ void SavedGameKeeper::Hand(Job job) {
   wake_.notify_one();
 }
 
-void SavedGameKeeper::Flush() {
+bool SavedGameKeeper::Flush(std::optional<std::chrono::milliseconds> limit) {
   std::unique_lock lock(mutex_);
-  done_.wait(lock, [this] { return !waiting_ && !busy_; });
+  const auto done = [this] { return !waiting_ && !busy_; };
+  if (!limit) {
+    done_.wait(lock, done);
+    return true;
+  }
+  return done_.wait_for(lock, *limit, done);
 }
 
 void SavedGameKeeper::Run() {
@@ -472,7 +484,11 @@ void SavedGameKeeper::Do(const Job& job) {
     if (on_disk_ && on_disk_->remove == job.remove && on_disk_->bytes == job.bytes) return;
     ++writes_;
   }
-  const std::string path = dir_ + kSavedGameFile;
+  std::string path;
+  {
+    const std::lock_guard lock(mutex_);
+    path = dir_ + kSavedGameFile;
+  }
   std::string error;
   bool ok = true;
   if (job.remove) {

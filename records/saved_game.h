@@ -21,6 +21,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -106,7 +107,8 @@ class SavedGameKeeper {
   // Unless Taken, this object never reads, writes or removes anything; Failed sets why.
   // Leftovers of writes that were cut short are removed.
   Claim Take(const std::string& dir, std::string* why = nullptr);
-  bool Claimed() const { return lock_fd_ >= 0; }
+  // Safe from any thread: the last words may ask while the main thread takes the folder over.
+  bool Claimed() const;
 
   struct Loaded {
     std::optional<SavedGame> game;  // the saved game, when there is one and it loads
@@ -123,8 +125,9 @@ class SavedGameKeeper {
   void Keep(const SavedGame& game);
   // Hands over the removal of the file; returns at once.
   void Forget();
-  // Waits until everything handed over has been done.
-  void Flush();
+  // Waits until everything handed over has been done, at most limit when one is given (a disk
+  // that hangs must not hold up the end of the program); whether it was.
+  bool Flush(std::optional<std::chrono::milliseconds> limit = std::nullopt);
   // How many times the file was written or removed (or tried): a game handed over with the
   // bytes the file already holds is not written again.
   std::size_t Writes() const;
@@ -138,6 +141,7 @@ class SavedGameKeeper {
   void Run();
   void Do(const Job& job);
 
+  // Set by Take under mutex_, which every other thread reads them under.
   std::string dir_;
   int lock_fd_ = -1;
   mutable std::mutex mutex_;

@@ -6,6 +6,7 @@
 // inside them. Busy (a move, a new game, the abort's pause, start-up) and the panel's
 // visibility are the only guards, and they are tested once, when the command arrives.
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 #include <utility>
 
@@ -281,7 +282,11 @@ void TForm1::EnterHighScore() {
 
 std::string TForm1::PadName() const {
   if (!program.prefs.LastName.empty()) return platform::Latin1ToUtf8(program.prefs.LastName);
-  const std::string& best = program.highscores.HighNames[0];
+  // The last words may be filing a score into the table on another thread.
+  const std::string best = [] {
+    const std::lock_guard hold(SavingLock());
+    return program.highscores.HighNames[0];
+  }();
   if (best != "-" && best.find_first_not_of(' ') != std::string::npos)
     return platform::Latin1ToUtf8(best);
   // TRANSLATORS: the name a controller's player is offered at the name panel when no name
@@ -447,7 +452,8 @@ void TForm1::SaveWaitingScore() {
   }
   // What could not be saved waits in the game's file for the next start.
   KeepRecords();
-  GameFile.Flush();
+  // A disk that hangs must not keep the program: the writer goes on while the end goes on.
+  GameFile.Flush(std::chrono::milliseconds(kKeptGameFlushMs));
 }
 
 void TForm1::Edit1KeyDown(int& Key, ShiftState) {

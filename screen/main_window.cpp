@@ -607,7 +607,11 @@ void TForm1::Timer5Timer() {
 }
 
 std::string TForm1::OfferedName() const {
-  const std::string& best = program.highscores.HighNames[0];
+  // The last words may be filing a score into the table on another thread.
+  const std::string best = [] {
+    const std::lock_guard hold(SavingLock());
+    return program.highscores.HighNames[0];
+  }();
   return best != "-" ? platform::Latin1ToUtf8(best) : Edit1.Text();
 }
 
@@ -768,6 +772,7 @@ bool TForm1::ShowNext() const {
 }
 
 std::int32_t TForm1::HighScore(int place) const {
+  const std::lock_guard hold(SavingLock());
   return program.highscores.HighScores[std::size_t(place)];
 }
 

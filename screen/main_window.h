@@ -254,6 +254,8 @@ class TForm1 : public platform::TForm, public game::View {
   // before it returns. Reads only the copies in Waiting and KeptGame and touches no window, so it
   // may run after the display is gone; holds SavingLock, so it may run on another thread.
   void SaveWaitingScore();
+  // How long SaveWaitingScore waits at most for the game's file to be written.
+  static constexpr int kKeptGameFlushMs = 250;
 
   // Writes the options file beside the program.
   void saveini();

@@ -4,10 +4,12 @@
 // moves, the end of a game and the abort.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "commands_app.h"
@@ -687,6 +689,35 @@ TEST_F(SavedGameWindow, TheNextStartRemovesTheTemporaryFilesOfAKilledWriter) {
   WriteFile(left.c_str(), "clear_view=1\n");
   Fresh({1, 1, 1}, true);
   EXPECT_FALSE(FileExists(left.c_str()));
+}
+
+// The last words (the deadline's, on the signal watcher's thread) run again and again while
+// the main thread takes the game's file over from a copy that has just ended: they share no
+// data unlocked, which the ThreadSanitizer build checks, and the game ends up kept.
+TEST_F(SavedGameWindow, TheLastWordsOnAnotherThreadMeetTheTakeoverWithoutARace) {
+  platform::Application.Shutdown();
+  std::optional<records::SavedGameKeeper> other_copy(std::in_place);
+  ASSERT_EQ(other_copy->Take(dir.Dir()), records::SavedGameKeeper::Claim::Taken);
+  testing::internal::CaptureStderr();
+  Fresh({1, 1, 1}, true);
+  Key('P');
+  Settle();
+  PlaceAPiece();
+  other_copy.reset();
+  std::atomic<bool> stop{false};
+  std::thread watcher([&] {
+    while (!stop) Form1->SaveWaitingScore();
+  });
+  PlaceAPiece();  // the takeover
+  PlaceAPiece();
+  stop = true;
+  watcher.join();
+  testing::internal::GetCapturedStderr();
+  Form1->GameFile.Flush();
+  ASSERT_TRUE(Form1->GameFile.Claimed());
+  const auto kept = Kept();
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(*kept, screen::SaveOf(Form1->Game));
 }
 
 // A second copy says in one line that it keeps nothing, and once on screen at its first move;
