@@ -106,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int32_t score = input.ConsumeIntegral<std::int32_t>();
     made.Waiting.push_back({score, input.ConsumeRandomLengthString(14)});
   }
+  if (input.ConsumeBool()) made.Filed = input.ConsumeIntegral<std::uint32_t>();
   const std::string text = records::FormatSavedGame(made);
   if (const auto back = records::ParseSavedGame(Bytes(text))) {
     if (!(*back == made)) std::abort();

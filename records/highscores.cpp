@@ -129,7 +129,8 @@ void EnterScore(HighScoreTable& table, std::int32_t score, const std::string& la
 
 bool InsertHighScores(HighScoreTable& table, std::span<const HighScoreEntry> entries,
                       const std::string& dir, std::string* error, std::string* warning,
-                      const LockWait& wait, bool* busy, std::string* notice) {
+                      const LockWait& wait, bool* busy, std::string* notice,
+                      const std::function<void(const std::string& text)>& before_replace) {
   const FolderLock lock(dir.empty() ? "." : dir, wait);
   if (busy) *busy = lock.Busy();
   // A copy that holds the lock may have read the file and be about to rename its own over
@@ -153,7 +154,11 @@ bool InsertHighScores(HighScoreTable& table, std::span<const HighScoreEntry> ent
   if (head.status != FileHead::Status::Missing && !stored &&
       !SetAsideDamaged(dir + kHighScoreFile, notice, error))
     return false;
-  return SaveHighScores(table, dir, error);
+  const std::string text = FormatHighScores(table);
+  if (before_replace) before_replace(text);
+  return WriteFileAtomically(
+      dir + kHighScoreFile,
+      std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error);
 }
 
 }  // namespace records

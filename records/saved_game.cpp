@@ -238,6 +238,10 @@ std::string FormatSavedGame(const SavedGame& game) {
     text += "\nentry " + std::to_string(entry.score) + ' ';
     AppendName(text, entry.latin1Name);
   }
+  if (game.Filed) {
+    text += "\nfiled ";
+    AppendHex(text, *game.Filed, 8);
+  }
   text += '\n';
   const std::uint32_t check = Crc32(text);
   text += "check ";
@@ -262,7 +266,7 @@ std::optional<SavedGame> ParseSavedGame(std::span<const std::uint8_t> bytes, std
   if (head.substr(0, kIdentity.size()) != kIdentity) return refuse(N_("not a saved game"));
   const auto version = ParseCount(head.substr(kIdentity.size()), kMaxCount);
   if (!version) return refuse(N_("not a saved game"));
-  if (*version != 1 && *version != kSavedGameVersion) return refuse(N_("of another version"));
+  if (*version < 1 || *version > kSavedGameVersion) return refuse(N_("of another version"));
 
   // The checksum line closes the file and covers everything above it.
   if (text.empty() || text.back() != '\n') return refuse(N_("truncated"));
@@ -331,6 +335,13 @@ std::optional<SavedGame> ParseSavedGame(std::span<const std::uint8_t> bytes, std
       if (game.Waiting.size() == kMaxWaitingEntries) return refuse(N_("too many entries wait"));
       game.Waiting.push_back({*score, *name});
     }
+    if (*version > 2)
+      if (const auto filed = lines.Take("filed")) {
+        const auto crc = ParseHex(*filed, 8);
+        if (!crc || game.Waiting.empty())
+          return refuse(N_("the mark of entries filed is malformed"));
+        game.Filed = std::uint32_t(*crc);
+      }
   }
   if (game.ending == Ending::Playing && full) return refuse(N_("the field is full"));
   if (HoldsARun(game.Cells)) return refuse(N_("a run of three stands on the field"));

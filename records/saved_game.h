@@ -14,10 +14,13 @@
 //                                        waiting, NAME the text of its field
 //   entry SCORE NAME                     0..kMaxWaitingEntries lines: scores entered but not
 //                                        yet in caltop.txt
+//   filed 8 hex digits                   (from version 3, optional) the entries are being
+//                                        filed: the CRC-32 of caltop.txt as it is once they are
 //   check 8 hex digits
 // NAME is Latin-1 in hex digits, two a byte, or '-' for the empty name. Every line ends with
 // LF. The loader takes exactly this and nothing else, and still takes version 1, which has
-// neither the game line nor entries: a game between moves.
+// neither the game line nor entries (a game between moves), and version 2, which has no
+// filed line.
 #pragma once
 
 #include <array>
@@ -42,7 +45,7 @@ inline constexpr const char* kSavedGameFile = "calvorin.game";
 inline constexpr const char* kSavedGameAside = "calvorin.game.bad";
 // Locked by the one copy of the program that keeps the folder's saved game.
 inline constexpr const char* kSavedGameLock = "calvorin.game.lock";
-inline constexpr int kSavedGameVersion = 2;
+inline constexpr int kSavedGameVersion = 3;
 // Far above what a session leaves waiting: anything more is damaged.
 inline constexpr std::size_t kMaxWaitingEntries = 64;
 inline constexpr std::size_t kMaxSavedName = 12;  // characters, as the name field takes
@@ -70,6 +73,9 @@ struct SavedGame {
   Ending ending = Ending::Playing;
   std::string PanelName;                // Latin-1; with Ending::Named only
   std::vector<HighScoreEntry> Waiting;  // scores not yet in the table's file, in their order
+  // Set while Waiting is being filed: the CRC-32 of the table's file with them in it. A file
+  // found with that CRC at the next start holds them already.
+  std::optional<std::uint32_t> Filed;
 
   bool operator==(const SavedGame&) const = default;
 };

@@ -82,10 +82,12 @@ TForm1::TForm1() : TForm("Calvorin") {
   OnMonitorsChanged = [this] { FormMonitorsChanged(); };
   // The settings window switches the clear view too; this window's pictures follow.
   program.ClearViewChanged = [this] { ApplyClearView(); };
+  program.MarkScoresFiled = [this](std::uint32_t crc) { MarkScoresFiled(crc); };
 }
 
 TForm1::~TForm1() {
   program.ClearViewChanged = nullptr;
+  program.MarkScoresFiled = nullptr;
   if (Form1 != this) return;
   Form1 = nullptr;
   Application.OnMessage = nullptr;
@@ -443,7 +445,7 @@ void TForm1::MakeReady() {
     const std::lock_guard hold(SavingLock());
     KeptGame = screen::SaveOf(Game);
     // Scores the last run left waiting are filed now, before a kept name panel asks again.
-    changed = !program.UnsavedScores.empty();
+    changed = !program.UnsavedScores.empty() || FiledFound;
     if (changed) SaveUnsavedScores(kWindowLockWaitMs);
     if (Waiting.open && !records::MakesTheTable(program.highscores, Waiting.score)) {
       Waiting.open = false;  // others entered better scores meanwhile
@@ -505,7 +507,10 @@ bool TForm1::ResumeSavedGame() {
     }
   }
   const records::SavedGameKeeper::Loaded loaded = GameFile.Load();
-  if (loaded.game) {
+  // Entries a crash caught between the table's rename and the game's file change are in the
+  // table already.
+  FiledFound = loaded.game && FiledAlready(*loaded.game);
+  if (loaded.game && !FiledFound) {
     const std::lock_guard hold(SavingLock());
     for (const records::HighScoreEntry& e : loaded.game->Waiting)
       program.UnsavedScores.push_back(e);
@@ -535,8 +540,9 @@ void TForm1::TakeGameFileOver() {
     const records::SavedGameKeeper::Loaded loaded = GameFile.Load();
     if (!loaded.game) return;
     const std::lock_guard hold(SavingLock());
-    for (const records::HighScoreEntry& e : loaded.game->Waiting)
-      program.UnsavedScores.push_back(e);
+    if (!FiledAlready(*loaded.game))
+      for (const records::HighScoreEntry& e : loaded.game->Waiting)
+        program.UnsavedScores.push_back(e);
     if (loaded.game->ending == records::Ending::Named)
       program.UnsavedScores.push_back({loaded.game->Score, loaded.game->PanelName});
     if (!program.UnsavedScores.empty()) SaveUnsavedScores(kWindowLockWaitMs);
@@ -566,7 +572,7 @@ void TForm1::GameAtRest() {
   KeepRecords();
 }
 
-void TForm1::KeepRecords() {
+records::SavedGame TForm1::RecordToKeep() const {
   const std::lock_guard hold(SavingLock());
   records::SavedGame record = KeptGame;
   if (record.ending == records::Ending::Over && Waiting.open) {
@@ -574,10 +580,34 @@ void TForm1::KeepRecords() {
     record.PanelName = Waiting.latin1Name;
   }
   record.Waiting = program.UnsavedScores;
+  return record;
+}
+
+void TForm1::KeepRecords() {
+  const std::lock_guard hold(SavingLock());
+  const records::SavedGame record = RecordToKeep();
   if (record.ending == records::Ending::Over && record.Waiting.empty())
     GameFile.Forget();
   else
     GameFile.Keep(record);
+}
+
+void TForm1::MarkScoresFiled(std::uint32_t crc) {
+  records::SavedGame record = RecordToKeep();
+  if (record.Waiting.empty()) return;
+  record.Filed = crc;
+  // On disk before the table's file is replaced: the order is what files them once.
+  GameFile.Keep(record);
+  GameFile.Flush();
+}
+
+bool TForm1::FiledAlready(const records::SavedGame& saved) const {
+  if (!saved.Filed) return false;
+  const records::FileHead head = records::ReadFileHead(program.ScoresDir + records::kHighScoreFile,
+                                                       records::kMaxHighScoreFileBytes + 1);
+  return head.status == records::FileHead::Status::Ok &&
+         records::Crc32(std::string_view(reinterpret_cast<const char*>(head.bytes.data()),
+                                         head.bytes.size())) == *saved.Filed;
 }
 
 void TForm1::AfterScoreSave() {

@@ -118,6 +118,8 @@ class TForm1 : public platform::TForm, public game::View {
   // Another copy kept the folder's game when this one started: this one keeps none of its
   // games until that copy has ended.
   bool AnotherCopyKeeps = false;
+  // The kept game's entries were found in the table at start-up: its file is written anew.
+  bool FiledFound = false;
   std::int32_t IntroTick = 0;  // how far start-up has come
   // The last step of the start-up sequence that has run: a press runs steps ahead of the
   // ticks.
@@ -198,6 +200,14 @@ class TForm1 : public platform::TForm, public game::View {
   // Hands the file the game as last kept, the name panel waiting and the scores not yet in
   // the table's file; removes it when the game has ended and nothing waits. Any thread.
   void KeepRecords();
+  // What KeepRecords hands over. Any thread.
+  records::SavedGame RecordToKeep() const;
+  // Marks the scores waiting as filed into a table whose file will have this CRC-32, and
+  // waits until the mark is on disk: called just before that file replaces the old one.
+  void MarkScoresFiled(std::uint32_t crc);
+  // A kept game's entries are in the table already: it was marked as filing them, and the
+  // table's file is the one they were filed into.
+  bool FiledAlready(const records::SavedGame& saved) const;
   bool SoundOn() const override;
   bool ShowNext() const override;
   std::int32_t HighScore(int place) const override;

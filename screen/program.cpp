@@ -11,6 +11,7 @@
 #include "platform/i18n.h"
 #include "records/file_system.h"
 #include "records/location.h"
+#include "records/saved_game.h"
 #include "screen/links.h"
 
 ProgramState program;
@@ -38,8 +39,13 @@ void SaveUnsavedScores(int lock_wait_ms) {
   records::MakeFolders(program.ScoresDir);
   records::LockWait wait;
   wait.ms = lock_wait_ms;
+  const auto mark = [](const std::string& text) {
+    if (program.MarkScoresFiled) program.MarkScoresFiled(records::Crc32(text));
+    if (program.FilingStep) program.FilingStep("marked");
+  };
   const bool saved = records::InsertHighScores(table, program.UnsavedScores, program.ScoresDir,
-                                               &error, &warning, wait, &busy, &notice);
+                                               &error, &warning, wait, &busy, &notice, mark);
+  if (saved && program.FilingStep) program.FilingStep("replaced");
   if (!notice.empty()) Report(notice);
   program.highscores = table;
   if (saved) {

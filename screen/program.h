@@ -46,6 +46,13 @@ struct ProgramState {
   bool WaitSaid = false;     // the wait was said on stderr, once until a save succeeds
   bool FailureSaid = false;  // and the failure, once until a save succeeds
   platform::Spawner Spawn = platform::SpawnDetached;  // tests put a recorder here
+  // Called under SavingLock with the CRC-32 of the table's new file just before it replaces
+  // the old one with UnsavedScores in it: the main window marks them in the game's file as
+  // being filed, so that a crash in between files them once. The main window sets it.
+  std::function<void(std::uint32_t crc)> MarkScoresFiled;
+  // Tests look at the files at each step of filing: "marked", just before the table's file
+  // is replaced, and "replaced", before the game's file changes.
+  std::function<void(const char* step)> FilingStep;
   // What the windows do when the clear view switches; the main window sets it.
   std::function<void()> ClearViewChanged;
 };

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -95,19 +96,23 @@ TEST(SavedGameFormat, AGameGoesThroughItsFileUnchanged) {
   SavedGame over = SomeGame();
   over.ending = records::Ending::Over;
   over.Waiting = {{1, "-"}};
-  for (const SavedGame& game : {SomeGame(), EndedGame(), over, full}) {
+  SavedGame filing = EndedGame();
+  filing.ending = records::Ending::Over;
+  filing.PanelName.clear();
+  filing.Filed = 0x0123abcdu;
+  for (const SavedGame& game : {SomeGame(), EndedGame(), over, full, filing}) {
     const std::string text = records::FormatSavedGame(game);
     std::string why;
     const auto back = records::ParseSavedGame(Bytes(text), &why);
     ASSERT_TRUE(back) << why << "\n" << text.substr(text.find("\ngame "));
     EXPECT_EQ(*back, game);
-    EXPECT_EQ(text.substr(0, 16), "calvorin.game 2\n");
+    EXPECT_EQ(text.substr(0, 16), "calvorin.game 3\n");
     EXPECT_LE(text.size(), records::kMaxSavedGameBytes);
   }
   EXPECT_EQ(records::Crc32("123456789"), 0xCBF43926u) << "the CRC-32 everyone computes";
 }
 
-// The fuzzer's seeds that are good files load, those of both versions, and as what they hold.
+// The fuzzer's seeds that are good files load, those of every version, and as what they hold.
 TEST(SavedGameFormat, TheGoodSeedsOfTheFuzzerLoad) {
   const struct {
     const char* file;
@@ -116,7 +121,7 @@ TEST(SavedGameFormat, TheGoodSeedsOfTheFuzzerLoad) {
   } seeds[] = {
       {"new_game", records::Ending::Playing, 0},    {"mid_game", records::Ending::Playing, 0},
       {"last_cell", records::Ending::Playing, 0},   {"name_waiting", records::Ending::Named, 2},
-      {"scores_waiting", records::Ending::Over, 1},
+      {"scores_waiting", records::Ending::Over, 1}, {"entries_filing", records::Ending::Over, 1},
   };
   for (const auto& seed : seeds) {
     const std::string text =
@@ -172,7 +177,7 @@ std::vector<RefusedFile> RefusedFiles() {
   return {
       {"empty", "", "not a saved game"},
       {"another identity", "calvorin.gam 1\n", "not a saved game"},
-      {"another version", "calvorin.game 3\n" + good.substr(16), "of another version"},
+      {"another version", "calvorin.game 4\n" + good.substr(16), "of another version"},
       {"a version with a leading zero", "calvorin.game 01\n" + good.substr(16), "not a saved game"},
       {"truncated", good.substr(0, good.size() / 2), "truncated"},
       {"without its last line end", good.substr(0, good.size() - 1), "truncated"},
@@ -224,6 +229,19 @@ std::vector<RefusedFile> RefusedFiles() {
       {"an entry of 0", with("game", "over\nentry 0 41"), "a waiting entry"},
       {"an entry without a name", with("game", "over\nentry 12"), "a waiting entry"},
       {"an entry before the game line", with("pieces", "14\nentry 12 41"), "the generator"},
+      {"entries filed without an entry", with("game", "over\nfiled 0123abcd"), "the mark"},
+      {"a mark of 7 digits", with("game", "over\nentry 12 41\nfiled 0123abc"), "the mark"},
+      {"a mark before its entries", with("game", "over\nfiled 0123abcd\nentry 12 41"), "the mark"},
+      {"a mark in the second version",
+       [&] {
+         std::string text = with("game", "over\nentry 12 41\nfiled 0123abcd");
+         text.replace(0, 16, "calvorin.game 2\n");
+         text.erase(text.rfind("check "));
+         char check[16];
+         std::snprintf(check, sizeof check, "%08x", records::Crc32(text));
+         return text + "check " + check + "\n";
+       }(),
+       "a line is out of place"},
   };
 }
 
@@ -505,6 +523,49 @@ TEST_F(SavedGameWindow, AScoreWaitingForItsNameOutlivesTheProgramAndIsFiledOnce)
   EXPECT_EQ(records::LoadHighScores(dir.Dir()), one) << "filed once";
 }
 
+// A kill at any step of filing a score (just before the table's file is replaced, just after
+// it, before the game's file changes) files it exactly once at the next start: the game's
+// file marks its entries as being filed into a table of a given checksum before the table
+// changes, and the next start finds them in the table or files them.
+TEST_F(SavedGameWindow, AKillAtEveryStepOfFilingAScoreFilesItOnce) {
+  const records::HighScoreTable old = {{"Old1", "Old2", "-", "-", "-"}, {50, 20, 0, 0, 0}};
+  const records::HighScoreTable filed = {{"Old1", "Old2", "Zed", "-", "-"}, {50, 20, 9, 0, 0}};
+  struct Files {
+    std::string game, table;
+  };
+  std::map<std::string, Files> at;
+  WriteFile(records::kHighScoreFile, records::FormatHighScores(old));
+  LoadHighScores();
+  GameWithOneFreeCell({5, 9});
+  Form1->Game.state.Score = 9;
+  PlaceAPiece();
+  ASSERT_TRUE(Form1->Edit1.Visible());
+  Form1->Edit1.SetText("Zed");
+  program.FilingStep = [&](const char* step) {
+    at[step] = {File(records::kSavedGameFile), File(records::kHighScoreFile)};
+  };
+  Key(platform::VK_RETURN);
+  Settle();
+  program.FilingStep = nullptr;
+  ASSERT_EQ(at.size(), 2u);
+  for (const auto& [step, files] : at) {
+    SCOPED_TRACE(step);
+    const auto kept = records::ParseSavedGame(Bytes(files.game));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->Waiting, (std::vector<records::HighScoreEntry>{{9, "Zed"}}));
+    EXPECT_TRUE(kept->Filed) << "marked before the table changes";
+    EXPECT_EQ(files.table, records::FormatHighScores(std::string(step) == "marked" ? old : filed));
+    // The kill: the files as that step left them, and a new start.
+    platform::Application.Shutdown();
+    WriteFile(records::kSavedGameFile, files.game);
+    WriteFile(records::kHighScoreFile, files.table);
+    Fresh({1, 1, 1}, true);
+    EXPECT_EQ(File(records::kHighScoreFile), records::FormatHighScores(filed)) << "filed once";
+    Form1->GameFile.Flush();
+    EXPECT_FALSE(FileExists(records::kSavedGameFile)) << "nothing waits";
+  }
+}
+
 // A score the records' lock kept from its table waits in the file too, and is filed at the
 // next start; the game in progress and the score waiting share the file.
 TEST_F(SavedGameWindow, AScoreWaitingForTheLockIsKeptAndFiledAtTheNextStart) {
@@ -652,7 +713,7 @@ TEST_F(SavedGameWindow, AFileThatCannotBeAGameIsMovedAsideWithOneLineAndTheField
   const Case cases[] = {
       {"truncated", good.substr(0, 700)},
       {"a flipped byte", flipped},
-      {"another version", "calvorin.game 3\n" + good.substr(16)},
+      {"another version", "calvorin.game 4\n" + good.substr(16)},
       {"a cell out of range", formatted([](SavedGame& s) { s.Cells[30] = 9; })},
       {"a queue colour out of range", formatted([](SavedGame& s) { s.NextPiece = 8; })},
       {"level 11", formatted([](SavedGame& s) { s.Level = 11; })},
