@@ -4,6 +4,7 @@
 # the installed program, started by its menu entry's Exec line with a scratch HOME, keeps its
 # records under that HOME, writes nothing beside itself, and opens the installed help page.
 # Usage: install.sh SOURCE_DIR BUILD_DIR PATH/TO/calvorin-xwait ASSETS_DIR HELP_PAGE VERSION APP_ID
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source_dir=$1
 build=$2

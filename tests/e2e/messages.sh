@@ -6,6 +6,7 @@
 # none of the English ones. Each language is chosen by LANGUAGE alone in the C.UTF-8 locale, which glibc
 # has built in: no locale needs to be made for it.
 # Usage: messages.sh PATH/TO/calvorin PATH/TO/po/LINGUAS
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 build_game=$1
 linguas=$2
