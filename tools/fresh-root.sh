@@ -30,7 +30,10 @@ fail() {
   echo "FAIL: fresh-root: $*" >&2
   exit 1
 }
-elapsed() { echo $((($(date +%s%N) - $1) / 1000000000)); }
+elapsed() { # START_NS: seconds since, to a tenth
+  local ms=$((($(date +%s%N) - $1) / 1000000))
+  echo "$((ms / 1000)).$((ms % 1000 / 100))"
+}
 
 make_test=no
 if [ "${1:-}" = --make-test ]; then
@@ -82,11 +85,11 @@ packages_of() {
 root_of() {
   local kind=$1 wanted key lacking=() p
   mapfile -t wanted < <(packages_of "$kind")
-  # The archive's answer for each package, from this machine's package lists.
+  # The archive's versions of each package, from this machine's package lists (madison, not
+  # policy: a package installed here from elsewhere has a candidate but no archive).
   local available
-  available=$(apt-cache policy "${wanted[@]}" 2>/dev/null |
-    awk '/^[^ ].*:$/ { name = substr($0, 1, length($0) - 1) }
-         /^  Candidate:/ && $2 != "(none)" { print name }' | sort -u)
+  available=$(apt-cache madison "${wanted[@]}" 2>/dev/null | awk -F' *[|] *' '{ sub(/^ +/, "", $1); print $1 }' |
+    sort -u)
   local include=()
   for p in "${wanted[@]}"; do
     if grep -qxF "$p" <<<"$available"; then include+=("$p"); else lacking+=("$p"); fi
@@ -108,7 +111,7 @@ root_of() {
       IFS=,
       echo "${include[*]}"
     )" "$suite" "$root.new" "${sources[@]}" >"$roots/$kind-$key.log" 2>&1 ||
-      fail "mmdebstrap failed for the $kind root: $(tail -n 20 "$roots/$kind-$key.log")"
+      fail "mmdebstrap failed for the $kind root: $(tail -c 3000 "$roots/$kind-$key.log")"
     touch "$root.new/.made"
     mv "$root.new" "$root"
     echo "$kind root: built in $(elapsed "$start") s"
@@ -147,7 +150,7 @@ watch() {
     now=$(stat -c %s "$log")
     if [ "$now" = "$size" ]; then still=$((still + 1)); else still=0 size=$now; fi
     [ "$still" -lt $((quiet_limit * 2)) ] || return 3
-    [ "$(elapsed "$start")" -lt "$limit" ] || return 4
+    [ $((($(date +%s%N) - start) / 1000000000)) -lt "$limit" ] || return 4
     sleep 0.5
   done
 }
