@@ -14,7 +14,7 @@ JOBS       ?= $(shell nproc)
 TEST_JOBS  ?= $(shell echo $$(( $(JOBS) * 2 )))
 PREFIX     ?= /usr/local
 
-.PHONY: all build game deps deps-run deps-windows run install uninstall package test test-release \
+.PHONY: all build game installable deps deps-run deps-windows run install uninstall package test test-release \
         test-asan test-tsan windows test-windows assets bench peers memcheck fuzz soak format pot clean
 
 all: build
@@ -27,12 +27,21 @@ deps:
 deps-windows:
 	@bash tools/deps.sh windows
 
-# The game alone. A fresh tree is configured without the tests, so that they and their
-# packages wait for `make test`; a tree configured with them keeps them.
+# A fresh tree is configured without the tests, so that they and their packages wait for
+# `make test`; a tree configured with them keeps them.
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF) >/dev/null
+
+# The game alone.
 game: deps-run
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF) >/dev/null
+	@$(CONFIGURE)
 	@cmake --build $(BUILD) -j $(JOBS) --target calvorin
+
+# The game and all that is laid out beside it (catalogs, manual pages in every language, menu
+# entry, metadata), built before an install or a package lays out a single file.
+installable: deps-run
+	@$(CONFIGURE)
+	@cmake --build $(BUILD) -j $(JOBS) --target calvorin_installable
 
 # Everything: the game, the tests, the benchmarks, the fuzzers and the asset generator.
 build: deps
@@ -45,11 +54,10 @@ run: game
 # Lays the game out under $(DESTDIR)$(PREFIX), the program stripped of its debugging
 # information as the package has it; writes nothing else outside this folder. Beside the
 # manifest ($(BUILD)/install_manifest.txt, without DESTDIR) it notes PREFIX, DESTDIR and the
-# manifest's checksum ($(BUILD)/install_manifest.from) for `make uninstall`.
-install: game
-	DESTDIR="$(DESTDIR)" CALVORIN_INSTALL_FOLDERS="$(abspath $(BUILD))/install_folders.txt" \
-	  cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
-	@bash tools/installed.sh record $(BUILD) "$(PREFIX)" "$(DESTDIR)"
+# manifest's checksum ($(BUILD)/install_manifest.from) for `make uninstall`. An install that
+# fails halfway (a folder it may not write) removes again what it had laid out.
+install: installable
+	@bash tools/installed.sh install $(BUILD) "$(PREFIX)" "$(DESTDIR)"
 
 # Removes what the last `make install` laid out, given the same PREFIX and DESTDIR, and then,
 # deepest first, the folders that the installs to that place made and that are left empty
@@ -59,7 +67,7 @@ uninstall:
 	@bash tools/installed.sh remove $(BUILD) "$(PREFIX)" "$(DESTDIR)"
 
 # A Debian package of the same files under /usr, in $(BUILD)/package/.
-package: game
+package: installable
 	@bash tools/deps.sh package
 	cpack -G DEB --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
 

@@ -11,7 +11,7 @@ foreach(face DejaVuSans.ttf DejaVuSans-Bold.ttf)
             NO_CMAKE_FIND_ROOT_PATH)
   if(NOT CALVORIN_FONT_${var})
     message(FATAL_ERROR "${face} not found in /usr/share/fonts/truetype/dejavu "
-                        "(Debian package fonts-dejavu-core; `make deps` installs it)")
+                        "(Debian package fonts-dejavu-core; `bash tools/deps.sh run` installs it)")
   endif()
   list(APPEND CALVORIN_FONT_FILES ${CALVORIN_FONT_${var}})
 endforeach()

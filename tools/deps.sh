@@ -7,22 +7,26 @@
 #                         its tests under Wine need (make windows)
 #        deps.sh test     all of these and what the tests, benchmarks, fuzzers and generator
 #                         need (make test)
+# Exits 3, having installed nothing, when packages are missing and there is neither root nor
+# sudo to install them.
 set -euo pipefail
 
 run_packages=(
   g++ cmake make pkg-config
   libsdl2-dev libsdl2-ttf-dev libx11-dev
-  zlib1g-dev        # the saved game's checksum; the generator's PNGs
-  fonts-dejavu-core # the two faces linked into the program; not needed at run time
-  gettext           # msgfmt compiles the catalogs, the menu entry and the metadata
-  po4a              # lays the translations of the manual page over the English one
+  zlib1g-dev         # the saved game's checksum; the generator's PNGs
+  fonts-dejavu-core  # the two faces linked into the program; not needed at run time
+  fonts-dejavu-extra # the generator letters some pictures with these (DejaVuSans-BoldOblique)
+  gettext            # msgfmt compiles the catalogs, the menu entry and the metadata
+  po4a               # lays the translations of the manual page over the English one
 )
 package_packages=(
   dpkg-dev file # dpkg-shlibdeps computes Depends; CPack finds the program with file
 )
 test_packages=(
   lintian # the package test
-  fonts-dejavu-extra # the asset generator letters some pictures with these
+  git     # the install test clones this tree
+  mmdebstrap debian-archive-keyring # the fresh-root test builds plain Debian roots
   libgtest-dev libgmock-dev libbenchmark-dev
   valgrind libxdamage-dev
   libxtst-dev # bench/xprobe presses keys as a player would
@@ -40,7 +44,6 @@ windows_packages=(
   libfreetype-dev libharfbuzz-dev zlib1g-dev libgtest-dev
   wine wine64 # the cross-built tests, and the end-to-end runs, under Wine
   nsis zip unzip
-  fonts-dejavu-extra # the native generator letters the pictures with these
   xvfb xdotool imagemagick openbox x11-utils # the end-to-end runs under Wine
   locales                                    # localedef makes the German locale they compare
 )
@@ -64,9 +67,18 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
 sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+if [ "$(id -u)" -ne 0 ]; then
+  # Neither a minimal Debian nor every image has sudo: one line on what to run instead.
+  if ! command -v sudo >/dev/null; then
+    echo "tools/deps.sh: installing packages needs root, and there is no sudo: run as root" \
+      "'apt-get install ${missing[*]}' (or install sudo and add yourself to group sudo), then" \
+      "run this again" >&2
+    exit 3
+  fi
+  sudo="sudo"
+fi
+echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the install and package tests: every file an installation lays out under a
 # prefix, and checks that they are what they should be.
+set -euo pipefail
 
 # keep_install_records BUILD: what `make install` noted in BUILD (the manifest, its record,
 # the folders the installs made) is put back as it was when the test ends, however it ends:

@@ -9,6 +9,7 @@
 # each on its own X server.
 # Usage: kept_at_the_end.sh PATH/TO/calvorin PATH/TO/calvorin-xwait ASSETS_DIR LAST_CELL_GAME
 # LAST_CELL_GAME is a saved game whose one free cell is the middle one, where no line forms.
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 game=$1
 xwait=$2

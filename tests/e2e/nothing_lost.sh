@@ -6,6 +6,7 @@
 # independent and mostly wait on the game's pace: they run side by side, each on its own X
 # server.
 # Usage: nothing_lost.sh PATH/TO/calvorin PATH/TO/calvorin-xwait ASSETS_DIR none|openbox
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 game=$1
 xwait=$2

@@ -5,6 +5,7 @@
 # of a small screen, centred; and a window made smaller re-centres the play area at the scale
 # that fits it.
 # Usage: scale.sh PATH/TO/calvorin PATH/TO/calvorin-xwait ASSETS_DIR none|openbox
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 game=$1
 xwait=$2

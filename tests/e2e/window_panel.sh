@@ -8,6 +8,7 @@
 # panel (100, 0) and one of 2400 x 1800 asked for at scale 3.
 # With CALVORIN_E2E_SHOTS=DIR the screenshots are kept in DIR.
 # Usage: window_panel.sh PATH/TO/calvorin PATH/TO/calvorin-xwait
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 private_copy "$1" "$work/prog" >/dev/null
 xwait=$2

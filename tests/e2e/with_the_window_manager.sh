@@ -5,6 +5,7 @@
 # window, and the game then hung before its first frame on a black screen. Three starts side
 # by side, each with its own X server and openbox.
 # Usage: with_the_window_manager.sh PATH/TO/calvorin PATH/TO/calvorin-xwait ASSETS_DIR
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 game=$1
 xwait=$2

@@ -274,7 +274,10 @@ class FontCache {
       const std::string path = kFontFolder + face;
       font = TTF_OpenFont(path.c_str(), point_size);
       if (!font) {
-        std::fprintf(stderr, "cannot open font %s: %s\n", path.c_str(), TTF_GetError());
+        std::fprintf(stderr,
+                     "cannot open font %s: %s (the DejaVu faces are in Debian's fonts-dejavu-core "
+                     "and fonts-dejavu-extra; `bash tools/deps.sh run` installs them)\n",
+                     path.c_str(), TTF_GetError());
         std::exit(1);
       }
     }
