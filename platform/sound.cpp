@@ -196,12 +196,15 @@ struct SdlSoundDevice::Output {
         mixer.Start(nullptr, false);
         if (!said) {
           said = true;
-          // TRANSLATORS: a line on the terminal; %s is the sound system's own reason.
-          std::fprintf(stderr, "calvorin: %s\n",
-                       Formatted(_("no sound (%s); the game plays on silently and tries again "
-                                   "from time to time"),
-                                 why)
-                           .c_str());
+          // Our line in the player's language; the sound system's own reason, in its own
+          // words (English), on a line of its own after it.
+          std::string lines = "calvorin: ";
+          // TRANSLATORS: a line on the terminal; the sound system's own reason follows on
+          // the next line.
+          lines += _("no sound; the game plays on silently and tries again from time to time");
+          lines += "\n";
+          if (!why.empty()) lines += "calvorin: SDL: " + why + "\n";
+          std::fputs(lines.c_str(), stderr);
         }
       } else {
         is_open = open;

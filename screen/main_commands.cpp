@@ -109,9 +109,29 @@ void TForm1::BindCommands() {
   const records::CyrillicScheme scheme = platform::CatalogLanguage() == "uk"
                                              ? records::CyrillicScheme::Ukrainian
                                              : records::CyrillicScheme::Russian;
-  Edit1.Typed = [scheme](char32_t c, char32_t before) {
-    return records::NameLetters(c, before, scheme);
+  Edit1.Typed = [scheme](char32_t c, char32_t before, char32_t after) {
+    return records::NameLetters(c, before, after, scheme);
   };
+  // What the field does not take is said, not dropped without a sign.
+  Edit1.OnRefused = [this](platform::TEdit::Refusal why, const std::string& what) {
+    ShowNameNote(why, what);
+  };
+}
+
+void TForm1::ShowNameNote(platform::TEdit::Refusal why, const std::string& what) {
+  if (!Edit1.Visible()) return;
+  Label1.SetCaption(why == platform::TEdit::Refusal::NoRoom
+                        // TRANSLATORS: a note above the name field for a moment: a name has
+                        // 12 letters at most, and the letters %s (Latin letters written for
+                        // one typed character, as "Shch" for Щ) would make it longer, so the
+                        // field took nothing more. At most 281 pixels of 11-point bold.
+                        ? platform::Formatted(_("No room for “%s”"), what)
+                        // TRANSLATORS: a note above the name field for a moment: the
+                        // character typed (an emoji, €, a Chinese character) has no letter
+                        // the high-score table can hold. At most 281 pixels of 11-point bold.
+                        : std::string(_("No letter stands for that character")));
+  Timer7.SetEnabled(false);
+  Timer7.SetEnabled(true);
 }
 
 void TForm1::Image1MouseDown(MouseButton, ShiftState, int X, int Y) {

@@ -177,6 +177,11 @@ void TForm1::LoadComponents() {
     Label2.Hide();
     Timer6.SetEnabled(false);
   };
+  Timer7.SetInterval(2500);
+  Timer7.OnTimer = [this] {
+    Timer7.SetEnabled(false);
+    Label1.SetCaption(PanelText);
+  };
 }
 
 void TForm1::LayOut(int width, int height) {
@@ -764,7 +769,9 @@ void TForm1::ShowMessagePanel(int kind, const std::string& text, bool askName) {
   cursor.Hide();  // the panel has the keys now; the next arrow brings the cursor back
   ring.Hide();
   RingOnNo = false;
-  Label1.SetCaption(_(text.c_str()));
+  Timer7.SetEnabled(false);
+  PanelText = _(text.c_str());
+  Label1.SetCaption(PanelText);
   mesaj.Show();
   if (kind == 1) {
     butonok.Show();
@@ -807,6 +814,7 @@ std::int32_t TForm1::HighScore(int place) const {
 }
 
 void TForm1::HideMessagePanel() {
+  Timer7.SetEnabled(false);
   for (TControl* c :
        std::initializer_list<TControl*>{&Edit1, &Label1, &butonok, &yes, &nope, &ring, &mesaj})
     c->Hide();

@@ -90,6 +90,9 @@ class TForm1 : public platform::TForm, public game::View {
   int CaptionAsks = 0;
   platform::TTimer Timer5;  // tries again the scores that wait for another copy's lock, 200 ms
   platform::TTimer Timer6;  // hides the notice that the game is not kept, 4000 ms
+  // Brings back the panel's text after a note on what the name field did not take, 2500 ms.
+  platform::TTimer Timer7;
+  std::string PanelText;  // the panel's text, translated, while a note stands in its place
 
   // The sound clips, each holding its WAV image for the whole run.
   media::TWavePlayer welcome{this}, byebye{this}, click{this}, click2{this}, mesa{this},
@@ -256,6 +259,8 @@ class TForm1 : public platform::TForm, public game::View {
   void FormKeyDown(int& Key, platform::ShiftState Shift);
   // Keys of the name field while it has the focus: Enter enters the name.
   void Edit1KeyDown(int& Key, platform::ShiftState Shift);
+  // Says for a moment, in the line above the name field, why it did not take what was typed.
+  void ShowNameNote(platform::TEdit::Refusal why, const std::string& what);
   // The session ends, whatever way (Exit, the window manager's close, a signal, the display
   // lost, an X error): a score waiting in the name panel whose field the player typed into is
   // entered under the name the field holds (one the player never touched waits in the game's

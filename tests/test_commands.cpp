@@ -693,6 +693,82 @@ TEST_F(Commands, ANameBeyondLatin1IsShownStoredAndReadBackAsItsNearestLetters) {
   }
 }
 
+// A name is cut whole: when the letters of a character find no room, input stops there, and
+// nothing typed after it goes in; the line above the field says why for a moment. Typed a
+// character at a time, as a keyboard sends them, in each script a name comes in.
+TEST_F(Commands, ANameIsCutWholeWhereTheLettersOfACharacterFindNoRoom) {
+  struct Case {
+    const char* typed;
+    const char* shown;
+    const char* note;  // the line above the field once the room ran out
+  };
+  const Case cases[] = {
+      {"Олександр Щука", "Oleksandr ", "No room for “Shch”"},   // Щ is four letters, two left
+      {"Юлия Хрущёва", "Iuliia Khru", "No room for “shch”"},    // one left
+      {"ЕЛЕНА ХРУЩЁВА", "ELENA KHRU", "No room for “SHCH”"},    // in a run of capitals
+      {"Αλέξανδρος Θεός", "Alexandros ", "No room for “Th”"},   // Greek
+      {"Jean-Marie Œuvre", "Jean-Marie ", "No room for “OE”"},  // Latin beyond Latin-1
+      {"Anna-Karolina ab", "Anna-Karolin", "No room for “a”"},  // one letter each
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Form1->ShowMessagePanel(1, kNewBest, true);
+    Form1->Edit1.SetText("");
+    const std::string typed = c.typed;
+    for (std::size_t i = 0; i < typed.size();) {
+      const std::size_t next = platform::NextChar(typed, i);
+      backend->Type(*Form1, typed.substr(i, next - i));
+      i = next;
+    }
+    RunFor(10);
+    EXPECT_EQ(Form1->Edit1.Text(), c.shown);
+    EXPECT_EQ(PanelText(), c.note);
+    RunFor(2480);
+    EXPECT_EQ(PanelText(), c.note) << "for a moment";
+    RunFor(20);
+    EXPECT_EQ(PanelText(), kNewBest) << "and then the panel's own words again";
+    // Backspace lets typing go on.
+    Key(platform::VK_BACK);
+    backend->Type(*Form1, "x");
+    RunFor(10);
+    EXPECT_EQ(platform::CharCount(Form1->Edit1.Text()), platform::CharCount(c.shown));
+    EXPECT_EQ(Form1->Edit1.Text().back(), 'x');
+    Form1->HideMessagePanel();
+  }
+}
+
+// A capital typed before another capital is rewritten in capitals as it comes, and a
+// character no letter stands for is said, not dropped without a sign; what follows it is
+// still taken.
+TEST_F(Commands, TheNameFieldWritesCapitalRunsAndSaysWhatNoLetterStandsFor) {
+  Form1->ShowMessagePanel(1, kNewBest, true);
+  Form1->Edit1.SetText("");
+  backend->Type(*Form1, "Щ");
+  RunFor(10);
+  EXPECT_EQ(Form1->Edit1.Text(), "Shch");
+  backend->Type(*Form1, "У");
+  RunFor(10);
+  EXPECT_EQ(Form1->Edit1.Text(), "SHCHU");
+  backend->Type(*Form1, "€");
+  RunFor(10);
+  EXPECT_EQ(Form1->Edit1.Text(), "SHCHU");
+  EXPECT_EQ(PanelText(), "No letter stands for that character");
+  backend->Type(*Form1, "К😀А");
+  RunFor(10);
+  EXPECT_EQ(Form1->Edit1.Text(), "SHCHUKA");
+  EXPECT_EQ(PanelText(), "No letter stands for that character");
+  backend->Type(*Form1, " Ёж");
+  RunFor(2500);
+  EXPECT_EQ(Form1->Edit1.Text(), "SHCHUKA Ezh");
+  EXPECT_EQ(PanelText(), kNewBest);
+  // A soft sign is left out by the scheme, not refused.
+  Form1->Edit1.SetText("");
+  backend->Type(*Form1, "Ольга");
+  RunFor(10);
+  EXPECT_EQ(Form1->Edit1.Text(), "Olga");
+  EXPECT_EQ(PanelText(), kNewBest);
+}
+
 TEST_F(Commands, AmeIsTheSettingsUnscrambling) {
   const std::string plain = "https://example.org/more games?x=1&y=\xE9";
   EXPECT_EQ(Form1->ame(screen::Scramble(plain)), plain);

@@ -534,8 +534,9 @@ TEST_F(Platform, EditingKeysWorkAtTheCaret) {
 
 TEST_F(Platform, TypedTextIsFilteredAndLimitedByCharacters) {
   // Printable Latin-1, as the name field asks.
-  form->edit.Typed = [](char32_t c, char32_t) {
-    return c <= 0xFF ? std::u32string(1, c) : std::u32string();
+  form->edit.Typed = [](char32_t c, char32_t, char32_t) -> std::optional<std::u32string> {
+    if (c > 0xFF) return std::nullopt;
+    return std::u32string(1, c);
   };
   form->edit.MaxLength = 4;
   struct Case {

@@ -72,7 +72,8 @@ TEST_F(TranslatedScreens, EveryTextFitsItsPlaceAtEveryScaleInEveryLanguage) {
        Form1->Label1,
        Form1->Label1.Width(),
        {"Game Over. Press Play to start a new one.", "Game Over. New Highscore! Your name?",
-        "Game Over. Good Score! Your name?", "Game in progress...Abort?"}},
+        "Game Over. Good Score! Your name?", "Game in progress...Abort?", "No room for “%s”",
+        "No letter stands for that character"}},
       {"the display check",
        Form1->Label2,
        Form1->Label2.Width(),
@@ -90,7 +91,10 @@ TEST_F(TranslatedScreens, EveryTextFitsItsPlaceAtEveryScaleInEveryLanguage) {
     for (const Place& place : places)
       for (const char* english : place.texts) {
         const auto it = catalog.find(english);
-        const std::string text = it == catalog.end() ? english : it->second;
+        std::string text = it == catalog.end() ? english : it->second;
+        // The note on a name's room names the letters that found none: four at most (Щ).
+        if (const std::size_t at = text.find("%s"); at != std::string::npos)
+          text.replace(at, 2, "SHCH");
         ASSERT_TRUE(language.empty() || it != catalog.end()) << language << ": " << english;
         for (int scale = 1; scale <= 3; ++scale) {
           const int width = platform::TextWidth(text, platform::Scaled(place.label.Font(), scale));

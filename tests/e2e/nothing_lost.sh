@@ -137,9 +137,11 @@ flow_x_error() {
   to_name_panel "$work/xerror" "Xi"
   "$xwait" 2000 destroy Calvorin || fail "no window to destroy"
   ends_within 1000 "$game_pid" || fail "the game did not end within 1 s of its X error"
-  [ "$(grep -c . "$work/xerror/stderr")" = 1 ] &&
-    grep -q "^calvorin: the display refused a request: " "$work/xerror/stderr" ||
-    fail "not one line about the X error: $(cat "$work/xerror/stderr")"
+  # Our line, and the server's own words on the next.
+  [ "$(grep -c . "$work/xerror/stderr")" = 2 ] &&
+    [ "$(sed -n 1p "$work/xerror/stderr" | grep -c "^calvorin: the display refused request [0-9]*$")" = 1 ] &&
+    [ "$(sed -n 2p "$work/xerror/stderr" | grep -c "^calvorin: X: .")" = 1 ] ||
+    fail "not our line and the server's about the X error: $(cat "$work/xerror/stderr")"
   table_holds "$work/xerror" "Xi"
   echo "X error: the waiting score was saved"
 }
