@@ -42,7 +42,8 @@ PlayerFolders PlayerFoldersOfThisUser();
 int OpenForReading(const std::string& path);
 // Creates path for writing; fails with EEXIST when it exists.
 int CreateNew(const std::string& path);
-// Opens path for reading and writing, creating it when missing; refuses a symbolic link.
+// Opens path, a file that holds a lock, for reading and writing, creating it when missing
+// (hidden, where the system hides files by an attribute); refuses a symbolic link.
 int OpenOrCreate(const std::string& path);
 // Opens what a lock on folder is taken on; -1 when the folder cannot be opened.
 int OpenLockOfFolder(const std::string& folder);

@@ -39,7 +39,7 @@ foreach(wm none openbox)
   add_test(NAME windows.end_session.${wm} COMMAND bash ${_e2e}/end_session.sh ${CALVORIN_WIN64_ZIP}
            ${_run} ${_template} ${_xwait} ${_assets} ${wm})
   add_test(NAME windows.installer.${wm} COMMAND bash ${_e2e}/installer.sh ${CALVORIN_WIN64_SETUP}
-           ${_run} ${_template} ${_xwait} ${_assets} ${wm})
+           ${_run} ${_template} ${_xwait} ${_assets} ${wm} $<TARGET_FILE:calvorin-lock-holder>)
   list(APPEND _tests windows.portable.${wm} windows.end_session.${wm} windows.installer.${wm})
 endforeach()
 set_tests_properties(${_tests} PROPERTIES ENVIRONMENT "${_env}" LABELS "e2e;windows"
