@@ -70,6 +70,7 @@ uninstall:
 package: installable
 	@bash tools/deps.sh package
 	cpack -G DEB --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
+	@for deb in $(BUILD)/package/*.deb; do echo "$$deb: $$(stat -c %s "$$deb") bytes"; done
 
 $(ASAN_BUILD)/CMakeCache.txt:
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCALVORIN_SANITIZE=ON >/dev/null

@@ -14,6 +14,7 @@
 #include "platform/device_watch.h"
 #include "platform/form.h"
 #include "platform/gamepad.h"
+#include "platform/i18n.h"
 #include "platform/keys.h"
 #include "platform/sdl.h"
 #include "platform/session.h"
@@ -135,7 +136,9 @@ class SdlBackend : public Backend {
     const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     for (const char* name : lent) sys::UnsetEnvironment(name);
     if (!started) {
-      error = std::string("cannot open the display: ") + SDL_GetError();
+      // Our words in the player's language; SDL's own (English) on a line of their own.
+      // TRANSLATORS: a line on the terminal; SDL's reason follows on the next line.
+      error = std::string(_("cannot open the display")) + "\ncalvorin: SDL: " + SDL_GetError();
       return false;
     }
     // Without a display SDL quietly falls back to drawing nowhere; a game must not.
@@ -143,7 +146,8 @@ class SdlBackend : public Backend {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) &&
         !(asked && !std::strcmp(asked, driver))) {
-      error = "no display found: Calvorin needs a graphical desktop (is DISPLAY set?)";
+      // TRANSLATORS: a line on the terminal; keep DISPLAY, the name of a variable.
+      error = _("no display found: Calvorin needs a graphical desktop (is DISPLAY set?)");
       return false;
     }
     SDL_StopTextInput();

@@ -276,7 +276,10 @@ void TEdit::TextInput(const std::string& utf8) {
       stopped_at_ = written;
       break;
     }
-    if (written.empty()) continue;
+    if (written.empty()) {  // left out: the piece before no longer stands before the next
+      last_piece_.reset();
+      continue;
+    }
     last_piece_ = Piece{c, before, caret_ + typed.size(), written};
     typed += written;
     room -= needs;
