@@ -110,8 +110,10 @@ root_of() {
     mmdebstrap --quiet --variant=apt --include="$(
       IFS=,
       echo "${include[*]}"
-    )" "$suite" "$root.new" "${sources[@]}" >"$roots/$kind-$key.log" 2>&1 ||
+    )" "$suite" "$root.new" "${sources[@]}" >"$roots/$kind-$key.log" 2>&1 || {
+      rm -rf "$root.new"
       fail "mmdebstrap failed for the $kind root: $(tail -c 3000 "$roots/$kind-$key.log")"
+    }
     touch "$root.new/.made"
     mv "$root.new" "$root"
     echo "$kind root: built in $(elapsed "$start") s"
