@@ -50,6 +50,8 @@ kinds=("$@")
 [ ${#kinds[@]} -gt 0 ] || kinds=(minimal image)
 
 # ---- what this machine needs to make a root ----
+# `make test` in a fresh root runs this test too: roots inside roots prove nothing more.
+[ "${CALVORIN_IN_FRESH_ROOT:-}" != 1 ] || skip "this is a fresh root already"
 [ "$(id -u)" = 0 ] || skip "needs root (mmdebstrap, chroot and mounts)"
 for tool in mmdebstrap unshare chroot Xvfb xdotool git; do
   command -v "$tool" >/dev/null || skip "no $tool here (make deps installs it)"
@@ -135,6 +137,7 @@ start_xvfb 1024x768x24 "$work" -extension GLX -noreset || fail "Xvfb did not sta
 # in_root COMMAND: runs a shell command in the root as a fresh login would, in the clone
 in_root() {
   chroot "$work/merged" env -i HOME=/root LANG=C.UTF-8 DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy \
+    CALVORIN_IN_FRESH_ROOT=1 \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin JOBS="$jobs" \
     DEBIAN_FRONTEND=noninteractive bash -c "cd /root/calvorin && $1"
 }
