@@ -119,18 +119,32 @@ root_of() {
     touch "$root.new/.made"
     mv "$root.new" "$root"
     echo "$kind root: built in $(elapsed "$start") s"
-  ) 9>"$roots/.lock"
+  ) 9>"$roots/.lock" &
+  wait $!
 }
 
 # ---- the host's X server, whose socket each root gets ----
 work=$(mktemp -d)
 export work jobs # for the session that runs make run
 cleanup() {
-  # The mounts and the processes go with the namespaces; the scratch files here.
+  # This script is the first process of its own PID namespace: -1 is every process it started
+  # there (make, apt, the game, Xvfb), and nothing outside. The mounts go with the namespace
+  # too; they are taken down here so that the scratch files can go at once.
+  if [ $$ = 1 ]; then
+    kill -KILL -1 2>/dev/null || true
+    while wait -n 2>/dev/null; do :; done
+  fi
   umount -R -l "$work/merged" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT HUP
+# fg COMMAND...: runs COMMAND and waits for it, so that a signal ends the run at once (bash
+# keeps a trap until the command it waits on in the foreground has ended).
+fg() {
+  "$@" &
+  wait $!
+}
 source "$here/xvfb.sh"
 start_xvfb 1024x768x24 "$work" -extension GLX -noreset || fail "Xvfb did not start"
 
@@ -172,8 +186,11 @@ for kind in "${kinds[@]}"; do
   mount -t sysfs sys "$work/merged/sys"
   mount --rbind /dev "$work/merged/dev"
   mount -t tmpfs tmpfs "$work/merged/tmp"
+  # The socket of this run's display alone: the X servers of tests inside the root make their
+  # own in the root's /tmp, and cannot remove another server's socket on the host.
   mkdir -p "$work/merged/tmp/.X11-unix"
-  mount --bind /tmp/.X11-unix "$work/merged/tmp/.X11-unix"
+  touch "$work/merged/tmp/.X11-unix/X${DISPLAY#:}"
+  mount --bind -o ro "/tmp/.X11-unix/X${DISPLAY#:}" "$work/merged/tmp/.X11-unix/X${DISPLAY#:}"
   # Downloaded packages are kept for the next run of this root (apt checks them).
   mkdir -p "$roots/archives-$kind/partial"
   mount --bind "$roots/archives-$kind" "$work/merged/var/cache/apt/archives"
@@ -182,7 +199,7 @@ for kind in "${kinds[@]}"; do
 
   # ---- clone to the first window ----
   start=$(date +%s%N)
-  git clone --quiet "$source_dir" "$work/merged/root/calvorin"
+  fg git clone --quiet "$source_dir" "$work/merged/root/calvorin"
   log=$work/$kind-run.log
   # A session of its own, so that the game and make end together.
   setsid bash -c "$(declare -f in_root); in_root 'exec make run'" >"$log" 2>&1 &
@@ -201,7 +218,7 @@ for kind in "${kinds[@]}"; do
 
   # ---- make install into a scratch DESTDIR ----
   start=$(date +%s%N)
-  in_root 'exec make install DESTDIR=/tmp/stage' >"$work/$kind-install.log" 2>&1 ||
+  fg in_root 'exec make install DESTDIR=/tmp/stage' >"$work/$kind-install.log" 2>&1 ||
     fail "$kind root: make install failed: $(tail -n 30 "$work/$kind-install.log")"
   for f in games/calvorin share/man/de/man6/calvorin.6.gz share/locale/de/LC_MESSAGES/calvorin.mo \
     share/applications/org.example.calvorin.desktop; do
@@ -211,7 +228,7 @@ for kind in "${kinds[@]}"; do
 
   if [ "$make_test" = yes ]; then
     start=$(date +%s%N)
-    in_root 'exec make test' >"$work/$kind-test.log" 2>&1 ||
+    fg in_root 'exec make test' >"$work/$kind-test.log" 2>&1 ||
       fail "$kind root: make test failed: $(tail -n 60 "$work/$kind-test.log")"
     grep -E '^[0-9]+% tests passed' "$work/$kind-test.log" | sed "s/^/$kind root: make test: /"
     echo "$kind root: make test: $(elapsed "$start") s"
