@@ -48,6 +48,15 @@ source_dir=$(cd "$1" && pwd)
 shift
 kinds=("$@")
 [ ${#kinds[@]} -gt 0 ] || kinds=(minimal image)
+for kind in "${kinds[@]}"; do
+  case $kind in
+    minimal | image) ;;
+    *)
+      echo "$0: no root of kind $kind (minimal, image)" >&2
+      exit 2
+      ;;
+  esac
+done
 
 # ---- what this machine needs to make a root ----
 # `make test` in a fresh root runs this test too: roots inside roots prove nothing more.
@@ -79,7 +88,6 @@ packages_of() {
   case $1 in
     minimal) printf '%s\n' git make sudo ;;
     image) grep -v '^#' "$here/image-packages.txt" ;;
-    *) fail "no root of kind $1" ;;
   esac
 }
 
