@@ -12,6 +12,7 @@
 # mmdebstrap as they are. Everything runs in private mount and PID namespaces, so the mounts
 # and every process of a run end with it, however it ends.
 # Usage: fresh-root.sh [--make-test] SOURCE_DIR [minimal|image]...    (both by default)
+#        CALVORIN_ROOT_TEST='COMMAND' runs COMMAND in the clone in place of `make test`
 # Exits 77 (skipped), with one line, where this machine cannot make a root.
 set -euo pipefail
 
@@ -236,8 +237,12 @@ for kind in "${kinds[@]}"; do
 
   if [ "$make_test" = yes ]; then
     start=$(date +%s%N)
-    fg in_root 'exec make test' >"$work/$kind-test.log" 2>&1 ||
-      fail "$kind root: make test failed: $(tail -n 60 "$work/$kind-test.log")"
+    if ! fg in_root "${CALVORIN_ROOT_TEST:-exec make test}" >"$work/$kind-test.log" 2>&1; then
+      # The whole log outlives the run, beside the roots.
+      cp "$work/$kind-test.log" "$roots/$kind-test.log"
+      fail "$kind root: make test failed (all of it in $roots/$kind-test.log):" \
+        "$(grep -A3 -E '^The following tests FAILED|Error [0-9]+$' "$work/$kind-test.log" | tail -n 20)"
+    fi
     grep -E '^[0-9]+% tests passed' "$work/$kind-test.log" | sed "s/^/$kind root: make test: /"
     echo "$kind root: make test: $(elapsed "$start") s"
   fi
