@@ -34,6 +34,12 @@ chmod +x "$work/game/calvorin" "$work/bin/make" "$work/bin/cpack"
 cp "$build"/help*.htm "$work/game/"
 cp -r "$build/locale" "$work/game/locale"
 game=$work/game/calvorin
+# And one that starts and then hangs, showing nothing.
+mkdir -p "$work/hung"
+printf '#!/bin/sh
+exec sleep 600
+' >"$work/hung/calvorin"
+chmod +x "$work/hung/calvorin"
 
 # The real program beside catalogs of which German lacks "not a saved game".
 mkdir -p "$work/messages"
@@ -68,10 +74,11 @@ cases=(
   "window_mode.sh||$game $xwait $assets"
   "window_panel.sh||$game $xwait"
   "with_the_window_manager.sh||$game $xwait $assets"
+  "with_the_window_manager.sh|(it hangs)|$work/hung/calvorin $xwait $assets"
 )
 
-# Every test script has its case; the sourced libraries have none.
-diff <(for c in "${cases[@]}"; do echo "${c%%|*}"; done | sort) \
+# Every test script has a case; the sourced libraries have none.
+diff <(for c in "${cases[@]}"; do echo "${c%%|*}"; done | sort -u) \
   <(cd "$e2e" && ls ./*.sh | sed 's|^\./||' | grep -vxE 'lib\.sh|board\.sh|installed_files\.sh') ||
   fail "the cases above and the scripts of tests/e2e/ differ"
 
@@ -82,7 +89,7 @@ for c in "${cases[@]}"; do
   rest=${c#*|}
   read -ra args <<<"${rest#*|}"
   PATH="$work/bin:$PATH" timeout 300 bash "$e2e/$name" "${args[@]}" \
-    >"$work/$name.out" 2>"$work/$name.err" </dev/null &
+    >"$work/${#pids[@]}.out" 2>"$work/${#pids[@]}.err" </dev/null &
   pids+=($!)
 done
 bad=0
@@ -93,22 +100,23 @@ for c in "${cases[@]}"; do
   says=${rest%%|*}
   status=0
   wait "${pids[$i]}" || status=$?
+  err=$work/$i.err
   i=$((i + 1))
   why=""
   if [ "$status" = 0 ] || [ "$status" = 77 ]; then
     why="ended with $status"
   elif [ "$status" = 124 ]; then
     why="did not end within 300 s"
-  elif ! grep -q '^FAIL: ' "$work/$name.err"; then
+  elif ! grep -q '^FAIL: ' "$err"; then
     why="ended with $status without saying FAIL"
-  elif [ -n "$says" ] && ! grep '^FAIL: ' "$work/$name.err" | grep -qF -- "$says"; then
+  elif [ -n "$says" ] && ! grep '^FAIL: ' "$err" | grep -qF -- "$says"; then
     why="failed, but not on \"$says\""
   fi
   if [ -n "$why" ]; then
-    echo "$name with a planted fault $why: $(tail -n 5 "$work/$name.err")"
+    echo "$name with a planted fault $why: $(tail -n 5 "$err")"
     bad=$((bad + 1))
   else
-    echo "$name: fails ($status): $(grep -m1 '^FAIL: ' "$work/$name.err" | cut -c1-120)"
+    echo "$name: fails ($status): $(grep -m1 '^FAIL: ' "$err" | cut -c1-120)"
   fi
 done
 [ "$bad" = 0 ] || fail "$bad of ${#cases[@]} scripts did not fail on their planted fault"

@@ -12,6 +12,7 @@
 # mmdebstrap as they are. Everything runs in private mount and PID namespaces, so the mounts
 # and every process of a run end with it, however it ends.
 # Usage: fresh-root.sh [--make-test] SOURCE_DIR [minimal|image]...    (both by default)
+#        CALVORIN_ROOT_TEST='COMMAND' runs COMMAND in the clone in place of `make test`
 # Exits 77 (skipped), with one line, where this machine cannot make a root.
 set -euo pipefail
 
@@ -48,8 +49,19 @@ source_dir=$(cd "$1" && pwd)
 shift
 kinds=("$@")
 [ ${#kinds[@]} -gt 0 ] || kinds=(minimal image)
+for kind in "${kinds[@]}"; do
+  case $kind in
+    minimal | image) ;;
+    *)
+      echo "$0: no root of kind $kind (minimal, image)" >&2
+      exit 2
+      ;;
+  esac
+done
 
 # ---- what this machine needs to make a root ----
+# `make test` in a fresh root runs this test too: roots inside roots prove nothing more.
+[ "${CALVORIN_IN_FRESH_ROOT:-}" != 1 ] || skip "this is a fresh root already"
 [ "$(id -u)" = 0 ] || skip "needs root (mmdebstrap, chroot and mounts)"
 for tool in mmdebstrap unshare chroot Xvfb xdotool git; do
   command -v "$tool" >/dev/null || skip "no $tool here (make deps installs it)"
@@ -77,7 +89,6 @@ packages_of() {
   case $1 in
     minimal) printf '%s\n' git make sudo ;;
     image) grep -v '^#' "$here/image-packages.txt" ;;
-    *) fail "no root of kind $1" ;;
   esac
 }
 
@@ -110,29 +121,46 @@ root_of() {
     mmdebstrap --quiet --variant=apt --include="$(
       IFS=,
       echo "${include[*]}"
-    )" "$suite" "$root.new" "${sources[@]}" >"$roots/$kind-$key.log" 2>&1 ||
+    )" "$suite" "$root.new" "${sources[@]}" >"$roots/$kind-$key.log" 2>&1 || {
+      rm -rf "$root.new"
       fail "mmdebstrap failed for the $kind root: $(tail -c 3000 "$roots/$kind-$key.log")"
+    }
     touch "$root.new/.made"
     mv "$root.new" "$root"
     echo "$kind root: built in $(elapsed "$start") s"
-  ) 9>"$roots/.lock"
+  ) 9>"$roots/.lock" &
+  wait $!
 }
 
 # ---- the host's X server, whose socket each root gets ----
 work=$(mktemp -d)
 export work jobs # for the session that runs make run
 cleanup() {
-  # The mounts and the processes go with the namespaces; the scratch files here.
+  # This script is the first process of its own PID namespace: -1 is every process it started
+  # there (make, apt, the game, Xvfb), and nothing outside. The mounts go with the namespace
+  # too; they are taken down here so that the scratch files can go at once.
+  if [ $$ = 1 ]; then
+    kill -KILL -1 2>/dev/null || true
+    while wait -n 2>/dev/null; do :; done
+  fi
   umount -R -l "$work/merged" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT HUP
+# fg COMMAND...: runs COMMAND and waits for it, so that a signal ends the run at once (bash
+# keeps a trap until the command it waits on in the foreground has ended).
+fg() {
+  "$@" &
+  wait $!
+}
 source "$here/xvfb.sh"
 start_xvfb 1024x768x24 "$work" -extension GLX -noreset || fail "Xvfb did not start"
 
 # in_root COMMAND: runs a shell command in the root as a fresh login would, in the clone
 in_root() {
   chroot "$work/merged" env -i HOME=/root LANG=C.UTF-8 DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy \
+    CALVORIN_IN_FRESH_ROOT=1 \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin JOBS="$jobs" \
     DEBIAN_FRONTEND=noninteractive bash -c "cd /root/calvorin && $1"
 }
@@ -167,8 +195,11 @@ for kind in "${kinds[@]}"; do
   mount -t sysfs sys "$work/merged/sys"
   mount --rbind /dev "$work/merged/dev"
   mount -t tmpfs tmpfs "$work/merged/tmp"
+  # The socket of this run's display alone: the X servers of tests inside the root make their
+  # own in the root's /tmp, and cannot remove another server's socket on the host.
   mkdir -p "$work/merged/tmp/.X11-unix"
-  mount --bind /tmp/.X11-unix "$work/merged/tmp/.X11-unix"
+  touch "$work/merged/tmp/.X11-unix/X${DISPLAY#:}"
+  mount --bind -o ro "/tmp/.X11-unix/X${DISPLAY#:}" "$work/merged/tmp/.X11-unix/X${DISPLAY#:}"
   # Downloaded packages are kept for the next run of this root (apt checks them).
   mkdir -p "$roots/archives-$kind/partial"
   mount --bind "$roots/archives-$kind" "$work/merged/var/cache/apt/archives"
@@ -177,7 +208,7 @@ for kind in "${kinds[@]}"; do
 
   # ---- clone to the first window ----
   start=$(date +%s%N)
-  git clone --quiet "$source_dir" "$work/merged/root/calvorin"
+  fg git clone --quiet "$source_dir" "$work/merged/root/calvorin"
   log=$work/$kind-run.log
   # A session of its own, so that the game and make end together.
   setsid bash -c "$(declare -f in_root); in_root 'exec make run'" >"$log" 2>&1 &
@@ -196,7 +227,7 @@ for kind in "${kinds[@]}"; do
 
   # ---- make install into a scratch DESTDIR ----
   start=$(date +%s%N)
-  in_root 'exec make install DESTDIR=/tmp/stage' >"$work/$kind-install.log" 2>&1 ||
+  fg in_root 'exec make install DESTDIR=/tmp/stage' >"$work/$kind-install.log" 2>&1 ||
     fail "$kind root: make install failed: $(tail -n 30 "$work/$kind-install.log")"
   for f in games/calvorin share/man/de/man6/calvorin.6.gz share/locale/de/LC_MESSAGES/calvorin.mo \
     share/applications/org.example.calvorin.desktop; do
@@ -206,8 +237,12 @@ for kind in "${kinds[@]}"; do
 
   if [ "$make_test" = yes ]; then
     start=$(date +%s%N)
-    in_root 'exec make test' >"$work/$kind-test.log" 2>&1 ||
-      fail "$kind root: make test failed: $(tail -n 60 "$work/$kind-test.log")"
+    if ! fg in_root "${CALVORIN_ROOT_TEST:-exec make test}" >"$work/$kind-test.log" 2>&1; then
+      # The whole log outlives the run, beside the roots.
+      cp "$work/$kind-test.log" "$roots/$kind-test.log"
+      fail "$kind root: make test failed (all of it in $roots/$kind-test.log):" \
+        "$(grep -A3 -E '^The following tests FAILED|Error [0-9]+$' "$work/$kind-test.log" | tail -n 20)"
+    fi
     grep -E '^[0-9]+% tests passed' "$work/$kind-test.log" | sed "s/^/$kind root: make test: /"
     echo "$kind root: make test: $(elapsed "$start") s"
   fi
