@@ -453,7 +453,11 @@ void TForm1::MakeReady() {
     }
   }
   // The file is left as it is unless it must change.
-  if (changed) AfterScoreSave();
+  if (changed || !ResumedAside.empty()) AfterScoreSave();
+  // The game set aside is kept as the folder's again: its own file goes.
+  if (!ResumedAside.empty() && GameFile.Flush(std::chrono::milliseconds(1000)))
+    GameFile.RemoveAside(ResumedAside);
+  ResumedAside.clear();
   Game.state.Busy = false;
   // A score whose name the last run was asking for: the panel again, the field as it was.
   if (Waiting.open) {
@@ -506,7 +510,7 @@ bool TForm1::ResumeSavedGame() {
       return false;
     }
   }
-  const records::SavedGameKeeper::Loaded loaded = GameFile.Load();
+  records::SavedGameKeeper::Loaded loaded = GameFile.Load();
   // Entries a crash caught between the table's rename and the game's file change are in the
   // table already.
   FiledFound = loaded.game && FiledAlready(*loaded.game);
@@ -515,6 +519,26 @@ bool TForm1::ResumeSavedGame() {
     for (const records::HighScoreEntry& e : loaded.game->Waiting)
       program.UnsavedScores.push_back(e);
   }
+  if (!loaded.game && !loaded.refused.empty()) {
+    GameFile.SetAside(loaded.refused);
+    loaded.refused.clear();
+  }
+  // Nothing in play here: a game another copy left, set aside while this folder's game was
+  // in play, comes back now.
+  if (!loaded.game || loaded.game->ending == records::Ending::Over)
+    if (auto aside = GameFile.FindAside()) {
+      std::string aside_why;
+      records::SavedGame probe = aside->game;
+      game::Game check(*this);
+      if (screen::ResumeGame(check, probe, &aside_why)) {
+        // TRANSLATORS: a line on the terminal; %s is the file of a game set aside earlier.
+        std::fprintf(
+            stderr, "calvorin: %s\n",
+            platform::Formatted(_("the game set aside as %s is played on"), aside->path).c_str());
+        ResumedAside = aside->path;
+        loaded.game = aside->game;
+      }
+    }
   // An ended game is shown again only while its name panel waits.
   if (loaded.game && loaded.game->ending == records::Ending::Over) return false;
   if (loaded.game && screen::ResumeGame(Game, *loaded.game, &why)) {
@@ -524,10 +548,7 @@ bool TForm1::ResumeSavedGame() {
     }
     return true;
   }
-  if (loaded.game)
-    GameFile.SetAside(why);
-  else if (!loaded.refused.empty())
-    GameFile.SetAside(loaded.refused);
+  if (loaded.game) GameFile.SetAside(why);
   return false;
 }
 
@@ -535,16 +556,31 @@ void TForm1::TakeGameFileOver() {
   if (!AnotherCopyKeeps) return;
   if (GameFile.Take(program.ScoresDir) == records::SavedGameKeeper::Claim::Taken) {
     AnotherCopyKeeps = false;
-    // The other copy has ended. What it left waiting is filed from here; its game gives way
-    // to this one's.
+    // The other copy has ended. What it left waiting is filed from here; its game, or its
+    // name panel, goes aside beside this one's in play, to be played on at a start with none.
     const records::SavedGameKeeper::Loaded loaded = GameFile.Load();
-    if (!loaded.game) return;
+    if (!loaded.game) {
+      if (!loaded.refused.empty()) GameFile.SetAside(loaded.refused);
+      return;
+    }
+    if (loaded.game->ending != records::Ending::Over) {
+      std::string aside_why;
+      const std::string aside = GameFile.KeepAside(*loaded.game, &aside_why);
+      // TRANSLATORS: a line on the terminal; %s is the file the game of a copy that ended
+      // without finishing it now lies in.
+      if (!aside.empty())
+        std::fprintf(stderr, "calvorin: %s\n",
+                     platform::Formatted(_("the game another copy left is set aside as %s; it is "
+                                           "played on at the next start with no game in play"),
+                                         aside)
+                         .c_str());
+      else
+        std::fprintf(stderr, "calvorin: %s\n", aside_why.c_str());
+    }
     const std::lock_guard hold(SavingLock());
     if (!FiledAlready(*loaded.game))
       for (const records::HighScoreEntry& e : loaded.game->Waiting)
         program.UnsavedScores.push_back(e);
-    if (loaded.game->ending == records::Ending::Named)
-      program.UnsavedScores.push_back({loaded.game->Score, loaded.game->PanelName});
     if (!program.UnsavedScores.empty()) SaveUnsavedScores(kWindowLockWaitMs);
     return;
   }

@@ -120,6 +120,8 @@ class TForm1 : public platform::TForm, public game::View {
   bool AnotherCopyKeeps = false;
   // The kept game's entries were found in the table at start-up: its file is written anew.
   bool FiledFound = false;
+  // The game set aside that start-up played on, whose file goes once it is kept again.
+  std::string ResumedAside;
   std::int32_t IntroTick = 0;  // how far start-up has come
   // The last step of the start-up sequence that has run: a press runs steps ahead of the
   // ticks.

@@ -781,6 +781,66 @@ TEST_F(SavedGameWindow, TheLastWordsOnAnotherThreadMeetTheTakeoverWithoutARace) 
   EXPECT_EQ(*kept, screen::SaveOf(Form1->Game));
 }
 
+// Copy 1 holds a game and is killed (its keeper goes as a kill leaves it); copy 2, playing a
+// game of its own, takes the folder over at its next move: copy 1's game is set aside as
+// calvorin.game.1 with one line, never replaced, and a start with no game in play (copy 2's
+// ended) plays it on. Copy 1's name panel goes aside the same way, never filed under the
+// name its field held.
+TEST_F(SavedGameWindow, AKilledCopysGameIsSetAsideAndPlayedOnAtAStartWithNoneInPlay) {
+  for (bool panel : {false, true}) {
+    SCOPED_TRACE(panel ? "copy 1 at its name panel" : "copy 1 in a game");
+    platform::Application.Shutdown();
+    std::filesystem::remove(dir.Path("calvorin.game.1"));
+    SavedGame first = SomeGame();
+    if (panel) first = EndedGame();
+    WriteFile(records::kSavedGameFile, records::FormatSavedGame(first));
+    std::optional<records::SavedGameKeeper> copy1(std::in_place);
+    ASSERT_EQ(copy1->Take(dir.Dir()), records::SavedGameKeeper::Claim::Taken);
+    testing::internal::CaptureStderr();
+    Fresh({1, 1, 1}, true);
+    Key('P');
+    Settle();
+    PlaceAPiece();
+    copy1.reset();  // kill -9
+    PlaceAPiece();
+    Settle();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("set aside as " + dir.Dir() + "calvorin.game.1"), std::string::npos)
+        << said;
+    Form1->GameFile.Flush();
+    SavedGame aside = first;
+    aside.Waiting.clear();
+    EXPECT_EQ(File("calvorin.game.1"), records::FormatSavedGame(aside)) << "set aside whole";
+    const auto kept = Kept();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->PlayerMoves, 2) << "copy 2 keeps its own game";
+    if (panel) {
+      EXPECT_EQ(records::LoadHighScores(dir.Dir()).HighNames[0], "Ann")
+          << "the entries copy 1 left are filed; its panel's score is not";
+      EXPECT_EQ(records::LoadHighScores(dir.Dir()).HighScores[3], 0);
+    }
+    // Copy 2's game is given up (Play, then Yes): nothing in play at the next start.
+    Form1->Game.state.Score = 0;
+    Key('P');
+    Settle();
+    Key(platform::VK_RETURN);
+    Settle();
+    Form1->GameFile.Flush();
+    ASSERT_FALSE(FileExists(records::kSavedGameFile));
+    testing::internal::CaptureStderr();
+    Fresh({1, 1, 1}, true);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Form1->Game.state.Score, first.Score) << "the game set aside is played on";
+    EXPECT_EQ(Form1->Edit1.Visible(), panel);
+    Form1->GameFile.Flush();
+    EXPECT_FALSE(FileExists("calvorin.game.1"));
+    const auto again = Kept();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Score, first.Score);
+    EXPECT_EQ(again->PlayerMoves, first.PlayerMoves);
+  }
+}
+
 // A second copy says in one line that it keeps nothing, and once on screen at its first move;
 // once the first copy has ended, its next move claims the file and keeps its game.
 TEST_F(SavedGameWindow, ASecondCopySaysItKeepsNothingAndTakesOverOnceTheFirstHasEnded) {
