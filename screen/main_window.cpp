@@ -503,12 +503,8 @@ bool TForm1::ResumeSavedGame() {
       AnotherCopyKeeps = true;
       std::fprintf(stderr, "calvorin: %s\n", _(kNotKeptMessage));
       return false;
-    case records::SavedGameKeeper::Claim::Failed: {
-      // TRANSLATORS: a line on the terminal; %s is the reason, as the system gives it.
-      std::fprintf(stderr, "calvorin: %s\n",
-                   platform::Formatted(_("%s; the game in progress is not kept"), why).c_str());
-      return false;
-    }
+    case records::SavedGameKeeper::Claim::Failed:
+      return ResumeUnkept(why);
   }
   records::SavedGameKeeper::Loaded loaded = GameFile.Load();
   // Entries a crash caught between the table's rename and the game's file change are in the
@@ -550,6 +546,39 @@ bool TForm1::ResumeSavedGame() {
   }
   if (loaded.game) GameFile.SetAside(why);
   return false;
+}
+
+bool TForm1::ResumeUnkept(const std::string& why) {
+  // The folder cannot be written (read-only, or its lock cannot be made): what it keeps is
+  // still read, shown and played, and the line says that nothing of it can be kept.
+  const records::FileHead head = records::ReadFileHead(program.ScoresDir + records::kSavedGameFile,
+                                                       records::kMaxSavedGameBytes + 1);
+  std::optional<records::SavedGame> kept;
+  if (head.status == records::FileHead::Status::Ok) kept = records::ParseSavedGame(head.bytes);
+  const bool waits = kept && (kept->ending != records::Ending::Over || !kept->Waiting.empty());
+  if (!waits) {
+    // TRANSLATORS: a line on the terminal; %s is the reason, as the system gives it.
+    std::fprintf(stderr, "calvorin: %s\n",
+                 platform::Formatted(_("%s; the game in progress is not kept"), why).c_str());
+    return false;
+  }
+  // TRANSLATORS: a line on the terminal; %s is the reason, as the system gives it. The game
+  // and the scores the folder kept are shown and played, but nothing can be written there.
+  std::fprintf(stderr, "calvorin: %s\n",
+               platform::Formatted(_("%s; the game and the scores kept there are shown and "
+                                     "played as usual, but cannot be kept"),
+                                   why)
+                   .c_str());
+  if (!FiledAlready(*kept)) {
+    const std::lock_guard hold(SavingLock());
+    for (const records::HighScoreEntry& e : kept->Waiting) program.UnsavedScores.push_back(e);
+  }
+  if (kept->ending == records::Ending::Over || !screen::ResumeGame(Game, *kept)) return false;
+  if (kept->ending == records::Ending::Named) {
+    const std::lock_guard hold(SavingLock());
+    Waiting = {true, kept->Score, kept->PanelName, false};
+  }
+  return true;
 }
 
 void TForm1::TakeGameFileOver() {

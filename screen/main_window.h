@@ -120,6 +120,9 @@ class TForm1 : public platform::TForm, public game::View {
   bool AnotherCopyKeeps = false;
   // The kept game's entries were found in the table at start-up: its file is written anew.
   bool FiledFound = false;
+  // Start-up's ResumeSavedGame where the folder's game cannot be taken (why says why): the
+  // game and the scores it holds are read all the same, shown and played, and never written.
+  bool ResumeUnkept(const std::string& why);
   // The game set aside that start-up played on, whose file goes once it is kept again.
   std::string ResumedAside;
   std::int32_t IntroTick = 0;  // how far start-up has come

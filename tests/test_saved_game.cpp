@@ -841,6 +841,35 @@ TEST_F(SavedGameWindow, AKilledCopysGameIsSetAsideAndPlayedOnAtAStartWithNoneInP
   }
 }
 
+// A folder whose game cannot be taken (read-only; here its lock cannot be made, a folder
+// standing in its place): the game and the name panel it keeps are shown and played as
+// usual, the line says that they cannot be kept, and the file is never written.
+TEST_F(SavedGameWindow, AFolderThatCannotBeWrittenShowsWhatWaitsAndSaysItCannotBeKept) {
+  for (bool panel : {false, true}) {
+    SCOPED_TRACE(panel ? "a name panel waiting" : "a game in progress");
+    platform::Application.Shutdown();
+    std::filesystem::remove(dir.Path(records::kSavedGameLock));
+    std::filesystem::create_directory(dir.Path(records::kSavedGameLock));
+    const std::string text = records::FormatSavedGame(panel ? EndedGame() : SomeGame());
+    WriteFile(records::kSavedGameFile, text);
+    testing::internal::CaptureStderr();
+    Fresh({1, 1, 1}, true);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("the game and the scores kept there are shown and played as usual, but "
+                        "cannot be kept"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(Form1->Game.state.Score, 123);
+    EXPECT_EQ(Form1->Edit1.Visible(), panel);
+    EXPECT_EQ(Form1->Game.state.GameInProgress, !panel);
+    if (!panel) PlaceAPiece();
+    Settle();
+    EXPECT_EQ(File(records::kSavedGameFile), text) << "never written";
+    platform::Application.Shutdown();
+    std::filesystem::remove(dir.Path(records::kSavedGameLock));
+  }
+}
+
 // A second copy says in one line that it keeps nothing, and once on screen at its first move;
 // once the first copy has ended, its next move claims the file and keeps its game.
 TEST_F(SavedGameWindow, ASecondCopySaysItKeepsNothingAndTakesOverOnceTheFirstHasEnded) {
