@@ -71,6 +71,28 @@ std::uint64_t ClockSeed() {
   return std::uint64_t(wall) ^ (std::uint64_t(steady) * 0x9E3779B97F4A7C15ull) ^ noise;
 }
 
+// The rules' host with no screen: a move the display went away under plays out here from
+// where it began, at once, with the options and the table the window had.
+class HeadlessHost : public game::View {
+ public:
+  void DrawCellPicture(std::uint8_t, bool, int, int) override {}
+  void PlayClip(game::Clip) override {}
+  void Pause(std::uint32_t) override {}
+  void ProcessMessages() override {}
+  void ShowScore(std::int32_t) override {}
+  void ShowLevel(std::int32_t) override {}
+  void StartPreviewScroll() override {}
+  void ShowPraise(const std::string&, const std::string&) override {}
+  void ShowMessagePanel(int, const std::string&, bool) override {}
+  void HideMessagePanel() override {}
+  bool SoundOn() const override { return false; }
+  bool ShowNext() const override { return program.options.ShowNext != 0; }
+  std::int32_t HighScore(int place) const override {
+    const std::lock_guard hold(SavingLock());
+    return program.highscores.HighScores[std::size_t(place)];
+  }
+};
+
 }  // namespace
 
 TForm1::TForm1() : TForm("Calvorin") {
@@ -623,10 +645,48 @@ void TForm1::TakeGameFileOver() {
   Timer6.SetEnabled(true);
 }
 
+void TForm1::PlayMove(int x, int y) {
+  // Where the move starts from, for the last words should the display go away under it.
+  bool recorded = false;
+  {
+    const std::lock_guard hold(SavingLock());
+    if (!Game.state.Busy && Game.state.GameInProgress && !MoveInFlight) {
+      MoveInFlight = Move{screen::SaveOf(Game), x, y};
+      recorded = true;
+    }
+  }
+  Game.PlayerMove(x, y);
+  if (recorded) {
+    const std::lock_guard hold(SavingLock());
+    MoveInFlight.reset();
+  }
+}
+
+void TForm1::PlayMoveOutHeadless() {
+  const std::lock_guard hold(SavingLock());
+  if (!MoveInFlight) return;
+  HeadlessHost host;
+  game::Game g(host);
+  g.FillCellOrigin();
+  g.state.Busy = false;
+  if (screen::ResumeGame(g, MoveInFlight->from)) {
+    g.PlayerMove(MoveInFlight->x, MoveInFlight->y);
+    KeptGame = screen::SaveOf(g);
+    // The name panel the end of the game would open waits for the next start: offered the
+    // best player's name, never filed under it.
+    if (!g.state.GameInProgress && records::MakesTheTable(program.highscores, g.state.Score)) {
+      const std::string& best = program.highscores.HighNames[0];
+      Waiting = {true, g.state.Score, best != "-" ? best : std::string(), false};
+    }
+  }
+  MoveInFlight.reset();
+}
+
 void TForm1::GameAtRest() {
   TakeGameFileOver();
   {
     const std::lock_guard hold(SavingLock());
+    MoveInFlight.reset();  // at rest: the file follows the game itself from here
     KeptGame = screen::SaveOf(Game);
     // The score waits on disk from the moment the game ends, before the panel asks a name.
     if (!Game.state.GameInProgress && records::MakesTheTable(program.highscores, Game.state.Score))

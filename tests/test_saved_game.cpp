@@ -609,6 +609,39 @@ TEST_F(SavedGameWindow, AMoveUnderWayWhenTheEndIsAskedPlaysOutAtOnceAndIsKept) {
   EXPECT_EQ(*kept, screen::SaveOf(Form1->Game));
 }
 
+// The display goes away in the middle of a move that clears a line (the last words, said
+// from a timer inside the move's first pause): the move is played out without the screen,
+// and the file then holds the finished move, its points and its pieces, exactly as the move
+// ends when it runs on.
+TEST_F(SavedGameWindow, ALostDisplayDuringAClearingMovePlaysItOutAndKeepsIt) {
+  Fresh({0, 1, 1});
+  Key('P');
+  Settle();
+  game::Game& g = Form1->Game;
+  for (int c = 1; c <= game::kColumns; ++c)
+    for (int r = 1; r <= game::kRows; ++r)
+      if (game::IsFieldSlot(c, r)) g.board.At(c, r) = game::EmptyCell;
+  g.board.At(5, 11) = g.board.At(5, 13) = g.queue.CurrentPiece;
+  const SavedGame before = screen::SaveOf(g);
+  std::optional<SavedGame> at_the_end;
+  platform::TTimer display_gone;
+  display_gone.SetInterval(50);
+  display_gone.OnTimer = [&] {
+    display_gone.SetEnabled(false);
+    ASSERT_TRUE(g.state.Busy) << "inside the move";
+    Form1->SaveWaitingScore();  // what a lost display's last words do
+    at_the_end = Kept();
+  };
+  ClickCell(5, 9);
+  display_gone.SetEnabled(true);
+  Settle();
+  ASSERT_TRUE(at_the_end) << "the last words were said";
+  EXPECT_EQ(at_the_end->PlayerMoves, before.PlayerMoves + 1);
+  EXPECT_GT(at_the_end->Score, before.Score) << "the line's points";
+  EXPECT_EQ(at_the_end->Cells[records::kSavedCells / 2], records::kFreeCell) << "the line cleared";
+  EXPECT_EQ(*at_the_end, screen::SaveOf(g)) << "as the move ended on screen";
+}
+
 // Another copy holds the records' lock: Enter writes nothing and says so once, the score
 // waits in the file beside the next game, and the window tries again until the lock is free.
 TEST_F(SavedGameWindow, AScoreBehindAnotherCopysLockWaitsAndIsFiledOnceItIsFree) {
