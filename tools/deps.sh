@@ -11,7 +11,7 @@ set -euo pipefail
 
 run_packages=(
   g++ cmake make pkg-config
-  libsdl2-dev libsdl2-ttf-dev libx11-dev
+  libsdl2-dev libsdl2-ttf-dev libx11-dev libxrandr-dev
   zlib1g-dev        # the saved game's checksum; the generator's PNGs
   fonts-dejavu-core # the two faces linked into the program; not needed at run time
   gettext           # msgfmt compiles the catalogs, the menu entry and the metadata
