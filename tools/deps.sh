@@ -31,6 +31,7 @@ test_packages=(
   desktop-file-utils appstream man-db # check the installed entry, metadata and manual page
   dbus-x11 # the end-to-end tests pass with a bus autolaunched or not; they ask for none
   locales # localedef makes the German and Russian locales the end-to-end tests play in
+  xserver-xorg-video-dummy x11-xserver-utils # two monitors on Xorg's dummy driver; xrandr
 )
 # tools/windows-deps.sh builds the libraries from the source packages of the versions the Linux
 # build links, which it reads from the -dev packages above.
