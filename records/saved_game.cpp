@@ -437,6 +437,55 @@ void SavedGameKeeper::SetAside(const std::string& reason) {
                {path, Tr(reason.c_str()), std::strerror(errno)}));
 }
 
+namespace {
+
+// The number N of "calvorin.game.N", or 0 when name is no such file.
+int AsideNumber(std::string_view name) {
+  constexpr std::string_view prefix = "calvorin.game.";
+  if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) return 0;
+  const std::string_view digits = name.substr(prefix.size());
+  if (digits.size() > 4 || digits[0] == '0' ||
+      digits.find_first_not_of("0123456789") != std::string_view::npos)
+    return 0;
+  return std::stoi(std::string(digits));
+}
+
+}  // namespace
+
+std::string SavedGameKeeper::KeepAside(SavedGame game, std::string* why) {
+  if (!Claimed()) return {};
+  game.Waiting.clear();
+  game.Filed.reset();
+  int n = 1;
+  for (const std::string& entry : sys::Entries(dir_)) n = std::max(n, AsideNumber(entry) + 1);
+  const std::string path = dir_ + kSavedGameFile + "." + std::to_string(n);
+  const std::string text = FormatSavedGame(game);
+  if (!WriteFileAtomically(
+          path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), why))
+    return {};
+  return path;
+}
+
+std::optional<SavedGameKeeper::Aside> SavedGameKeeper::FindAside() const {
+  if (!Claimed()) return std::nullopt;
+  std::vector<int> numbers;
+  for (const std::string& entry : sys::Entries(dir_))
+    if (const int n = AsideNumber(entry)) numbers.push_back(n);
+  std::sort(numbers.begin(), numbers.end());
+  for (int n : numbers) {
+    const std::string path = dir_ + kSavedGameFile + "." + std::to_string(n);
+    const FileHead head = ReadFileHead(path, kMaxSavedGameBytes + 1);
+    if (head.status != FileHead::Status::Ok) continue;
+    // One that does not load is left for a person to look at.
+    if (auto game = ParseSavedGame(head.bytes)) return Aside{path, std::move(*game)};
+  }
+  return std::nullopt;
+}
+
+void SavedGameKeeper::RemoveAside(const std::string& path) {
+  if (Claimed()) sys::Remove(path);
+}
+
 void SavedGameKeeper::Keep(const SavedGame& game) {
   if (Claimed()) Hand({false, FormatSavedGame(game)});
 }

@@ -127,6 +127,20 @@ class SavedGameKeeper {
   // one line on stderr with the reason.
   void SetAside(const std::string& reason);
 
+  // Writes game, without its waiting entries (they stay with the caller), to a file of its
+  // own beside the kept game, calvorin.game.N with the first N not taken: a game of another
+  // copy that this one cannot resume now is never replaced. Waits for the disk. The path
+  // written, or "" when it could not be (why then says why).
+  std::string KeepAside(SavedGame game, std::string* why = nullptr);
+  // The game set aside with the lowest number that loads, and its file's path.
+  struct Aside {
+    std::string path;
+    SavedGame game;
+  };
+  std::optional<Aside> FindAside() const;
+  // Removes a file FindAside gave, once its game is kept again.
+  void RemoveAside(const std::string& path);
+
   // Hands a game over to be written; returns at once.
   void Keep(const SavedGame& game);
   // Hands over the removal of the file; returns at once.

@@ -135,7 +135,7 @@ void TForm1::ShowNameNote(platform::TEdit::Refusal why, const std::string& what)
 }
 
 void TForm1::Image1MouseDown(MouseButton, ShiftState, int X, int Y) {
-  Game.PlayerMove(X, Y);
+  PlayMove(X, Y);
 }
 
 // ---- The keyboard's cell cursor ----
@@ -192,7 +192,7 @@ void TForm1::MoveRing() {
 
 void TForm1::PlaceAtCursor() {
   const game::Point p = Game.board.Origin(CursorSlot.col, CursorSlot.row);
-  Game.PlayerMove(p.x + 30, p.y + 25);  // the cell's middle, where a click would be
+  PlayMove(p.x + 30, p.y + 25);  // the cell's middle, where a click would be
 }
 
 // ---- The image buttons ----
@@ -464,6 +464,8 @@ void TForm1::FormKeyDown(int& Key, ShiftState shift) {
 
 void TForm1::SaveWaitingScore() {
   const std::lock_guard hold(SavingLock());
+  // A move the display went away under is finished first, without it.
+  PlayMoveOutHeadless();
   if (Waiting.open && Waiting.typed) {
     Waiting.open = false;
     ::EnterHighScore(Waiting.score, Waiting.latin1Name, records::kLockWaitMs);  // and the rest

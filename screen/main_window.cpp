@@ -71,6 +71,28 @@ std::uint64_t ClockSeed() {
   return std::uint64_t(wall) ^ (std::uint64_t(steady) * 0x9E3779B97F4A7C15ull) ^ noise;
 }
 
+// The rules' host with no screen: a move the display went away under plays out here from
+// where it began, at once, with the options and the table the window had.
+class HeadlessHost : public game::View {
+ public:
+  void DrawCellPicture(std::uint8_t, bool, int, int) override {}
+  void PlayClip(game::Clip) override {}
+  void Pause(std::uint32_t) override {}
+  void ProcessMessages() override {}
+  void ShowScore(std::int32_t) override {}
+  void ShowLevel(std::int32_t) override {}
+  void StartPreviewScroll() override {}
+  void ShowPraise(const std::string&, const std::string&) override {}
+  void ShowMessagePanel(int, const std::string&, bool) override {}
+  void HideMessagePanel() override {}
+  bool SoundOn() const override { return false; }
+  bool ShowNext() const override { return program.options.ShowNext != 0; }
+  std::int32_t HighScore(int place) const override {
+    const std::lock_guard hold(SavingLock());
+    return program.highscores.HighScores[std::size_t(place)];
+  }
+};
+
 }  // namespace
 
 TForm1::TForm1() : TForm("Calvorin") {
@@ -458,7 +480,11 @@ void TForm1::MakeReady() {
     }
   }
   // The file is left as it is unless it must change.
-  if (changed) AfterScoreSave();
+  if (changed || !ResumedAside.empty()) AfterScoreSave();
+  // The game set aside is kept as the folder's again: its own file goes.
+  if (!ResumedAside.empty() && GameFile.Flush(std::chrono::milliseconds(1000)))
+    GameFile.RemoveAside(ResumedAside);
+  ResumedAside.clear();
   Game.state.Busy = false;
   // A score whose name the last run was asking for: the panel again, the field as it was.
   if (Waiting.open) {
@@ -504,14 +530,10 @@ bool TForm1::ResumeSavedGame() {
       AnotherCopyKeeps = true;
       std::fprintf(stderr, "calvorin: %s\n", _(kNotKeptMessage));
       return false;
-    case records::SavedGameKeeper::Claim::Failed: {
-      // TRANSLATORS: a line on the terminal; %s is the reason, as the system gives it.
-      std::fprintf(stderr, "calvorin: %s\n",
-                   platform::Formatted(_("%s; the game in progress is not kept"), why).c_str());
-      return false;
-    }
+    case records::SavedGameKeeper::Claim::Failed:
+      return ResumeUnkept(why);
   }
-  const records::SavedGameKeeper::Loaded loaded = GameFile.Load();
+  records::SavedGameKeeper::Loaded loaded = GameFile.Load();
   // Entries a crash caught between the table's rename and the game's file change are in the
   // table already.
   FiledFound = loaded.game && FiledAlready(*loaded.game);
@@ -520,6 +542,26 @@ bool TForm1::ResumeSavedGame() {
     for (const records::HighScoreEntry& e : loaded.game->Waiting)
       program.UnsavedScores.push_back(e);
   }
+  if (!loaded.game && !loaded.refused.empty()) {
+    GameFile.SetAside(loaded.refused);
+    loaded.refused.clear();
+  }
+  // Nothing in play here: a game another copy left, set aside while this folder's game was
+  // in play, comes back now.
+  if (!loaded.game || loaded.game->ending == records::Ending::Over)
+    if (auto aside = GameFile.FindAside()) {
+      std::string aside_why;
+      records::SavedGame probe = aside->game;
+      game::Game check(*this);
+      if (screen::ResumeGame(check, probe, &aside_why)) {
+        // TRANSLATORS: a line on the terminal; %s is the file of a game set aside earlier.
+        std::fprintf(
+            stderr, "calvorin: %s\n",
+            platform::Formatted(_("the game set aside as %s is played on"), aside->path).c_str());
+        ResumedAside = aside->path;
+        loaded.game = aside->game;
+      }
+    }
   // An ended game is shown again only while its name panel waits.
   if (loaded.game && loaded.game->ending == records::Ending::Over) return false;
   if (loaded.game && screen::ResumeGame(Game, *loaded.game, &why)) {
@@ -529,27 +571,72 @@ bool TForm1::ResumeSavedGame() {
     }
     return true;
   }
-  if (loaded.game)
-    GameFile.SetAside(why);
-  else if (!loaded.refused.empty())
-    GameFile.SetAside(loaded.refused);
+  if (loaded.game) GameFile.SetAside(why);
   return false;
+}
+
+bool TForm1::ResumeUnkept(const std::string& why) {
+  // The folder cannot be written (read-only, or its lock cannot be made): what it keeps is
+  // still read, shown and played, and the line says that nothing of it can be kept.
+  const records::FileHead head = records::ReadFileHead(program.ScoresDir + records::kSavedGameFile,
+                                                       records::kMaxSavedGameBytes + 1);
+  std::optional<records::SavedGame> kept;
+  if (head.status == records::FileHead::Status::Ok) kept = records::ParseSavedGame(head.bytes);
+  const bool waits = kept && (kept->ending != records::Ending::Over || !kept->Waiting.empty());
+  if (!waits) {
+    // TRANSLATORS: a line on the terminal; %s is the reason, as the system gives it.
+    std::fprintf(stderr, "calvorin: %s\n",
+                 platform::Formatted(_("%s; the game in progress is not kept"), why).c_str());
+    return false;
+  }
+  // TRANSLATORS: a line on the terminal; %s is the reason, as the system gives it. The game
+  // and the scores the folder kept are shown and played, but nothing can be written there.
+  std::fprintf(stderr, "calvorin: %s\n",
+               platform::Formatted(_("%s; the game and the scores kept there are shown and "
+                                     "played as usual, but cannot be kept"),
+                                   why)
+                   .c_str());
+  if (!FiledAlready(*kept)) {
+    const std::lock_guard hold(SavingLock());
+    for (const records::HighScoreEntry& e : kept->Waiting) program.UnsavedScores.push_back(e);
+  }
+  if (kept->ending == records::Ending::Over || !screen::ResumeGame(Game, *kept)) return false;
+  if (kept->ending == records::Ending::Named) {
+    const std::lock_guard hold(SavingLock());
+    Waiting = {true, kept->Score, kept->PanelName, false};
+  }
+  return true;
 }
 
 void TForm1::TakeGameFileOver() {
   if (!AnotherCopyKeeps) return;
   if (GameFile.Take(program.ScoresDir) == records::SavedGameKeeper::Claim::Taken) {
     AnotherCopyKeeps = false;
-    // The other copy has ended. What it left waiting is filed from here; its game gives way
-    // to this one's.
+    // The other copy has ended. What it left waiting is filed from here; its game, or its
+    // name panel, goes aside beside this one's in play, to be played on at a start with none.
     const records::SavedGameKeeper::Loaded loaded = GameFile.Load();
-    if (!loaded.game) return;
+    if (!loaded.game) {
+      if (!loaded.refused.empty()) GameFile.SetAside(loaded.refused);
+      return;
+    }
+    if (loaded.game->ending != records::Ending::Over) {
+      std::string aside_why;
+      const std::string aside = GameFile.KeepAside(*loaded.game, &aside_why);
+      // TRANSLATORS: a line on the terminal; %s is the file the game of a copy that ended
+      // without finishing it now lies in.
+      if (!aside.empty())
+        std::fprintf(stderr, "calvorin: %s\n",
+                     platform::Formatted(_("the game another copy left is set aside as %s; it is "
+                                           "played on at the next start with no game in play"),
+                                         aside)
+                         .c_str());
+      else
+        std::fprintf(stderr, "calvorin: %s\n", aside_why.c_str());
+    }
     const std::lock_guard hold(SavingLock());
     if (!FiledAlready(*loaded.game))
       for (const records::HighScoreEntry& e : loaded.game->Waiting)
         program.UnsavedScores.push_back(e);
-    if (loaded.game->ending == records::Ending::Named)
-      program.UnsavedScores.push_back({loaded.game->Score, loaded.game->PanelName});
     if (!program.UnsavedScores.empty()) SaveUnsavedScores(kWindowLockWaitMs);
     return;
   }
@@ -563,10 +650,48 @@ void TForm1::TakeGameFileOver() {
   Timer6.SetEnabled(true);
 }
 
+void TForm1::PlayMove(int x, int y) {
+  // Where the move starts from, for the last words should the display go away under it.
+  bool recorded = false;
+  {
+    const std::lock_guard hold(SavingLock());
+    if (!Game.state.Busy && Game.state.GameInProgress && !MoveInFlight) {
+      MoveInFlight = Move{screen::SaveOf(Game), x, y};
+      recorded = true;
+    }
+  }
+  Game.PlayerMove(x, y);
+  if (recorded) {
+    const std::lock_guard hold(SavingLock());
+    MoveInFlight.reset();
+  }
+}
+
+void TForm1::PlayMoveOutHeadless() {
+  const std::lock_guard hold(SavingLock());
+  if (!MoveInFlight) return;
+  HeadlessHost host;
+  game::Game g(host);
+  g.FillCellOrigin();
+  g.state.Busy = false;
+  if (screen::ResumeGame(g, MoveInFlight->from)) {
+    g.PlayerMove(MoveInFlight->x, MoveInFlight->y);
+    KeptGame = screen::SaveOf(g);
+    // The name panel the end of the game would open waits for the next start: offered the
+    // best player's name, never filed under it.
+    if (!g.state.GameInProgress && records::MakesTheTable(program.highscores, g.state.Score)) {
+      const std::string& best = program.highscores.HighNames[0];
+      Waiting = {true, g.state.Score, best != "-" ? best : std::string(), false};
+    }
+  }
+  MoveInFlight.reset();
+}
+
 void TForm1::GameAtRest() {
   TakeGameFileOver();
   {
     const std::lock_guard hold(SavingLock());
+    MoveInFlight.reset();  // at rest: the file follows the game itself from here
     KeptGame = screen::SaveOf(Game);
     // The score waits on disk from the moment the game ends, before the panel asks a name.
     if (!Game.state.GameInProgress && records::MakesTheTable(program.highscores, Game.state.Score))

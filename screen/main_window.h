@@ -118,11 +118,29 @@ class TForm1 : public platform::TForm, public game::View {
     bool typed = false;
   } Waiting;
   records::SavedGame KeptGame;
+  // The move under way: the game where it began and the click, set while the move plays
+  // (under SavingLock), so that last words said in the middle of it can finish it.
+  struct Move {
+    records::SavedGame from;
+    int x = 0, y = 0;
+  };
+  std::optional<Move> MoveInFlight;
+  // A player's move at (x, y) of the board picture, as a click or the cursor makes one.
+  void PlayMove(int x, int y);
+  // Plays the move under way out on a game with no screen, from where it began, and takes
+  // the result as the game kept (with its name panel waiting when it ended the game). Any
+  // thread; touches no control. Nothing when no move is under way.
+  void PlayMoveOutHeadless();
   // Another copy kept the folder's game when this one started: this one keeps none of its
   // games until that copy has ended.
   bool AnotherCopyKeeps = false;
   // The kept game's entries were found in the table at start-up: its file is written anew.
   bool FiledFound = false;
+  // Start-up's ResumeSavedGame where the folder's game cannot be taken (why says why): the
+  // game and the scores it holds are read all the same, shown and played, and never written.
+  bool ResumeUnkept(const std::string& why);
+  // The game set aside that start-up played on, whose file goes once it is kept again.
+  std::string ResumedAside;
   std::int32_t IntroTick = 0;  // how far start-up has come
   // The last step of the start-up sequence that has run: a press runs steps ahead of the
   // ticks.

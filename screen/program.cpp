@@ -193,6 +193,17 @@ std::optional<std::size_t> FindMonitor(const std::vector<platform::Monitor>& mon
 }
 
 bool WithinReach(const std::vector<platform::Monitor>& monitors, platform::Rect r, int caption) {
+  // The play area, centred in the window at the largest scale it takes there.
+  const int scale = std::max(1, std::min(r.w / kPlayWidth, r.h / kPlayHeight));
+  const platform::Rect play{r.x + (r.w - kPlayWidth * scale) / 2,
+                            r.y + (r.h - kPlayHeight * scale) / 2, kPlayWidth * scale,
+                            kPlayHeight * scale};
+  long on_work = 0;
+  for (const platform::Monitor& m : monitors) {
+    const platform::Rect common = platform::Intersect(play, m.work_area);
+    if (!common.Empty()) on_work += long(common.w) * common.h;
+  }
+  if (2 * on_work < long(play.w) * play.h) return false;
   return std::any_of(monitors.begin(), monitors.end(), [&](const platform::Monitor& m) {
     const platform::Rect& work = m.work_area;
     const bool whole_height = r.y - caption >= work.y && r.y <= work.y + work.h;

@@ -96,8 +96,9 @@ inline constexpr int kAssumedCaptionHeight = 32;
 // How much of the title bar's width must lie on a work area for a player to take hold of it.
 inline constexpr int kGraspWidth = 64;
 // Whether an ordinary window of client area r, under a title bar caption pixels high, is
-// within reach: on some monitor's work area lie the title bar's whole height and at least
-// kGraspWidth of its width, and the window, title bar included, fits that work area.
+// within reach: at least half of its play area lies on the work areas, and on some monitor's
+// work area lie the title bar's whole height and at least kGraspWidth of its width, and the
+// window, title bar included, fits that work area.
 bool WithinReach(const std::vector<platform::Monitor>& monitors, platform::Rect r, int caption);
 // A window out of reach brought onto the work area work: its size when it fits there, else
 // the play area at the largest whole scale that does; centred, its title bar included.

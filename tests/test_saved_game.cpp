@@ -609,6 +609,39 @@ TEST_F(SavedGameWindow, AMoveUnderWayWhenTheEndIsAskedPlaysOutAtOnceAndIsKept) {
   EXPECT_EQ(*kept, screen::SaveOf(Form1->Game));
 }
 
+// The display goes away in the middle of a move that clears a line (the last words, said
+// from a timer inside the move's first pause): the move is played out without the screen,
+// and the file then holds the finished move, its points and its pieces, exactly as the move
+// ends when it runs on.
+TEST_F(SavedGameWindow, ALostDisplayDuringAClearingMovePlaysItOutAndKeepsIt) {
+  Fresh({0, 1, 1});
+  Key('P');
+  Settle();
+  game::Game& g = Form1->Game;
+  for (int c = 1; c <= game::kColumns; ++c)
+    for (int r = 1; r <= game::kRows; ++r)
+      if (game::IsFieldSlot(c, r)) g.board.At(c, r) = game::EmptyCell;
+  g.board.At(5, 11) = g.board.At(5, 13) = g.queue.CurrentPiece;
+  const SavedGame before = screen::SaveOf(g);
+  std::optional<SavedGame> at_the_end;
+  platform::TTimer display_gone;
+  display_gone.SetInterval(50);
+  display_gone.OnTimer = [&] {
+    display_gone.SetEnabled(false);
+    ASSERT_TRUE(g.state.Busy) << "inside the move";
+    Form1->SaveWaitingScore();  // what a lost display's last words do
+    at_the_end = Kept();
+  };
+  ClickCell(5, 9);
+  display_gone.SetEnabled(true);
+  Settle();
+  ASSERT_TRUE(at_the_end) << "the last words were said";
+  EXPECT_EQ(at_the_end->PlayerMoves, before.PlayerMoves + 1);
+  EXPECT_GT(at_the_end->Score, before.Score) << "the line's points";
+  EXPECT_EQ(at_the_end->Cells[records::kSavedCells / 2], records::kFreeCell) << "the line cleared";
+  EXPECT_EQ(*at_the_end, screen::SaveOf(g)) << "as the move ended on screen";
+}
+
 // Another copy holds the records' lock: Enter writes nothing and says so once, the score
 // waits in the file beside the next game, and the window tries again until the lock is free.
 TEST_F(SavedGameWindow, AScoreBehindAnotherCopysLockWaitsAndIsFiledOnceItIsFree) {
@@ -779,6 +812,95 @@ TEST_F(SavedGameWindow, TheLastWordsOnAnotherThreadMeetTheTakeoverWithoutARace) 
   const auto kept = Kept();
   ASSERT_TRUE(kept);
   EXPECT_EQ(*kept, screen::SaveOf(Form1->Game));
+}
+
+// Copy 1 holds a game and is killed (its keeper goes as a kill leaves it); copy 2, playing a
+// game of its own, takes the folder over at its next move: copy 1's game is set aside as
+// calvorin.game.1 with one line, never replaced, and a start with no game in play (copy 2's
+// ended) plays it on. Copy 1's name panel goes aside the same way, never filed under the
+// name its field held.
+TEST_F(SavedGameWindow, AKilledCopysGameIsSetAsideAndPlayedOnAtAStartWithNoneInPlay) {
+  for (bool panel : {false, true}) {
+    SCOPED_TRACE(panel ? "copy 1 at its name panel" : "copy 1 in a game");
+    platform::Application.Shutdown();
+    std::filesystem::remove(dir.Path("calvorin.game.1"));
+    SavedGame first = SomeGame();
+    if (panel) first = EndedGame();
+    WriteFile(records::kSavedGameFile, records::FormatSavedGame(first));
+    std::optional<records::SavedGameKeeper> copy1(std::in_place);
+    ASSERT_EQ(copy1->Take(dir.Dir()), records::SavedGameKeeper::Claim::Taken);
+    testing::internal::CaptureStderr();
+    Fresh({1, 1, 1}, true);
+    Key('P');
+    Settle();
+    PlaceAPiece();
+    copy1.reset();  // kill -9
+    PlaceAPiece();
+    Settle();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("set aside as " + dir.Dir() + "calvorin.game.1"), std::string::npos)
+        << said;
+    Form1->GameFile.Flush();
+    SavedGame aside = first;
+    aside.Waiting.clear();
+    EXPECT_EQ(File("calvorin.game.1"), records::FormatSavedGame(aside)) << "set aside whole";
+    const auto kept = Kept();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->PlayerMoves, 2) << "copy 2 keeps its own game";
+    if (panel) {
+      EXPECT_EQ(records::LoadHighScores(dir.Dir()).HighNames[0], "Ann")
+          << "the entries copy 1 left are filed; its panel's score is not";
+      EXPECT_EQ(records::LoadHighScores(dir.Dir()).HighScores[3], 0);
+    }
+    // Copy 2's game is given up (Play, then Yes): nothing in play at the next start.
+    Form1->Game.state.Score = 0;
+    Key('P');
+    Settle();
+    Key(platform::VK_RETURN);
+    Settle();
+    Form1->GameFile.Flush();
+    ASSERT_FALSE(FileExists(records::kSavedGameFile));
+    testing::internal::CaptureStderr();
+    Fresh({1, 1, 1}, true);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Form1->Game.state.Score, first.Score) << "the game set aside is played on";
+    EXPECT_EQ(Form1->Edit1.Visible(), panel);
+    Form1->GameFile.Flush();
+    EXPECT_FALSE(FileExists("calvorin.game.1"));
+    const auto again = Kept();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Score, first.Score);
+    EXPECT_EQ(again->PlayerMoves, first.PlayerMoves);
+  }
+}
+
+// A folder whose game cannot be taken (read-only; here its lock cannot be made, a folder
+// standing in its place): the game and the name panel it keeps are shown and played as
+// usual, the line says that they cannot be kept, and the file is never written.
+TEST_F(SavedGameWindow, AFolderThatCannotBeWrittenShowsWhatWaitsAndSaysItCannotBeKept) {
+  for (bool panel : {false, true}) {
+    SCOPED_TRACE(panel ? "a name panel waiting" : "a game in progress");
+    platform::Application.Shutdown();
+    std::filesystem::remove(dir.Path(records::kSavedGameLock));
+    std::filesystem::create_directory(dir.Path(records::kSavedGameLock));
+    const std::string text = records::FormatSavedGame(panel ? EndedGame() : SomeGame());
+    WriteFile(records::kSavedGameFile, text);
+    testing::internal::CaptureStderr();
+    Fresh({1, 1, 1}, true);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("the game and the scores kept there are shown and played as usual, but "
+                        "cannot be kept"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(Form1->Game.state.Score, 123);
+    EXPECT_EQ(Form1->Edit1.Visible(), panel);
+    EXPECT_EQ(Form1->Game.state.GameInProgress, !panel);
+    if (!panel) PlaceAPiece();
+    Settle();
+    EXPECT_EQ(File(records::kSavedGameFile), text) << "never written";
+    platform::Application.Shutdown();
+    std::filesystem::remove(dir.Path(records::kSavedGameLock));
+  }
 }
 
 // A second copy says in one line that it keeps nothing, and once on screen at its first move;

@@ -13,7 +13,7 @@ set -euo pipefail
 
 run_packages=(
   g++ cmake make pkg-config
-  libsdl2-dev libsdl2-ttf-dev libx11-dev
+  libsdl2-dev libsdl2-ttf-dev libx11-dev libxrandr-dev
   zlib1g-dev         # the saved game's checksum; the generator's PNGs
   fonts-dejavu-core  # the two faces linked into the program; not needed at run time
   fonts-dejavu-extra # the generator letters some pictures with these (DejaVuSans-BoldOblique)
@@ -35,6 +35,7 @@ test_packages=(
   desktop-file-utils appstream man-db # check the installed entry, metadata and manual page
   dbus-x11 # the end-to-end tests pass with a bus autolaunched or not; they ask for none
   locales # localedef makes the German and Russian locales the end-to-end tests play in
+  xserver-xorg-video-dummy x11-xserver-utils # two monitors on Xorg's dummy driver; xrandr
 )
 # tools/windows-deps.sh builds the libraries from the source packages of the versions the Linux
 # build links, which it reads from the -dev packages above.
