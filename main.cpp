@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
 
   Application.Initialize(std::move(backend));
   Application.Title = "Calvorin";
-  Application.SetIcon(media::Picture("icon.bmp"));
+  Application.SetIcon(media::WindowIcon());
   Application.CreateForm(Form1);
   Application.CreateForm(Form2);  // reads the high scores, which need the program's folder
   {

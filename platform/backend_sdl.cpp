@@ -390,10 +390,16 @@ class SdlBackend : public Backend {
 
   void SetTextInput(bool on) override { on ? SDL_StartTextInput() : SDL_StopTextInput(); }
 
-  void SetIcon(const Bitmap& icon) override {
-    icon_bitmap_ = icon;
+  void SetIcon(const RgbaPicture& icon) override {
+    icon_picture_ = icon;
     if (icon_) SDL_FreeSurface(icon_);
-    icon_ = SurfaceOf(icon_bitmap_);
+    icon_ = nullptr;
+    // With its alpha channel: SDL gives X11's _NET_WM_ICON and Windows' icon the picture's
+    // own edge instead of a square of the background.
+    if (!icon_picture_.Empty())
+      icon_ = SDL_CreateRGBSurfaceWithFormatFrom(icon_picture_.rgba.data(), icon_picture_.width,
+                                                 icon_picture_.height, 32, icon_picture_.width * 4,
+                                                 SDL_PIXELFORMAT_RGBA32);
     for (auto& [form, window] : windows_)
       if (window && icon_) SDL_SetWindowIcon(window, icon_);
   }
@@ -562,7 +568,7 @@ class SdlBackend : public Backend {
   Uint32 monitors_event_ = Uint32(-1);
   std::unique_ptr<MonitorWatch> monitor_watch_;
   SDL_Cursor* hand_ = nullptr;
-  Bitmap icon_bitmap_;
+  RgbaPicture icon_picture_;  // the pixels icon_ borrows
   SDL_Surface* icon_ = nullptr;
 };
 

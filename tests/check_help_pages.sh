@@ -7,15 +7,18 @@
 # of the game carries it in data-fact (the same in every page, in the same place), and a row's
 # own words agree with it: its numbers are the fact's num= values, and the keys every layout
 # names alike (<kbd> of a Latin capital, F11 or an arrow) the fact's kbd= values.
-# Usage: check_help_pages.sh SOURCE_DIR
+# The same blocks for one system alone (<!--linux--> or <!--windows--> to <!--end-->) stand
+# in each page; given a Linux tree, its pages (laid out by cmake/help_pages.cmake) hold
+# Linux's blocks alone.
+# Usage: check_help_pages.sh SOURCE_DIR [LINUX_BUILD_DIR]
 set -euo pipefail
-root=$1
+root=$1 built=${2:-}
 # One line per id, per link to a section, per fact and per table (its row count), in page
 # order.
 shape() {
   awk '
     { line = $0
-      while (match(line, /(id="[^"]*"|href="#[^"]*"|data-fact="[^"]*"|<table|<tr|<\/table>)/)) {
+      while (match(line, /(id="[^"]*"|href="#[^"]*"|data-fact="[^"]*"|<table|<tr|<\/table>|<!--(linux|windows|end)-->)/)) {
         token = substr(line, RSTART, RLENGTH)
         line = substr(line, RSTART + RLENGTH)
         if (token == "<table") rows = 0
@@ -92,6 +95,15 @@ for lang in $(grep -v '^#' "$root/po/LINGUAS"); do
     { echo "FAIL: help.$lang.htm does not say lang=\"${lang/_/-}\"" >&2; failed=1; }
 done
 [ "$pages" -gt 0 ] || { echo "FAIL: no translated help page" >&2; failed=1; }
+if [ -n "$built" ]; then
+  for page in "$built"/help*.htm; do
+    if grep -qE '%APPDATA%|calvorin\.exe|<!--(linux|windows|end)-->' "$page" ||
+      ! grep -q '~/\.config/calvorin/' "$page"; then
+      echo "FAIL: ${page##*/} in the tree keeps Windows' words or the marks" >&2
+      failed=1
+    fi
+  done
+fi
 echo "$(echo "$english" | grep -c 'id=') sections, $(echo "$english" | grep -c '^table') tables and" \
   "$(echo "$english" | grep -c '^data-fact=') facts in each of $pages pages"
 exit $failed

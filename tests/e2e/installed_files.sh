@@ -26,13 +26,13 @@ restore_install_records() {
   done
 }
 
-# expected_files PREFIX APP_ID SOURCE_DIR: the installed files, one a line, sorted
+# expected_files PREFIX APP_ID SOURCE_DIR PAGES_DIR: the installed files, one a line, sorted
 expected_files() {
-  local p=$1 id=$2 src=$3 size lang page
+  local p=$1 id=$2 src=$3 pages=$4 size lang page
   {
     echo "$p/games/calvorin"
     echo "$p/share/calvorin/help.htm"
-    for page in "$src"/help.*.htm; do [ ! -f "$page" ] || echo "$p/share/calvorin/${page##*/}"; done
+    for page in "$pages"/help.*.htm; do [ ! -f "$page" ] || echo "$p/share/calvorin/${page##*/}"; done
     for lang in $(grep -v '^#' "$src/po/LINGUAS"); do
       echo "$p/share/locale/$lang/LC_MESSAGES/calvorin.mo"
       echo "$p/share/man/$lang/man6/calvorin.6.gz"
@@ -51,9 +51,11 @@ expected_files() {
 # the validators accept the entry and the metadata, and each icon has its size.
 check_installed() {
   local root=$1 p=$2 id=$3 version=$4 help=$5 size lang key found
+  # HELP_PAGE is the tree's (laid out for Linux), beside its translations; the rest comes from
+  # the source.
   local src
-  src=$(dirname "$help")
-  diff <(expected_files "$root$p" "$id" "$src") <(find "$root" -type f -o -type l | sort) >"$work/files.diff" ||
+  src=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+  diff <(expected_files "$root$p" "$id" "$src" "$(dirname "$help")") <(find "$root" -type f -o -type l | sort) >"$work/files.diff" ||
     fail "installed files differ from those expected:$(printf '\n')$(cat "$work/files.diff")"
   [ -x "$root$p/games/calvorin" ] || fail "the program is not executable"
   # Read whole first: a readelf cut off by grep -q would fail the pipeline and hide a match.
