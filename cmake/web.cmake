@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The browser's program (cross-built with cmake/emscripten.cmake) and its site in site/: our
-# index.html, calvorin.js, calvorin.wasm, calvorin.data (the catalogs and the help pages, in
-# the program's folder /calvorin), the help pages again for the browser to open, and the
-# licences. Nothing else: the folder is served as it is by any static web server.
+# index.html and favicon.ico, calvorin.js, calvorin.wasm, calvorin.data (the catalogs and the
+# help pages, in the program's folder /calvorin), the help pages again for the browser to
+# open, and the licences. Nothing else: the folder is served as it is by any static web server.
 set(_web ${CMAKE_SOURCE_DIR}/web)
 set(_site ${CMAKE_BINARY_DIR}/site)
 if(NOT CALVORIN_WEB_DEPS OR NOT EXISTS ${CALVORIN_WEB_DEPS}/lib/libSDL2.a)
@@ -44,12 +44,22 @@ target_link_options(calvorin PRIVATE
 set_property(TARGET calvorin APPEND PROPERTY LINK_DEPENDS ${_files}/stamp
              ${CMAKE_SOURCE_DIR}/platform/page_web.js ${CMAKE_SOURCE_DIR}/records/storage_web.js)
 
-# The site.
+# The site. Its icon (which the help pages' tabs ask for too) packed from the committed PNGs
+# by the generator run on the build machine.
+set(_ico ${CMAKE_BINARY_DIR}/web/favicon.ico)
+set(_pngs)
+foreach(size 16 32 48)
+  list(APPEND _pngs ${CMAKE_SOURCE_DIR}/assets/icon${size}.png)
+endforeach()
+add_custom_command(OUTPUT ${_ico}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/web
+  COMMAND ${CALVORIN_ASSETGEN} --ico ${_ico} ${_pngs}
+  DEPENDS ${_pngs} ${CALVORIN_ASSETGEN_DEPENDS} VERBATIM)
 set(_licences ${CMAKE_SOURCE_DIR}/LICENSE)
 file(GLOB _licence_texts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/licenses/*.txt)
 string(REPLACE ";" " " CALVORIN_WEB_LANGUAGES "${CALVORIN_LANGUAGES}")
 configure_file(${_web}/index.html.in ${CMAKE_BINARY_DIR}/web/index.html @ONLY)
-set(_page_files ${CMAKE_BINARY_DIR}/web/index.html)
+set(_page_files ${CMAKE_BINARY_DIR}/web/index.html ${_ico})
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site.stamp
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${_site}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${_site}/licenses

@@ -105,14 +105,18 @@ mergeInto(LibraryManager.library, {
     return Asyncify.handleAsync(() => new Promise((resolve) => {
       const page = Module.calvorinPage;
       if (page.events.length) return resolve();
+      // page.timer: whether a timeout waits (the tests look: an idle game has none).
       let timer = 0;
+      page.timer = ms >= 0;
       page.wake = () => {
         clearTimeout(timer);
+        page.timer = false;
         resolve();
       };
       if (ms >= 0) {
         timer = setTimeout(() => {
           page.wake = null;
+          page.timer = false;
           resolve();
         }, ms);
       }

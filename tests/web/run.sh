@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The browser's tests: the site of WEB_BUILD/site/ served by Python's plain static server on
+# 127.0.0.1 (no headers of its own, as any web host), played in Debian's Chromium by
+# tests/web/play.js through playwright-core, which npm installs once, at the version below,
+# outside the clone (no browser is downloaded: the test drives the chromium on PATH).
+# Usage: run.sh WEB_BUILD
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "$1" && pwd)
+playwright_version=1.66.1
+modules=${XDG_CACHE_HOME:-$HOME/.cache}/calvorin/web-test/$playwright_version
+if [ ! -f "$modules/node_modules/playwright-core/package.json" ]; then
+  mkdir -p "$modules"
+  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --no-audit --no-fund --no-save \
+    --prefix "$modules" "playwright-core@$playwright_version" >&2
+fi
+command -v chromium >/dev/null || { echo "chromium is missing (tools/deps.sh web installs it)" >&2; exit 1; }
+
+work=$(mktemp -d)
+server=""
+cleanup() {
+  [ -z "$server" ] || kill "$server" 2>/dev/null || true
+  # CALVORIN_WEB_SHOTS: a folder that keeps the screenshots along the way.
+  [ -z "${CALVORIN_WEB_SHOTS:-}" ] || cp "$work"/*.png "$CALVORIN_WEB_SHOTS"/ 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+# A free port, chosen by the server itself and read from its first line.
+python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$build/site" >"$work/server.log" 2>&1 &
+server=$!
+port=""
+for _ in $(seq 100); do
+  port=$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$work/server.log" | head -n1)
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+[ -n "$port" ] || { echo "the static server did not start: $(cat "$work/server.log")" >&2; exit 1; }
+CALVORIN_CHROMIUM=$(command -v chromium) node "$here/play.js" "http://127.0.0.1:$port/" "$here/../../assets" "$modules/node_modules" "$work"
