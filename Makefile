@@ -116,9 +116,11 @@ serve-web: web
 	@echo "Calvorin: http://127.0.0.1:$(WEB_PORT)/"
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)/site
 
-# The site in Debian's Chromium, driven by playwright-core (tests/web/).
-test-web: web
-	bash tests/web/run.sh $(WEB_BUILD)
+# The site in Debian's Chromium, driven by playwright-core (tests/web/), after the Linux tree is
+# built: its settings screen in German is the reference of the browser's.
+test-web: build
+	@$(MAKE) --no-print-directory web
+	bash tests/web/run.sh $(WEB_BUILD) $(BUILD)/tests/calvorin-render-screens $(BUILD)/locale
 
 test: test-release test-asan test-tsan test-windows test-web
 

@@ -6,12 +6,14 @@
 // and closed, and the board answering after it; a whole game to the name panel and the table;
 // a second tab told the records are held; German words and lettering with ?lang=de and the
 // help page in a new tab; the exit's own page; the idle page drawing nothing and waiting on
-// no timer. No page error and no "Aborted(" in any run. Prints "N passed, N failed".
-// Usage: node play.js URL ASSETS_DIR PLAYWRIGHT_CORE_DIR WORK_DIR
+// no timer; the German settings screen compared pixel for pixel with the Linux program's frame
+// (REFERENCE_DIR/settings.bmp from calvorin-render-screens in German). No page error and no
+// "Aborted(" in any run. Prints "N passed, N failed".
+// Usage: node play.js URL ASSETS_DIR PLAYWRIGHT_CORE_DIR WORK_DIR [REFERENCE_DIR]
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const [url, assets, playwrightDir, work] = process.argv.slice(2);
+const [url, assets, playwrightDir, work, reference] = process.argv.slice(2);
 const { chromium } = require(path.join(playwrightDir, 'playwright-core'));
 
 // ---- where things are: a 1280 x 720 page at scale 1, the play area centred ----
@@ -24,10 +26,11 @@ for (let c = 1; c <= 9; ++c) {
   for (let r = d + 1; r <= 17 - d; r += 2) cells.push([c, r]);
 }
 
-// A pixel of one of our pictures, as rrggbb (24-bit bottom-up BMPs).
+// A pixel of one of our pictures (or of a BMP at a path), as rrggbb (24-bit bottom-up BMPs).
 const pictures = {};
 function hex(file, x, y) {
-  const b = pictures[file] || (pictures[file] = fs.readFileSync(path.join(assets, file)));
+  const where = path.isAbsolute(file) ? file : path.join(assets, file);
+  const b = pictures[where] || (pictures[where] = fs.readFileSync(where));
   const offset = b.readUInt32LE(10), width = b.readInt32LE(18), height = b.readInt32LE(22);
   const stride = Math.ceil((width * 3) / 4) * 4;
   const at = offset + (height - 1 - y) * stride + x * 3;
@@ -332,6 +335,41 @@ const boardDigest = (page) => digest(page, ox + 234, oy + 15, 480, 570);
     check('the help page is the German one', /^de/.test(words), words);
   }
   await page.screenshot({path: path.join(work, 'german.png')});
+
+  // ---- the German settings screen, pixel for pixel the Linux program's ----
+  if (reference) {
+    await page.bringToFront();
+    await page.keyboard.press('t');
+    const shown = await page.waitForFunction(() => [...document.querySelectorAll('canvas')]
+        .some((x) => x.dataset.window !== '0' && x.style.display === 'block'), null,
+    {timeout: 3000}).then(() => true, () => false);
+    await sleep(500);
+    const got = shown ? await page.evaluate(() => {
+      const c = [...document.querySelectorAll('canvas')].find((x) => x.dataset.window !== '0');
+      return {w: c.width, h: c.height,
+              d: Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data)};
+    }) : {w: 0, h: 0, d: []};
+    const want = path.join(reference, 'settings.bmp');
+    const b = fs.readFileSync(want);
+    const w = b.readInt32LE(18), h = b.readInt32LE(22);
+    let differ = got.w === w && got.h === h ? 0 : -1;
+    for (let y = 0; differ >= 0 && y < h; ++y)
+      for (let x = 0; x < w; ++x) {
+        const at = (y * w + x) * 4;
+        const rgb = [got.d[at], got.d[at + 1], got.d[at + 2]]
+            .map((v) => v.toString(16).padStart(2, '0')).join('');
+        if (rgb !== hex(want, x, y)) ++differ;
+      }
+    await page.screenshot({path: path.join(work, 'settings-de.png')});
+    check('the German settings screen is the Linux program\'s, pixel for pixel', differ === 0,
+          differ < 0 ? got.w + 'x' + got.h + ' against ' + w + 'x' + h : differ + ' pixels differ');
+    // More Games, a link of the settings screen, opens beside the page too.
+    const more = context.waitForEvent('page', {timeout: 5000});
+    await click(page, ox + 690, oy + 415);
+    const moreTab = await more.catch(() => null);
+    check('More Games opens in a new tab', !!moreTab && /\/help\.de\.htm/.test(moreTab.url()),
+          moreTab ? moreTab.url() : 'no tab');
+  }
   await context.close();
 
   check('no page error and no "Aborted(" in any run', problems.length === 0,

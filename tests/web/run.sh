@@ -4,10 +4,14 @@
 # 127.0.0.1 (no headers of its own, as any web host), played in Debian's Chromium by
 # tests/web/play.js through playwright-core, which npm installs once, at the version below,
 # outside the clone (no browser is downloaded: the test drives the chromium on PATH).
-# Usage: run.sh WEB_BUILD
+# With the Linux tree's calvorin-render-screens and catalogs, the German settings screen is
+# compared pixel for pixel with the Linux program's.
+# Usage: run.sh WEB_BUILD [RENDER_SCREENS LOCALE_DIR]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
+render=${2:-}
+locale_dir=${3:-}
 playwright_version=1.66.1
 modules=${XDG_CACHE_HOME:-$HOME/.cache}/calvorin/web-test/$playwright_version
 if [ ! -f "$modules/node_modules/playwright-core/package.json" ]; then
@@ -36,4 +40,12 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$port" ] || { echo "the static server did not start: $(cat "$work/server.log")" >&2; exit 1; }
-CALVORIN_CHROMIUM=$(command -v chromium) node "$here/play.js" "http://127.0.0.1:$port/" "$here/../../assets" "$modules/node_modules" "$work"
+reference=()
+if [ -n "$render" ]; then
+  # LANGUAGE in C.UTF-8 picks the catalog without a German locale on the machine.
+  env -u LC_MESSAGES LC_ALL=C.UTF-8 LANGUAGE=de "$render" "$locale_dir" "$work/reference" \
+    >"$work/render.log" 2>&1 || { echo "the reference screens: $(cat "$work/render.log")" >&2; exit 1; }
+  reference=("$work/reference")
+fi
+CALVORIN_CHROMIUM=$(command -v chromium) node "$here/play.js" "http://127.0.0.1:$port/" \
+  "$here/../../assets" "$modules/node_modules" "$work" "${reference[@]}"
