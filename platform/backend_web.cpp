@@ -17,6 +17,7 @@
 
 #include "platform/application.h"
 #include "platform/form.h"
+#include "platform/i18n.h"
 #include "platform/keys.h"
 #include "platform/sdl.h"
 
@@ -38,11 +39,31 @@ void calvorin_page_put(int id, const std::uint8_t* rgba, int x, int y, int w, in
 void calvorin_page_cursor(int hand);
 void calvorin_page_text_input(int on);
 void calvorin_page_ended();
+void calvorin_page_words(const char* ended, const char* again, const char* held, const char* none,
+                         const char* full);
 }
 
 class WebBackend : public Backend {
  public:
-  WebBackend() { calvorin_page_start(); }
+  WebBackend() {
+    calvorin_page_start();
+    // The page's own words, in the player's language: they are said outside the canvases.
+    calvorin_page_words(
+        // TRANSLATORS: the browser's page once the game has ended (its Exit button).
+        _("Calvorin has ended."),
+        // TRANSLATORS: the button under "Calvorin has ended.": starts the game again.
+        _("Play again"),
+        // TRANSLATORS: a line under the game in the browser, when a second tab of it is
+        // opened: the first tab keeps the high scores, the options and the game in progress.
+        _("Calvorin is open in another tab, which keeps the scores and the game: this tab "
+          "keeps nothing."),
+        // TRANSLATORS: a line under the game in the browser, when the browser gives the page
+        // no storage (a private window may, or a setting).
+        _("This browser keeps no storage for this page: the game plays, but keeps no scores, "
+          "options or game."),
+        // TRANSLATORS: the tooltip of the page's button that puts the browser in full screen.
+        _("Full screen"));
+  }
   ~WebBackend() override { calvorin_page_ended(); }
 
   ScreenInfo Screen() override { return {calvorin_page_width(), calvorin_page_height(), 32}; }

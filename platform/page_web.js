@@ -185,6 +185,24 @@ mergeInto(LibraryManager.library, {
     Module.calvorinPage.textInput = !!on;
   },
 
+  // The page's own words, in the player's language; and the line that says why the records are
+  // not kept, where they are not (index.html found out before the program started).
+  calvorin_page_words: function (ended, again, held, none, full) {
+    const set = (id, text) => {
+      const e = document.getElementById(id);
+      if (e) e.textContent = text;
+    };
+    set('ended-words', UTF8ToString(ended));
+    set('again', UTF8ToString(again));
+    const button = document.getElementById('full');
+    if (button) button.title = button.ariaLabel = UTF8ToString(full) + ' (F11)';
+    const why = {held: held, none: none}[Module.calvorinStorage];
+    if (why) {
+      set('notice', UTF8ToString(why));
+      document.getElementById('notice').style.display = 'block';
+    }
+  },
+
   // The program has ended: the page shows its own words for it.
   calvorin_page_ended: function () {
     const page = Module.calvorinPage;

@@ -335,6 +335,11 @@ const boardDigest = (page) => digest(page, ox + 234, oy + 15, 480, 570);
     check('the help page is the German one', /^de/.test(words), words);
   }
   await page.screenshot({path: path.join(work, 'german.png')});
+  const secondDe = await context.newPage();
+  await open(secondDe, url + '?lang=de');
+  const noticeDe = await secondDe.evaluate(() => document.getElementById('notice').textContent);
+  check('the page\'s own words are German too', /anderen Tab/.test(noticeDe), noticeDe);
+  await secondDe.close();
 
   // ---- the German settings screen, pixel for pixel the Linux program's ----
   if (reference) {
