@@ -17,7 +17,7 @@ TEST_JOBS  ?= $(shell echo $$(( $(JOBS) * 2 )))
 PREFIX     ?= /usr/local
 
 .PHONY: all build game deps deps-run deps-windows run install uninstall package test test-release \
-        test-asan test-tsan windows test-windows web serve-web test-web assets bench peers memcheck fuzz soak format pot clean
+        test-asan test-tsan windows test-windows web serve-web test-web bench-web assets bench peers memcheck fuzz soak format pot clean
 
 all: build
 
@@ -121,6 +121,10 @@ serve-web: web
 test-web: build
 	@$(MAKE) --no-print-directory web
 	bash tests/web/run.sh $(WEB_BUILD) $(BUILD)/tests/calvorin-render-screens $(BUILD)/locale
+
+# The browser's figures: first frame, the idle page, a move's processor time (bench/web.sh).
+bench-web: web
+	bash bench/web.sh $(WEB_BUILD)
 
 test: test-release test-asan test-tsan test-windows test-web
 

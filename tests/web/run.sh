@@ -7,9 +7,9 @@
 # With the Linux tree's calvorin-render-screens and catalogs, the German settings screen is
 # compared pixel for pixel with the Linux program's.
 # Usage: run.sh WEB_BUILD [RENDER_SCREENS LOCALE_DIR]
+#        run.sh --modules   installs playwright-core if need be, prints its node_modules
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "$1" && pwd)
 render=${2:-}
 locale_dir=${3:-}
 playwright_version=1.66.1
@@ -19,6 +19,11 @@ if [ ! -f "$modules/node_modules/playwright-core/package.json" ]; then
   PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --no-audit --no-fund --no-save \
     --prefix "$modules" "playwright-core@$playwright_version" >&2
 fi
+if [ "${1:-}" = --modules ]; then
+  echo "$modules/node_modules"
+  exit 0
+fi
+build=$(cd "$1" && pwd)
 command -v chromium >/dev/null || { echo "chromium is missing (tools/deps.sh web installs it)" >&2; exit 1; }
 
 work=$(mktemp -d)
