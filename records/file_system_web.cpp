@@ -99,7 +99,11 @@ void SyncFolder(const std::string&) {
 }
 
 int Remove(const std::string& path) {
-  return ::unlink(path.c_str());
+  // Made durable at once, as a rename is: a game removed at its end must not come back from
+  // IndexedDB at the next start.
+  const int removed = ::unlink(path.c_str());
+  if (removed == 0 && calvorin_storage_owned()) calvorin_storage_write_back();
+  return removed;
 }
 
 int MakeFolder(const std::string& path) {

@@ -301,6 +301,11 @@ const boardDigest = (page) => digest(page, ox + 234, oy + 15, 480, 570);
         JSON.stringify(lines));
   await sleep(1000);
   await page.screenshot({path: path.join(work, 'table.png')});
+  // The game is over and named: its kept file is gone, in IndexedDB too.
+  await open(page);
+  const gone = await toBoard(page) && (await file(page, kept)) === null;
+  check('a named game is not kept: after a reload the field is empty', gone &&
+        await seen(page, cells.map(([c, r]) => [cellX(c), cellY(r), empty])));
 
   // ---- the Exit button (no game: no question): the page's own words, and Play again ----
   await click(page, ox + 668 + 22, oy + 41 + 22);
