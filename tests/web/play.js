@@ -72,8 +72,9 @@ function watch(page) {
   return page;
 }
 
-async function launch(profile) {
+async function launch(profile, locale) {
   const context = await chromium.launchPersistentContext(profile, {
+    locale: locale || 'en-US',
     executablePath: process.env.CALVORIN_CHROMIUM,
     headless: true,
     viewport: {width: 1280, height: 720},
@@ -321,8 +322,9 @@ const boardDigest = (page) => digest(page, ox + 234, oy + 15, 480, 570);
   check('Play again starts the game again', await await_(page, introShown, 5000));
   await context.close();
 
-  // ---- ?lang=de: German lettering, and the help page in German in a new tab ----
-  context = await launch(path.join(work, 'profile-de'));
+  // ---- ?lang=de in a French browser: German lettering, and the help page in German in a
+  // new tab; without ?lang, the browser's language ----
+  context = await launch(path.join(work, 'profile-de'), 'fr-FR');
   page = context.pages()[0] || await context.newPage();
   await open(page, url + '?lang=de');
   await toBoard(page);
@@ -344,7 +346,20 @@ const boardDigest = (page) => digest(page, ox + 234, oy + 15, 480, 570);
   await open(secondDe, url + '?lang=de');
   const noticeDe = await secondDe.evaluate(() => document.getElementById('notice').textContent);
   check('the page\'s own words are German too', /anderen Tab/.test(noticeDe), noticeDe);
+  await open(secondDe, url);
+  const noticeFr = await secondDe.evaluate(() => document.getElementById('notice').textContent);
+  check('without ?lang the browser\'s language speaks', /autre onglet/.test(noticeFr),
+        noticeFr);
   await secondDe.close();
+  // The page's button puts the browser in full screen; F11 takes it out again.
+  await page.bringToFront();
+  await page.click('#full');
+  const fullScreen = await page.waitForFunction(() => !!document.fullscreenElement, null,
+                                          {timeout: 3000}).then(() => true, () => false);
+  await page.keyboard.press('F11');
+  const back = await page.waitForFunction(() => !document.fullscreenElement, null,
+                                          {timeout: 3000}).then(() => true, () => false);
+  check('the page\'s button goes full screen and F11 comes back', fullScreen && back);
 
   // ---- the German settings screen, pixel for pixel the Linux program's ----
   if (reference) {
