@@ -54,7 +54,7 @@ web_packages=(
   dpkg-dev debian-archive-keyring
   libfreetype-dev libharfbuzz-dev zlib1g-dev
   fonts-dejavu-extra # the native generator letters the pictures with these
-  chromium nodejs python3 # nodejs brings npm, which fetches playwright-core
+  chromium nodejs python3
 )
 
 case "${1:-test}" in
@@ -67,6 +67,12 @@ case "${1:-test}" in
     echo "usage: $0 run|package|windows|web|test" >&2
     exit 2
     ;;
+esac
+
+# npm fetches playwright-core for the browser's tests. A node from elsewhere (NodeSource's, say)
+# brings its own npm, which Debian's package would clash with: Debian's only where none is.
+case "${1:-test}" in
+  web | test) command -v npm >/dev/null || packages+=(npm) ;;
 esac
 
 missing=()
