@@ -21,10 +21,6 @@
 #include "platform/keys.h"
 #include "platform/sdl.h"
 
-namespace platform {
-
-namespace {
-
 // The page's side (page_web.js).
 extern "C" {
 void calvorin_page_start();
@@ -42,6 +38,10 @@ void calvorin_page_ended();
 void calvorin_page_words(const char* ended, const char* again, const char* held, const char* none,
                          const char* full);
 }
+
+namespace platform {
+
+namespace {
 
 class WebBackend : public Backend {
  public:

@@ -4,12 +4,12 @@
 // address of the web as it is. No program can be started from a page.
 #include "platform/browser.h"
 
+// The page's side (page_web.js): a new tab.
+extern "C" int calvorin_page_open(const char* address);
+
 namespace platform {
 
 namespace {
-
-// The page's side (page_web.js): a new tab.
-extern "C" int calvorin_page_open(const char* address);
 
 // What the page opens for a document of the program's folder, /calvorin/NAME, given as a
 // path or as a file address: NAME and what follows it.

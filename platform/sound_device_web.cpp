@@ -9,10 +9,6 @@
 #include "platform/application.h"
 #include "platform/sound.h"
 
-namespace platform {
-
-namespace {
-
 // The page's side (page_web.js).
 extern "C" {
 void calvorin_sound_start();
@@ -21,6 +17,10 @@ void calvorin_sound_play_to_end(const std::uint8_t* wav, int size, double ms);
 void calvorin_sound_stop();
 int calvorin_sound_playing();
 }
+
+namespace platform {
+
+namespace {
 
 // The longest a clip of these bytes can last (16-bit mono at 8 kHz, the least a clip of ours
 // has), and a margin.

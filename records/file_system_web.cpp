@@ -15,6 +15,13 @@
 
 #include "records/file_system.h"
 
+// The page's side (storage_web.js): whether this page holds the records' Web Lock, and the
+// write-back of the kept folders to IndexedDB, waited for.
+extern "C" {
+int calvorin_storage_owned();
+int calvorin_storage_write_back();
+}
+
 namespace records::sys {
 
 namespace {
@@ -22,13 +29,6 @@ namespace {
 std::string Env(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
-}
-
-// The page's side (storage_web.js): whether this page holds the records' Web Lock, and the
-// write-back of the kept folders to IndexedDB, waited for.
-extern "C" {
-int calvorin_storage_owned();
-int calvorin_storage_write_back();
 }
 
 }  // namespace
