@@ -351,6 +351,25 @@ const boardDigest = (page) => digest(page, ox + 234, oy + 15, 480, 570);
   check('without ?lang the browser\'s language speaks', /autre onglet/.test(noticeFr),
         noticeFr);
   await secondDe.close();
+  // A browser without IndexedDB: the game plays and says it keeps nothing; one without
+  // WebAssembly: the page says what is missing.
+  const bare = await context.newPage();
+  await bare.addInitScript(() => {
+    Object.defineProperty(window, 'indexedDB', {value: undefined});
+  });
+  await open(bare, url + '?lang=de');
+  const noStorage = await bare.evaluate(() => document.getElementById('notice').textContent);
+  check('without storage the game plays and says it keeps nothing',
+        /keinen Speicher/.test(noStorage) && await toBoard(bare), noStorage);
+  await bare.close();
+  const old = await context.newPage();
+  await old.addInitScript(() => {
+    Object.defineProperty(window, 'WebAssembly', {value: undefined});
+  });
+  await old.goto(url);
+  const missing = await old.evaluate(() => document.getElementById('status').textContent);
+  check('without WebAssembly the page says so', /needs WebAssembly/.test(missing), missing);
+  await old.close();
   // The page's button puts the browser in full screen; F11 takes it out again.
   await page.bringToFront();
   await page.click('#full');
