@@ -169,6 +169,21 @@ async function toBoard(page) {
   return await_(page, field, 5000);
 }
 const boardDigest = (page) => digest(page, ox + 234, oy + 15, 480, 570);
+// Waits until the page has drawn nothing for a second (a move and its pieces played out).
+async function settle(page) {
+  const end = Date.now() + 15000;
+  let frames = -1, since = Date.now();
+  while (Date.now() < end) {
+    const now = await page.evaluate(() => Module.calvorinPage.frames);
+    if (now !== frames) {
+      frames = now;
+      since = Date.now();
+    } else if (Date.now() - since >= 1000) {
+      return;
+    }
+    await sleep(50);
+  }
+}
 
 (async () => {
   const profile = path.join(work, 'profile');
@@ -208,21 +223,21 @@ const boardDigest = (page) => digest(page, ox + 234, oy + 15, 480, 570);
   check('P starts a game and a click on a free cell places a piece', await place(page, [5, 9]));
   await place(page, [3, 7]);
   const keptAtMove = await awaitFile(page, kept, (b) => b.length > 0, 3000);
-  await sleep(1500);  // the move plays out, and its game is written
+  await settle(page);  // the move plays out, and its game is written
   const field1 = await boardDigest(page);
   check('the move is kept in calvorin.game', keptAtMove);
 
   // ---- the kept game across a reload, and across a browser restart on the same profile ----
   await open(page);
   await toBoard(page);
-  await sleep(1000);
+  await settle(page);
   check('the kept game comes back after a reload', (await boardDigest(page)) === field1);
   await context.close();
   context = await launch(profile);
   page = context.pages()[0] || await context.newPage();
   await open(page);
   await toBoard(page);
-  await sleep(1000);
+  await settle(page);
   check('the kept game comes back after the browser is started again',
         (await boardDigest(page)) === field1);
   check('the options came back too', text(await file(page, ini)) === '\0\0\0');
