@@ -22,8 +22,8 @@ namespace platform {
 
 namespace {
 
-// The longest a clip of these bytes can last (16-bit mono at 8 kHz, the least a clip of ours
-// has), and a margin.
+// Longer than a clip of these bytes can last: read as 16-bit mono at 8 kHz (ours are 16-bit
+// stereo at 22 or 44 kHz), and a margin.
 double LongestMs(std::size_t bytes) {
   return double(bytes) / 16.0 + 500.0;
 }
