@@ -247,7 +247,18 @@ async function settle(page) {
   await open(second);
   const notice = await second.evaluate(() => document.getElementById('notice').textContent);
   check('a second tab says the records are held', /another tab/.test(notice), notice);
+  // It reads the records as they are, and what it changes is never written back: the first
+  // tab's options, read afresh from IndexedDB by a third tab, stay as they were.
+  check('the second tab reads the records', text(await file(second, ini)) === '\0\0\0');
+  await toBoard(second);
+  await second.keyboard.press('s');
+  await sleep(1000);
   await second.close();
+  const third = await context.newPage();
+  await open(third);
+  check('what the second tab changed was not kept', text(await file(third, ini)) === '\0\0\0',
+        JSON.stringify(await file(third, ini)));
+  await third.close();
 
   // ---- Esc: the question; Enter: Yes; the name panel, a name, the table's file ----
   await page.keyboard.press('Escape');
