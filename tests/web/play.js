@@ -191,11 +191,31 @@ async function settle(page) {
   let page = context.pages()[0] || await context.newPage();
 
   // ---- the intro, a key, the board ----
+  // An audio context starts suspended, as browsers have it before the player's first key or
+  // click (headless Chromium would let it run at once).
+  await page.addInitScript(() => {
+    const Real = window.AudioContext;
+    window.AudioContext = class extends Real {
+      constructor(...args) {
+        super(...args);
+        this.suspend();
+      }
+    };
+  });
   await open(page);
   check('the intro shows', await await_(page, introShown, 5000));
   const first = await page.evaluate(() => Module.calvorinPage.firstFrame);
   console.log('first frame ' + Math.round(first) + ' ms after the page started');
+  // The welcome clip is asked for early in the intro, before any key.
+  await page.waitForFunction(() => Module.calvorinSound && Module.calvorinSound.audio, null,
+                             {timeout: 5000}).catch(() => {});
+  const soundBefore = await page.evaluate(() => Module.calvorinSound.audio &&
+                                                Module.calvorinSound.audio.state);
   check('a key skips the intro to the board', await toBoard(page));
+  await sleep(200);
+  const soundAfter = await page.evaluate(() => Module.calvorinSound.audio.state);
+  check('the sound waits for the first key, which starts it',
+        soundBefore === 'suspended' && soundAfter === 'running', soundBefore + ', ' + soundAfter);
   const english = await digest(page, ox + 0, oy + 0, 250, 200);
 
   // Sound, animation and the preview off, as the options file shows after each key: every
