@@ -4,7 +4,7 @@
 // program starts). A rename is made durable by writing the folder back to IndexedDB, which the
 // game waits for: a record counts as written once it is in the browser's storage. The lock of
 // the records is the page's Web Lock, taken before the program starts: a second tab of the
-// game has none and keeps nothing, as a second copy does on the desktop.
+// game has none; it reads the records and keeps nothing, as a second copy does on the desktop.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
