@@ -126,6 +126,8 @@ std::vector<std::string> Entries(const std::string& dir) {
   return names;
 }
 
+const bool kWriterThreads = true;
+
 unsigned long ProcessId() {
   return static_cast<unsigned long>(::getpid());
 }

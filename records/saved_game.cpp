@@ -495,6 +495,11 @@ void SavedGameKeeper::Forget() {
 }
 
 void SavedGameKeeper::Hand(Job job) {
+  // Without a writer thread (the browser's page) the newest job is the only one: done now.
+  if (!sys::kWriterThreads) {
+    Do(job);
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
     waiting_ = std::move(job);
