@@ -7,8 +7,7 @@
 # SIGHUP) comes, in the file before the process ends; the move under way when the X server
 # goes, played out without it and kept; and a second copy that says it keeps nothing, then
 # takes the file over once the first is killed, setting the first's game aside. The flows
-# run side by side,
-# each on its own X server.
+# run side by side, each on its own X server.
 # Usage: kept_at_the_end.sh PATH/TO/calvorin PATH/TO/calvorin-xwait ASSETS_DIR LAST_CELL_GAME
 # LAST_CELL_GAME is a saved game whose one free cell is the middle one, where no line forms.
 source "$(dirname "$0")/lib.sh"
