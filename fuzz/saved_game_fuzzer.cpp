@@ -53,11 +53,13 @@ void CheckAccepted(const records::SavedGame& saved) {
     if (why.empty()) std::abort();
     return;
   }
-  // The rules hold the game; what waits beside it (a name, the scores) is the window's.
+  // The rules hold the game; what waits beside it (a name, the scores, the mark of their
+  // filing) is the window's.
   records::SavedGame game_alone = saved;
   if (game_alone.ending == records::Ending::Named) game_alone.ending = records::Ending::Over;
   game_alone.PanelName.clear();
   game_alone.Waiting.clear();
+  game_alone.Filed.reset();
   if (!(screen::SaveOf(g) == game_alone)) std::abort();
   // Three moves on the first free cells: the computer's tiles come from the kept generator.
   for (int move = 0; move < 3 && g.state.GameInProgress; ++move) {

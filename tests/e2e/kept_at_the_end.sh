@@ -5,9 +5,9 @@
 # copy holds locked between its read and its rename (stopped there), filed once that copy is
 # resumed or killed, the window answering meanwhile; the move under way when SIGTERM (and
 # SIGHUP) comes, in the file before the process ends; the move under way when the X server
-# goes, played out without it and kept; and a second copy that says it keeps
-# nothing, then takes the file over once the first has ended. The flows run side by side,
-# each on its own X server.
+# goes, played out without it and kept; and a second copy that says it keeps nothing, then
+# takes the file over once the first is killed, setting the first's game aside. The flows
+# run side by side, each on its own X server.
 # Usage: kept_at_the_end.sh PATH/TO/calvorin PATH/TO/calvorin-xwait ASSETS_DIR LAST_CELL_GAME
 # LAST_CELL_GAME is a saved game whose one free cell is the middle one, where no line forms.
 set -euo pipefail
@@ -262,18 +262,22 @@ flow_two_copies() {
   click_until_taken "${spots[@]}" >/dev/null || fail "the second copy placed no piece"
   sleep 0.5
   [ "$(value pieces "$dir/calvorin.game")" = 0 ] || fail "the second copy wrote the first's file"
-  DISPLAY=$one kill -TERM "$first"
+  DISPLAY=$one kill -9 "$first"
   gone_within_ms 2000 "$first" || fail "the first copy did not end"
   local placed
   placed=$(click_until_taken "${spots[@]}") || fail "the second copy placed no second piece"
   wait_for 5 sh -c '[ "$(sed -n "s/^pieces //p" "$1")" = 2 ]' _ "$dir/calvorin.game" ||
     fail "the second copy did not take the file over: pieces $(value pieces "$dir/calvorin.game")"
+  # The first copy's game is not replaced: it lies beside, to be played on later.
+  [ "$(value pieces "$dir/calvorin.game.1")" = 0 ] ||
+    fail "the first copy's game was not set aside: $(ls "$dir")"
+  grep -q "set aside as $dir/calvorin.game.1" "$dir/stderr" || fail "the second copy did not say so"
   kill -9 "$game_pid"
   wait "$game_pid" 2>/dev/null || true
   start "$dir"
   ready "${placed%%=*}!=$empty"
   kill -9 "$game_pid"
-  echo "two copies: the second said so, took the file over when the first ended, and its game came back"
+  echo "two copies: the second said so, took the file over when the first was killed, set the first's game aside, and its own came back"
 }
 
 base=$work

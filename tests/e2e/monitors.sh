@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Two monitors on Xorg's dummy driver, no window manager: the game in a window remembered on
+# Two monitors on Xorg's dummy driver, with or without openbox: the game in a window remembered on
 # the second monitor, which is switched off while the game runs (xrandr --output DUMMY1
 # --off, of which SDL says nothing). The window comes within reach on the first monitor,
 # and the second monitor's remembered place is not rewritten from the list of before.
 # Skipped, with a line, where the dummy driver or xrandr is not installed.
-# Usage: monitors.sh PATH/TO/calvorin
+# Usage: monitors.sh PATH/TO/calvorin none|openbox
 source "$(dirname "$0")/lib.sh"
 game=$1
+wm=${2:-none}
 
 driver=$(find /usr/lib/xorg/modules/drivers -name dummy_drv.so 2>/dev/null | head -n1)
 if [ -z "$driver" ] || ! command -v Xorg >/dev/null || ! command -v xrandr >/dev/null; then
@@ -53,6 +54,10 @@ xrandr --addmode DUMMY0 m1024
 xrandr --addmode DUMMY1 m1024
 xrandr --output DUMMY0 --mode m1024 --pos 0x0 --output DUMMY1 --mode m1024 --pos 1024x0
 [ "$(xrandr --listmonitors | head -n1)" = "Monitors: 2" ] || fail "no two monitors: $(xrandr --listmonitors)"
+if [ "$wm" = openbox ]; then
+  start_openbox "$work"
+  trap 'kill "$wm_pid" 2>/dev/null || true; cleanup' EXIT
+fi
 
 dir=$work/game
 prog=$(private_copy "$game" "$dir")
