@@ -13,7 +13,7 @@ run_packages=(
   g++ cmake make pkg-config
   libsdl2-dev libsdl2-ttf-dev libx11-dev
   zlib1g-dev        # the saved game's checksum; the generator's PNGs
-  fonts-dejavu-core # the two faces linked into the program; not needed at run time
+  fonts-dejavu-core fonts-dejavu-extra # the faces linked into the program; not needed at run time
   gettext           # msgfmt compiles the catalogs, the menu entry and the metadata
   po4a              # lays the translations of the manual page over the English one
 )
@@ -22,7 +22,6 @@ package_packages=(
 )
 test_packages=(
   lintian # the package test
-  fonts-dejavu-extra # the asset generator letters some pictures with these
   libgtest-dev libgmock-dev libbenchmark-dev
   valgrind libxdamage-dev
   libxtst-dev # bench/xprobe presses keys as a player would

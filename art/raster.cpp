@@ -1,22 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The painter behind every picture: distance-function shapes, bevels, blur and text masks.
-#include "tools/assetgen/raster.h"
-
-#include <SDL_ttf.h>
+#include "art/raster.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
+#include <mutex>
 #include <set>
 #include <utility>
 
-#include "tools/assetgen/sha256.h"
+#include "art/sha256.h"
+#include "platform/text.h"
 
-namespace assetgen {
+namespace art {
 
 namespace {
 
@@ -255,94 +253,41 @@ platform::Bitmap Canvas::ToBitmap() const {
 
 namespace {
 
-constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
-
-// Fonts opened once per face and size, closed at exit so that leak checkers stay quiet.
-class FontCache {
- public:
-  ~FontCache() {
-    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
-    if (TTF_WasInit()) TTF_Quit();
-  }
-  TTF_Font* Get(const std::string& face, int point_size) {
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-      std::fprintf(stderr, "TTF_Init: %s\n", TTF_GetError());
-      std::exit(1);
-    }
-    TTF_Font*& font = fonts_[{face, point_size}];
-    if (!font) {
-      const std::string path = kFontFolder + face;
-      font = TTF_OpenFont(path.c_str(), point_size);
-      if (!font) {
-        std::fprintf(stderr, "cannot open font %s: %s\n", path.c_str(), TTF_GetError());
-        std::exit(1);
-      }
-    }
-    return font;
-  }
-  std::set<std::string> Faces() const {
-    std::set<std::string> faces;
-    for (const auto& [key, font] : fonts_) faces.insert(key.first);
-    return faces;
-  }
-
- private:
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+// The faces drawn with so far, for FontStack.
+struct UsedFaces {
+  std::mutex lock;
+  std::set<std::string> names;
 };
-
-FontCache& Fonts() {
-  static FontCache fonts;
-  return fonts;
-}
-
-std::string FileSha256(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (!in && !in.eof()) return "unreadable";
-  return Sha256Hex(bytes);
+UsedFaces& Used() {
+  static UsedFaces used;
+  return used;
 }
 
 }  // namespace
 
 std::string FontStack() {
-  auto version = [](const char* name, int major, int minor, int patch) {
-    return std::string(name) + " " + std::to_string(major) + "." + std::to_string(minor) + "." +
-           std::to_string(patch) + "\n";
-  };
-  const SDL_version* ttf = TTF_Linked_Version();
-  std::string text = version("SDL_ttf", ttf->major, ttf->minor, ttf->patch);
-  int major = 0, minor = 0, patch = 0;
-  TTF_GetFreeTypeVersion(&major, &minor, &patch);
-  text += version("FreeType", major, minor, patch);
-  TTF_GetHarfBuzzVersion(&major, &minor, &patch);
-  text += version("HarfBuzz", major, minor, patch);
-  for (const std::string& face : Fonts().Faces())
-    text += FileSha256(kFontFolder + face) + "  " + face + "\n";
+  std::string text = platform::TextLibraries();
+  const std::lock_guard hold(Used().lock);
+  for (const std::string& face : Used().names) {
+    const auto bytes = platform::LinkedFace(face);
+    text += Sha256Hex(std::string(bytes.begin(), bytes.end())) + "  " + face + "\n";
+  }
   return text;
 }
 
 TextMask RenderText(const std::string& face, int point_size, const std::string& text) {
-  TTF_Font* font = Fonts().Get(face, point_size);
-  SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-  if (!s) {
-    std::fprintf(stderr, "cannot render \"%s\": %s\n", text.c_str(), TTF_GetError());
-    std::exit(1);
+  {
+    const std::lock_guard hold(Used().lock);
+    Used().names.insert(face);
   }
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(s);
+  const platform::TextImage image = platform::RenderFaceText(face, point_size, text);
+  if (image.width == 0)
+    std::fprintf(stderr, "cannot render \"%s\" in %s\n", text.c_str(), face.c_str());
   TextMask m;
-  m.width = argb->w;
-  m.height = argb->h;
-  m.alpha.resize(std::size_t(m.width) * m.height);
-  SDL_LockSurface(argb);
-  for (int y = 0; y < m.height; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(
-        static_cast<const std::uint8_t*>(argb->pixels) + std::size_t(y) * argb->pitch);
-    for (int x = 0; x < m.width; ++x)
-      m.alpha[std::size_t(y) * m.width + x] = (row[x] >> 24) / 255.0;
-  }
-  SDL_UnlockSurface(argb);
-  SDL_FreeSurface(argb);
+  m.width = image.width;
+  m.height = image.height;
+  m.alpha.resize(image.coverage.size());
+  for (std::size_t i = 0; i < image.coverage.size(); ++i) m.alpha[i] = image.coverage[i] / 255.0;
   return m;
 }
 
@@ -455,4 +400,4 @@ platform::Bitmap Keyed(const Canvas& canvas, const std::function<bool(int x, int
   return bmp;
 }
 
-}  // namespace assetgen
+}  // namespace art

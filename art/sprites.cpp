@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "tools/assetgen/pictures.h"
+#include "art/pictures.h"
 
-namespace assetgen {
+namespace art {
 
 namespace {
 
@@ -352,4 +352,4 @@ platform::Bitmap Icon() {
   return c.ToBitmap();
 }
 
-}  // namespace assetgen
+}  // namespace art

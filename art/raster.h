@@ -10,7 +10,7 @@
 #include "platform/bitmap.h"
 #include "platform/i18n.h"
 
-namespace assetgen {
+namespace art {
 
 struct Rgbf {
   double r = 0, g = 0, b = 0;
@@ -131,4 +131,4 @@ TextMask ShapeMask(const Shape& shape, int width, int height);
 platform::Bitmap Keyed(const Canvas& canvas, const std::function<bool(int x, int y)>& inside,
                        platform::Color key);
 
-}  // namespace assetgen
+}  // namespace art

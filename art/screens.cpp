@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tools/assetgen/pictures.h"
+#include "art/pictures.h"
 
-namespace assetgen {
+namespace art {
 
 namespace {
 
@@ -256,4 +256,4 @@ platform::Bitmap Intro(bool clear) {
   return c.ToBitmap();
 }
 
-}  // namespace assetgen
+}  // namespace art
