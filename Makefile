@@ -75,7 +75,7 @@ $(ASAN_BUILD)/CMakeCache.txt:
 windows: deps-windows
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF) >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target calvorin-assetgen calvorin \
+	@cmake --build $(BUILD) -j $(JOBS) --target calvorin-assetgen calvorin-pack calvorin \
 	  $(if $(filter ON,$(shell sed -n 's/^BUILD_TESTING:BOOL=//p' $(BUILD)/CMakeCache.txt 2>/dev/null)),calvorin-xwait)
 	@deps=$$(JOBS=$(JOBS) bash tools/windows-deps.sh) && \
 	  if [ "$$(cat $(WIN_BUILD)/deps-prefix 2>/dev/null)" != "$$deps" ]; then \

@@ -8,7 +8,8 @@
 
 namespace media {
 
-// The bytes of assets/<file> as linked into the program; empty when there is no such asset.
+// The bytes of assets/<file> as linked into the program, inflated on first use and kept;
+// empty when there is no such asset.
 std::span<const std::uint8_t> Asset(std::string_view file);
 
 }  // namespace media

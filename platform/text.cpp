@@ -12,6 +12,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/packed.h"
+
 namespace platform {
 
 namespace {
@@ -19,21 +21,13 @@ namespace {
 constexpr std::string_view kBoldFace = "DejaVuSans-Bold.ttf";
 constexpr std::string_view kRegularFace = "DejaVuSans.ttf";
 
-struct FontEntry {
-  const std::uint8_t* begin;
-  const std::uint8_t* end;
-  const char* name;
-};
-
 }  // namespace
 
-// The faces linked in by cmake/embed_fonts.cmake.
-extern "C" const FontEntry calvorin_font_table[];
+// The faces linked in by cmake/embed_fonts.cmake, deflated.
+extern "C" const LinkedFile calvorin_font_table[];
 
 std::span<const std::uint8_t> LinkedFace(std::string_view name) {
-  for (const FontEntry* e = calvorin_font_table; e->name != nullptr; ++e)
-    if (name == e->name) return {e->begin, std::size_t(e->end - e->begin)};
-  return {};
+  return Unpacked(calvorin_font_table, name);
 }
 
 namespace {
