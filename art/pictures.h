@@ -18,7 +18,8 @@ inline constexpr platform::Color kPanelKey = platform::Rgb(0x6D0000);
 
 // The one hexagon outline of tiles, highlights and the empty cell (60 x 51).
 Shape CellShape();
-bool InCell(int x, int y);
+bool InCell(int x, int y);          // the pixel (x, y) at scale 1
+bool InCellAt(double x, double y);  // the logical point
 
 Rgbf TileColour(int colour);  // 1..7
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include "art/sha256.h"
@@ -27,7 +28,8 @@ double SegmentDistance(Vec p, Vec a, Vec b) {
   const double wx = p.x - a.x, wy = p.y - a.y;
   const double len2 = vx * vx + vy * vy;
   const double t = len2 > 0 ? std::clamp((wx * vx + wy * vy) / len2, 0.0, 1.0) : 0.0;
-  return std::hypot(wx - t * vx, wy - t * vy);
+  const double dx = wx - t * vx, dy = wy - t * vy;
+  return std::sqrt(dx * dx + dy * dy);
 }
 
 }  // namespace
@@ -55,30 +57,47 @@ Rgbf Shade(Rgbf c, double amount) {
 }
 
 Shape Polygon(std::vector<Vec> pts) {
-  return [pts = std::move(pts)](double x, double y) {
-    const Vec p{x, y};
-    double best = 1e9;
+  // Each edge's terms worked out once, in the same arithmetic as SegmentDistance, and the
+  // nearest edge found by the squared distance: one square root a point, the same result.
+  struct Edge {
+    double ax, ay, vx, vy, len2;  // from pts[j] to pts[i]
+    double bx, by, cx, cy;        // pts[i], and pts[j] - pts[i], for the crossing test
+  };
+  std::vector<Edge> edges;
+  for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+    const Vec a = pts[j], b = pts[i];
+    const double vx = b.x - a.x, vy = b.y - a.y;
+    edges.push_back({a.x, a.y, vx, vy, vx * vx + vy * vy, b.x, b.y, a.x - b.x, a.y - b.y});
+  }
+  return [edges = std::move(edges)](double x, double y) {
+    double best = 1e18;
     bool inside = false;
-    for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-      best = std::min(best, SegmentDistance(p, pts[j], pts[i]));
-      const Vec a = pts[i], b = pts[j];
-      if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
-        inside = !inside;
+    for (const Edge& e : edges) {
+      const double wx = x - e.ax, wy = y - e.ay;
+      const double t = e.len2 > 0 ? std::clamp((wx * e.vx + wy * e.vy) / e.len2, 0.0, 1.0) : 0.0;
+      const double dx = wx - t * e.vx, dy = wy - t * e.vy;
+      best = std::min(best, dx * dx + dy * dy);
+      if ((e.by > y) != (e.by + e.cy > y) && x < e.cx * (y - e.by) / e.cy + e.bx) inside = !inside;
     }
-    return inside ? -best : best;
+    const double d = std::sqrt(best);
+    return inside ? -d : d;
   };
 }
 
 Shape Circle(double cx, double cy, double radius) {
-  return [=](double x, double y) { return std::hypot(x - cx, y - cy) - radius; };
+  return [=](double x, double y) {
+    const double dx = x - cx, dy = y - cy;
+    return std::sqrt(dx * dx + dy * dy) - radius;
+  };
 }
 
 Shape Ellipse(double cx, double cy, double rx, double ry) {
   // Scaled distance, corrected by the gradient length: exact enough for edges a pixel wide.
   return [=](double x, double y) {
     const double u = (x - cx) / rx, v = (y - cy) / ry;
-    const double k = std::hypot(u, v);
-    const double g = std::hypot(u / rx, v / ry);
+    const double k = std::sqrt(u * u + v * v);
+    const double gu = u / rx, gv = v / ry;
+    const double g = std::sqrt(gu * gu + gv * gv);
     return g > 0 ? (k - 1) * k / g : -std::min(rx, ry);
   };
 }
@@ -88,8 +107,8 @@ Shape RoundRect(double x0, double y0, double x1, double y1, double radius) {
   const double hx = (x1 - x0) / 2 - radius, hy = (y1 - y0) / 2 - radius;
   return [=](double x, double y) {
     const double qx = std::abs(x - cx) - hx, qy = std::abs(y - cy) - hy;
-    return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) -
-           radius;
+    const double ox = std::max(qx, 0.0), oy = std::max(qy, 0.0);
+    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0) - radius;
   };
 }
 
@@ -140,7 +159,7 @@ Paint Bevel(Shape shape, Paint inner, double width, double strength, double slop
     constexpr double e = 0.35;
     double gx = shape(x + e, y) - shape(x - e, y);
     double gy = shape(x, y + e) - shape(x, y - e);
-    const double len = std::hypot(gx, gy);
+    const double len = std::sqrt(gx * gx + gy * gy);
     if (len <= 0) return base;
     gx /= len;
     gy /= len;
@@ -157,7 +176,7 @@ Paint Dome(Shape shape, double radius, Rgbf base, double gloss) {
     constexpr double e = 0.35;
     double gx = shape(x + e, y) - shape(x - e, y);
     double gy = shape(x, y + e) - shape(x, y - e);
-    const double len = std::hypot(gx, gy);
+    const double len = std::sqrt(gx * gx + gy * gy);
     if (len > 0) {
       gx /= len;
       gy /= len;
@@ -173,50 +192,153 @@ Paint Dome(Shape shape, double radius, Rgbf base, double gloss) {
   };
 }
 
+namespace {
+
+thread_local int drawing_scale = 20;
+
+// The rows of a band being drawn (DrawInBands), and the height of the whole picture as its
+// canvas found it.
+struct Band {
+  bool on = false;
+  int row0 = 0, rows = 0;
+  int whole_height = 0;
+};
+thread_local Band band;
+
+// The text of a picture drawn in bands is rendered for its first band and kept for the others.
+thread_local std::map<std::tuple<std::string, int, std::string>, TextMask> band_text;
+
+}  // namespace
+
+int DrawingScale() {
+  return drawing_scale;
+}
+
+double ScaleFactor() {
+  return drawing_scale / 20.0;
+}
+
+int Pixels(double logical) {
+  return int(std::lround(logical * drawing_scale / 20.0));
+}
+
+ScaledDrawing::ScaledDrawing(int twentieths) : before_(drawing_scale) {
+  drawing_scale = std::max(twentieths, 20);
+}
+
+ScaledDrawing::~ScaledDrawing() {
+  drawing_scale = before_;
+}
+
+int ParseTwentieths(const std::string& text) {
+  // Whole and fraction in decimal digits, no sign: exact, without floating point.
+  const std::size_t dot = text.find('.');
+  const std::string whole = text.substr(0, dot);
+  const std::string fraction = dot == std::string::npos ? "" : text.substr(dot + 1);
+  auto digits = [](const std::string& t) {
+    return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (whole.empty() || whole.size() > 3 || !digits(whole) || !digits(fraction) ||
+      (dot != std::string::npos && fraction.empty()))
+    return 0;
+  // value * 20 = whole * 20 + fraction * 20 / 10^digits, which must be whole.
+  long long numerator = 0, denominator = 1;
+  for (char c : fraction) {
+    if (denominator > 1000000) return 0;
+    numerator = numerator * 10 + (c - '0');
+    denominator *= 10;
+  }
+  if (numerator * 20 % denominator != 0) return 0;
+  const long long n = std::stoll(whole) * 20 + numerator * 20 / denominator;
+  return n >= 20 ? int(n) : 0;
+}
+
 Canvas::Canvas(int width, int height, Rgbf fill)
-    : width_(width), height_(height), px_(std::size_t(width) * height, fill) {}
+    : width_(Pixels(width)),
+      height_(Pixels(height)),
+      row0_(0),
+      rows_(height_),
+      scale_(ScaleFactor()) {
+  if (band.on) {
+    band.whole_height = height_;
+    row0_ = std::min(band.row0, height_);
+    rows_ = std::clamp(band.rows, 0, height_ - row0_);
+  }
+  px_.assign(std::size_t(width_) * rows_, fill);
+}
 
 void Canvas::Blend(int x, int y, Rgbf c, double alpha) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_ || alpha <= 0) return;
+  if (x < 0 || y < row0_ || x >= width_ || y >= row0_ + rows_ || alpha <= 0) return;
   Rgbf& p = At(x, y);
   p = Mix(p, c, Clamp01(alpha));
 }
 
+void Canvas::BlendRows(double y0, double y1, Rgbf c, double alpha) {
+  const int from = int(std::lround(y0 * scale_));
+  const int to = std::max(from + 1, int(std::lround(y1 * scale_)));
+  for (int y = from; y < to; ++y)
+    for (int x = 0; x < width_; ++x) Blend(x, y, c, alpha);
+}
+
 void Canvas::Fill(const Shape& shape, const Paint& paint, int samples, double opacity) {
-  for (int y = 0; y < height_; ++y) {
-    for (int x = 0; x < width_; ++x) {
-      const double d = shape(x + 0.5, y + 0.5);
-      const double cover = Clamp01(0.5 - d);
-      if (cover <= 0) continue;
-      Rgbf c{};
-      if (samples <= 1) {
-        c = paint(x + 0.5, y + 0.5, std::min(d, 0.0));
-      } else {
-        for (int sy = 0; sy < samples; ++sy) {
-          for (int sx = 0; sx < samples; ++sx) {
-            const double px = x + (sx + 0.5) / samples, py = y + (sy + 0.5) / samples;
-            const Rgbf s = paint(px, py, std::min(shape(px, py), 0.0));
-            c = {c.r + s.r, c.g + s.g, c.b + s.b};
+  const double s = scale_, inv = 1 / s;
+  constexpr int kBlock = 16;
+  const int y_end = row0_ + rows_;
+  for (int by = row0_; by < y_end; by += kBlock) {
+    const int bh = std::min(kBlock, y_end - by);
+    for (int bx = 0; bx < width_; bx += kBlock) {
+      const int bw = std::min(kBlock, width_ - bx);
+      // A block whose centre lies farther outside than twice its half diagonal has no pixel
+      // the shape covers: its distances change by at most a pixel a pixel (twice, for the
+      // shapes whose distance is only near the edge exact).
+      const double half_diagonal = 0.5 * std::sqrt(double(bw * bw + bh * bh));
+      if (shape((bx + 0.5 * bw) * inv, (by + 0.5 * bh) * inv) * s > 0.5 + 2 * half_diagonal)
+        continue;
+      for (int y = by; y < by + bh; ++y) {
+        for (int x = bx; x < bx + bw; ++x) {
+          const double lx = (x + 0.5) * inv, ly = (y + 0.5) * inv;
+          const double d = shape(lx, ly);
+          const double cover = Clamp01(0.5 - d * s);
+          if (cover <= 0) continue;
+          Rgbf c{};
+          if (samples <= 1) {
+            c = paint(lx, ly, std::min(d, 0.0));
+          } else {
+            for (int sy = 0; sy < samples; ++sy) {
+              for (int sx = 0; sx < samples; ++sx) {
+                const double px = (x + (sx + 0.5) / samples) * inv;
+                const double py = (y + (sy + 0.5) / samples) * inv;
+                const Rgbf p = paint(px, py, std::min(shape(px, py), 0.0));
+                c = {c.r + p.r, c.g + p.g, c.b + p.b};
+              }
+            }
+            c = Scale(c, 1.0 / (samples * samples));
           }
+          Blend(x, y, c, cover * opacity);
         }
-        c = Scale(c, 1.0 / (samples * samples));
       }
-      Blend(x, y, c, cover * opacity);
     }
   }
 }
 
-void Canvas::Stamp(const std::vector<double>& mask, int mask_w, int x, int y, const Paint& paint,
-                   double opacity) {
+void Canvas::Stamp(const std::vector<double>& mask, int mask_w, double x, double y,
+                   const Paint& paint, double opacity) {
+  if (mask_w <= 0) return;
+  const int px = int(std::lround(x * scale_)), py = int(std::lround(y * scale_));
+  const double inv = 1 / scale_;
   const int mask_h = int(mask.size()) / mask_w;
-  for (int my = 0; my < mask_h; ++my)
+  const int from = std::max(0, row0_ - py), to = std::min(mask_h, row0_ + rows_ - py);
+  for (int my = from; my < to; ++my)
     for (int mx = 0; mx < mask_w; ++mx) {
       const double a = mask[std::size_t(my) * mask_w + mx];
-      if (a > 0) Blend(x + mx, y + my, paint(x + mx + 0.5, y + my + 0.5, -1), a * opacity);
+      if (a > 0)
+        Blend(px + mx, py + my, paint((px + mx + 0.5) * inv, (py + my + 0.5) * inv, -1),
+              a * opacity);
     }
 }
 
-Canvas Canvas::Blurred(int r) const {
+Canvas Canvas::Blurred(double radius) const {
+  const int r = radius > 0 ? std::max(1, int(std::lround(radius * scale_))) : 0;
   Canvas tmp = *this, out = *this;
   const double n = 2.0 * r + 1;
   for (int y = 0; y < height_; ++y)
@@ -241,14 +363,37 @@ Canvas Canvas::Blurred(int r) const {
 }
 
 platform::Bitmap Canvas::ToBitmap() const {
-  platform::Bitmap bmp(width_, height_);
+  platform::Bitmap bmp(width_, rows_);
   auto byte = [](double v) { return std::uint8_t(std::lround(Clamp01(v) * 255.0)); };
-  for (int y = 0; y < height_; ++y)
+  for (int y = 0; y < rows_; ++y) {
+    std::uint8_t* row = bmp.ScanLine(y);  // blue, green, red
     for (int x = 0; x < width_; ++x) {
-      const Rgbf c = At(x, y);
-      bmp.SetPixel(x, y, {byte(c.r), byte(c.g), byte(c.b)});
+      const Rgbf c = At(x, row0_ + y);
+      row[3 * x] = byte(c.b);
+      row[3 * x + 1] = byte(c.g);
+      row[3 * x + 2] = byte(c.r);
     }
+  }
   return bmp;
+}
+
+platform::Bitmap DrawInBands(const std::function<platform::Bitmap()>& draw) {
+  // About 4 MB of canvas a band at 3.6 (2880 pixels of 24 bytes a row).
+  constexpr int kRows = 64;
+  platform::Bitmap whole;
+  const Band outer = band;
+  for (int row0 = 0;; row0 += kRows) {
+    band = {true, row0, kRows, 0};
+    const platform::Bitmap part = draw();
+    const int height = band.whole_height;
+    band = outer;
+    if (whole.Empty()) whole = platform::Bitmap(part.Width(), height);
+    for (int y = 0; y < part.Height(); ++y)
+      std::copy_n(part.ScanLine(y), 3 * part.Width(), whole.ScanLine(row0 + y));
+    if (row0 + kRows >= height) break;
+  }
+  band_text.clear();
+  return whole;
 }
 
 namespace {
@@ -275,12 +420,24 @@ std::string FontStack() {
   return text;
 }
 
-TextMask RenderText(const std::string& face, int point_size, const std::string& text) {
+namespace {
+
+// At exactly that many points on screen.
+TextMask RenderPoints(const std::string& face, int points, const std::string& text) {
+  if (band.on) {
+    const auto key = std::tuple{face, points, text};
+    const auto kept = band_text.find(key);
+    if (kept != band_text.end()) return kept->second;
+    band.on = false;
+    TextMask m = RenderPoints(face, points, text);
+    band.on = true;
+    return band_text[key] = std::move(m);
+  }
   {
     const std::lock_guard hold(Used().lock);
     Used().names.insert(face);
   }
-  const platform::TextImage image = platform::RenderFaceText(face, point_size, text);
+  const platform::TextImage image = platform::RenderFaceText(face, points, text);
   if (image.width == 0)
     std::fprintf(stderr, "cannot render \"%s\" in %s\n", text.c_str(), face.c_str());
   TextMask m;
@@ -291,20 +448,27 @@ TextMask RenderText(const std::string& face, int point_size, const std::string& 
   return m;
 }
 
+}  // namespace
+
+TextMask RenderText(const std::string& face, int point_size, const std::string& text) {
+  return RenderPoints(face, Pixels(point_size), text);
+}
+
 namespace {
 
 std::map<std::string, std::string>& Words() {
-  static std::map<std::string, std::string> words;
+  thread_local std::map<std::string, std::string> words;
   return words;
 }
 
+// Each thread its own: the game draws the pictures of one language on a thread of their own.
 std::vector<LetteringRecord>& Records() {
-  static std::vector<LetteringRecord> records;
+  thread_local std::vector<LetteringRecord> records;
   return records;
 }
 
 bool& Blank() {
-  static bool blank = false;
+  thread_local bool blank = false;
   return blank;
 }
 
@@ -328,17 +492,38 @@ TextMask Lettering(const std::string& face, int point_size, const char* english,
                    int room_height) {
   const std::string word = Word(english);
   const int smallest = (3 * point_size + 3) / 4;
-  for (int size = point_size;; --size) {
-    TextMask m = RenderText(face, size, word);
+  auto measure = [](const TextMask& m) {
     const InkBox ink = Ink(m);
-    const int width = ink.x1 - ink.x0 + 1, height = ink.y1 - ink.y0 + 1;
-    const bool inside = width <= room_width && height <= room_height;
-    if (inside || size == smallest) {
-      Records().push_back(
-          {english, word, point_size, size, width, height, room_width, room_height, inside});
-      return m;
+    return std::pair{ink.x1 - ink.x0 + 1, ink.y1 - ink.y0 + 1};
+  };
+  int size = point_size;
+  TextMask m;
+  bool inside = false;
+  for (;; --size) {
+    m = RenderPoints(face, size, word);
+    const auto [width, height] = measure(m);
+    inside = width <= room_width && height <= room_height;
+    if (inside || size == smallest) break;
+  }
+  int drawn = size;
+  int room_w = room_width, room_h = room_height;
+  if (DrawingScale() != 20) {
+    // The room on screen, in whole pixels inside it.
+    room_w = int(std::floor(room_width * ScaleFactor() + 1e-9));
+    room_h = int(std::floor(room_height * ScaleFactor() + 1e-9));
+    const int scaled_smallest = (3 * Pixels(size) + 3) / 4;
+    for (drawn = Pixels(size);; --drawn) {
+      m = RenderPoints(face, drawn, word);
+      const auto [width, height] = measure(m);
+      if ((width <= room_w && height <= room_h) || drawn <= scaled_smallest) break;
     }
   }
+  const auto [width, height] = measure(m);
+  // A picture drawn in bands letters each word once a band: it counts once.
+  if (!band.on || band.row0 == 0)
+    Records().push_back({english, word, point_size, size, drawn, width, height, room_w, room_h,
+                         width <= room_w && height <= room_h});
+  return m;
 }
 
 const std::vector<LetteringRecord>& Letterings() {
@@ -359,21 +544,24 @@ InkBox Ink(const TextMask& t) {
 }
 
 TextMask ShapeMask(const Shape& shape, int width, int height) {
-  TextMask m{width, height, std::vector<double>(std::size_t(width) * height)};
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      m.alpha[std::size_t(y) * width + x] = Clamp01(0.5 - shape(x + 0.5, y + 0.5));
+  const double s = ScaleFactor();
+  const int w = Pixels(width), h = Pixels(height);
+  TextMask m{w, h, std::vector<double>(std::size_t(w) * h)};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      m.alpha[std::size_t(y) * w + x] = Clamp01(0.5 - shape((x + 0.5) / s, (y + 0.5) / s) * s);
   return m;
 }
 
 Vec CentredAt(const TextMask& text, double cx, double cy) {
   const InkBox ink = Ink(text);
-  return {std::round(cx - (ink.x0 + ink.x1 + 1) / 2.0),
-          std::round(cy - (ink.y0 + ink.y1 + 1) / 2.0)};
+  const double s = ScaleFactor();
+  return {std::round(cx * s - (ink.x0 + ink.x1 + 1) / 2.0) / s,
+          std::round(cy * s - (ink.y0 + ink.y1 + 1) / 2.0) / s};
 }
 
-void StampWithShadow(Canvas& canvas, const TextMask& text, int x, int y, const Paint& ink, int drop,
-                     const Paint& shadow, double shadow_opacity) {
+void StampWithShadow(Canvas& canvas, const TextMask& text, double x, double y, const Paint& ink,
+                     double drop, const Paint& shadow, double shadow_opacity) {
   canvas.Stamp(text.alpha, text.width, x + drop, y + drop, shadow, shadow_opacity);
   canvas.Stamp(text.alpha, text.width, x, y, ink);
 }
@@ -381,15 +569,16 @@ void StampWithShadow(Canvas& canvas, const TextMask& text, int x, int y, const P
 void DrawText(Canvas& canvas, const TextMask& text, double cx, double cy, const Paint& paint,
               double opacity) {
   const Vec at = CentredAt(text, cx, cy);
-  canvas.Stamp(text.alpha, text.width, int(at.x), int(at.y), paint, opacity);
+  canvas.Stamp(text.alpha, text.width, at.x, at.y, paint, opacity);
 }
 
-platform::Bitmap Keyed(const Canvas& canvas, const std::function<bool(int x, int y)>& inside,
+platform::Bitmap Keyed(const Canvas& canvas, const std::function<bool(double x, double y)>& inside,
                        platform::Color key) {
   platform::Bitmap bmp = canvas.ToBitmap();
+  const double s = ScaleFactor();
   for (int y = 0; y < bmp.Height(); ++y)
     for (int x = 0; x < bmp.Width(); ++x) {
-      if (!inside(x, y)) {
+      if (!inside((x + 0.5) / s, (y + 0.5) / s)) {
         bmp.SetPixel(x, y, key);
       } else if (bmp.Pixel(x, y) == key) {
         platform::Color c = key;

@@ -163,16 +163,40 @@ bool GlossaryExplains(const std::string& po, const std::string& word) {
   return false;
 }
 
+// At another scale than 1 (twentieths), only whether every word fits its room there, as the
+// game draws the pictures of a larger window: the size chosen at 1, scaled.
+bool LetteringFitsAt(int twentieths) {
+  const art::ScaledDrawing scale(twentieths);
+  const std::size_t first = art::Letterings().size();
+  const auto pictures = art::LetteredPictures();
+  bool fits = true;
+  for (std::size_t i = first; i < art::Letterings().size(); ++i) {
+    const art::LetteringRecord& r = art::Letterings()[i];
+    std::printf("%-12s %-24s %2d pt at %d/20 (%2d at 1) %3d x %3d in %3d x %3d%s\n",
+                r.english.c_str(), r.word.c_str(), r.drawn_size, twentieths, r.used_size,
+                r.ink_width, r.ink_height, r.room_width, r.room_height,
+                r.fits ? "" : "  DOES NOT FIT");
+    fits = fits && r.fits;
+  }
+  return fits;
+}
+
 // With a glossary (the catalog's .po), a word drawn smaller than its English size fails too,
-// unless the glossary names it: a shorter word should have been found.
+// unless the glossary names it: a shorter word should have been found. With a scale other
+// than 1 (twentieths), only the check that every word fits at that scale; nothing is written.
 bool WriteLettering(const std::string& catalog, const std::filesystem::path& out,
-                    const std::filesystem::path& whole = {}, const std::string& glossary = {}) {
-  const auto english = art::LetteredPictures();
+                    const std::filesystem::path& whole = {}, const std::string& glossary = {},
+                    int twentieths = 20) {
   auto words = platform::ReadCatalogFile(catalog);
   if (words.empty()) {
     std::fprintf(stderr, "cannot read the catalog %s\n", catalog.c_str());
     return false;
   }
+  if (twentieths != 20) {
+    art::UseWords(std::move(words));
+    return LetteringFitsAt(twentieths);
+  }
+  const auto english = art::LetteredPictures();
   art::UseWords(std::move(words));
   const std::size_t first = art::Letterings().size();
   const auto translated = art::LetteredPictures();
@@ -277,21 +301,24 @@ int main(int argc, char** argv) {
   if (argc >= 4 && std::strcmp(argv[1], "--lettering") == 0) {
     std::filesystem::path whole;
     std::string glossary;
+    int twentieths = 20;
     int i = 4;
     for (; i + 1 < argc; i += 2) {
       if (std::strcmp(argv[i], "--pictures") == 0)
         whole = argv[i + 1];
       else if (std::strcmp(argv[i], "--glossary") == 0)
         glossary = argv[i + 1];
+      else if (std::strcmp(argv[i], "--scale") == 0 && art::ParseTwentieths(argv[i + 1]) > 0)
+        twentieths = art::ParseTwentieths(argv[i + 1]);
       else
         break;
     }
-    if (i == argc) return WriteLettering(argv[2], argv[3], whole, glossary) ? 0 : 1;
+    if (i == argc) return WriteLettering(argv[2], argv[3], whole, glossary, twentieths) ? 0 : 1;
   }
   if (argc != 2) {
     std::fprintf(stderr,
                  "usage: %s DIR | --preview DIR | --lettering CATALOG.mo OUT [--pictures DIR] "
-                 "[--glossary CATALOG.po] | --ico OUT PNG...\n",
+                 "[--glossary CATALOG.po] [--scale S] | --ico OUT PNG...\n",
                  argv[0]);
     return 2;
   }
