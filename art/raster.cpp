@@ -467,6 +467,11 @@ std::vector<LetteringRecord>& Records() {
   return records;
 }
 
+std::function<std::string(const char*)>& Translation() {
+  thread_local std::function<std::string(const char*)> translate;
+  return translate;
+}
+
 bool& Blank() {
   thread_local bool blank = false;
   return blank;
@@ -477,11 +482,20 @@ bool& Blank() {
 std::string Word(const char* english) {
   if (Blank()) return " ";
   const auto it = Words().find(english);
-  return it == Words().end() || it->second.empty() ? english : it->second;
+  if (it != Words().end() && !it->second.empty()) return it->second;
+  if (Translation()) {
+    std::string word = Translation()(english);
+    if (!word.empty()) return word;
+  }
+  return english;
 }
 
 void UseWords(std::map<std::string, std::string> words) {
   Words() = std::move(words);
+}
+
+void UseTranslation(std::function<std::string(const char*)> translate) {
+  Translation() = std::move(translate);
 }
 
 void BlankEveryWord() {

@@ -134,6 +134,9 @@ TextMask RenderText(const std::string& face, int point_size, const std::string& 
 // UseWords has given the generator a language's catalog (English to translated).
 std::string Word(const char* english);
 void UseWords(std::map<std::string, std::string> words);
+// Or through translate, for the words UseWords gave none (the game: its open catalog). On this
+// thread; an empty function leaves the English.
+void UseTranslation(std::function<std::string(const char* english)> translate);
 // From now on every word drawn through Word() is blank (a space): the pictures as they lie
 // beneath their words, for the tests that measure the words' contrast.
 void BlankEveryWord();

@@ -18,11 +18,24 @@ bool Inflate(std::span<const std::uint8_t> packed, std::vector<std::uint8_t>& ou
   // No linked file comes near this; a larger length is damage, not a file to allocate for.
   if (length > (std::uint64_t(1) << 30)) return false;
   std::vector<std::uint8_t> bytes(length);
-  uLongf made = uLongf(length);
-  // The stream must end at exactly that length: shorter or longer is damage too.
-  if (uncompress(bytes.data(), &made, packed.data() + 8, uLong(packed.size() - 8)) != Z_OK ||
-      made != length)
-    return false;
+  // The stream must end at exactly that length and with the last byte given: shorter, longer
+  // or followed by anything is damage too.
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return false;
+  z.next_in = const_cast<Bytef*>(packed.data() + 8);
+  z.avail_in = uInt(packed.size() - 8);
+  std::uint8_t spare = 0;  // room for one byte more than promised, to see there is none
+  z.next_out = length > 0 ? bytes.data() : &spare;
+  z.avail_out = length > 0 ? uInt(length) : 1;
+  int result = inflate(&z, Z_FINISH);
+  if (result == Z_BUF_ERROR && length > 0 && z.avail_out == 0) {
+    z.next_out = &spare;
+    z.avail_out = 1;
+    result = inflate(&z, Z_FINISH);
+  }
+  const bool whole = result == Z_STREAM_END && z.total_out == length && z.avail_in == 0;
+  inflateEnd(&z);
+  if (!whole) return false;
   out = std::move(bytes);
   return true;
 }

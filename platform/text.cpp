@@ -112,6 +112,9 @@ TextImage RenderText(const std::string& utf8, const TFont& font) {
 }
 
 std::string TextLibraries() {
+  // FreeType's version is known once SDL_ttf has started it.
+  const std::lock_guard hold(faces.lock);
+  if (!faces.ready) faces.ready = TTF_Init() == 0;
   auto version = [](const char* name, int major, int minor, int patch) {
     return std::string(name) + " " + std::to_string(major) + "." + std::to_string(minor) + "." +
            std::to_string(patch) + "\n";
