@@ -47,7 +47,29 @@ void TControl::SetVisible(bool visible) {
 void TImage::SetTransparent(bool on) {
   transparent_ = on;
   if (picture_) picture_->Transparent = on;
+  if (scaled_) scaled_->Transparent = on;
   Changed();
+}
+
+void TImage::SetPictureAtScale(Scale s, Bitmap picture) {
+  scaled_ = std::move(picture);
+  scaled_at_ = s;
+  if (transparent_) scaled_->Transparent = true;
+  Changed();
+}
+
+void TImage::ClearPictureAtScale() {
+  if (!scaled_) return;
+  scaled_.reset();
+  Changed();
+}
+
+const Bitmap* TImage::PictureAtScale(Scale s) const {
+  return scaled_ && scaled_at_ == s ? &*scaled_ : nullptr;
+}
+
+Bitmap* TImage::CanvasAtScale(Scale s) {
+  return scaled_ && scaled_at_ == s ? &*scaled_ : nullptr;
 }
 
 void TImage::SetPicture(Bitmap picture) {
@@ -78,7 +100,13 @@ Rect TImage::Extent() const {
 
 void TImage::Paint(Surface& surface, Rect clip) {
   // The bitmap's own flag decides, as it does for copies the game draws of it.
-  if (picture_) surface.Draw(Left(), Top(), *picture_, clip);
+  if (!picture_) return;
+  if (scaled_ && scaled_at_ == surface.scale && !surface.scale.IsOne()) {
+    scaled_->Transparent = picture_->Transparent;
+    surface.DrawAtScale(Extent(), *scaled_, clip);
+    return;
+  }
+  surface.Draw(Left(), Top(), *picture_, clip);
 }
 
 bool TImage::Covers(Rect area) const {
@@ -92,7 +120,22 @@ bool TImage::TakeLookChange() {
 
 Rect TImage::TakeInnerChange() {
   if (!picture_) return {};
-  return Offset(picture_->TakeChanged(), Left(), Top());
+  Rect change = Offset(picture_->TakeChanged(), Left(), Top());
+  // Enlarged smoothly, a logical pixel colours the screen half a pixel into its neighbours.
+  if (!change.Empty() && !Owner().Scale().IsOne())
+    change = Intersect({change.x - 1, change.y - 1, change.w + 2, change.h + 2}, Extent());
+  if (scaled_) {
+    // The scaled picture's pixels lie where the control's place maps to; what they cover
+    // goes back to the logical pixels whose squares hold them.
+    const Rect drawn = scaled_->TakeChanged();
+    const Rect stage = Owner().Stage();
+    const Scale k = Owner().Scale();
+    if (!drawn.Empty() && scaled_at_ == k) {
+      const Rect at = k.Map(Offset(Extent(), -stage.x, -stage.y));
+      change = Union(change, Offset(k.Unmap(Offset(drawn, at.x, at.y)), stage.x, stage.y));
+    }
+  }
+  return change;
 }
 
 // ---- TLabel ----
@@ -128,8 +171,8 @@ void TLabel::Paint(Surface& surface, Rect clip) {
   const Rect box{Left(), Top(), Width(), Height()};
   if (!Transparent) surface.FillRect(box, Color, clip);
   // Text is rendered at the scale, not enlarged, so that it stays crisp.
-  if (!text_ready_ || text_scale_ != surface.scale) {
-    text_ = RenderText(caption_, Scaled(font_, surface.scale));
+  if (!text_ready_ || !(text_scale_ == surface.scale)) {
+    text_ = RenderText(caption_, ScaledToFit(caption_, font_, surface.scale, Width()));
     text_ready_ = true;
     text_scale_ = surface.scale;
   }
@@ -251,10 +294,11 @@ void TEdit::PlaceCaret(int x) {
   MoveCaret(best);
 }
 
-int TEdit::TextShift(int scale) const {
+int TEdit::TextShift(Scale scale) const {
   // A text longer than the field slides left so the caret stays in view.
-  const int room = (Width() - 2 * kTextIndent) * scale;
-  return std::max(0, TextWidth(text_.substr(0, caret_), Scaled(Font, scale)) - (room - scale));
+  const int room = scale.Edge(Width() - 2 * kTextIndent);
+  return std::max(
+      0, TextWidth(text_.substr(0, caret_), Scaled(Font, scale)) - (room - scale.Length(1)));
 }
 
 bool TEdit::TakeLookChange() {
@@ -266,21 +310,25 @@ bool TEdit::TakeLookChange() {
 
 void TEdit::Paint(Surface& surface, Rect clip) {
   // Drawn in the frame's pixels, with the text rendered at the scale.
-  const int k = surface.scale;
+  const Scale k = surface.scale;
   const TFont font = Scaled(Font, k);
   const Rect box = surface.ToFrame({Left(), Top(), Width(), Height()});
   const Rect area = surface.ToFrame(clip);
   Bitmap& frame = surface.frame;
   frame.FillRect(Intersect(box, area), Color);
-  const Rect inner{box.x + kTextIndent * k, box.y, box.w - 2 * kTextIndent * k, box.h};
+  const Rect inner =
+      surface.ToFrame({Left() + kTextIndent, Top(), Width() - 2 * kTextIndent, Height()});
   const int caret_x = TextWidth(text_.substr(0, caret_), font);
   const int shift = TextShift(k);
   const Rect line{inner.x - shift, inner.y, inner.w + shift, inner.h};
   DrawText(frame, line, RenderText(text_, font), Font.color, TAlignment::Left,
            Intersect(inner, area));
-  if (Focused())
-    frame.FillRect(Intersect({inner.x + caret_x - shift, box.y + k, k, box.h - 2 * k}, area),
+  if (Focused()) {
+    // One logical pixel wide, the field's height but a pixel at each end.
+    const Rect rows = surface.ToFrame({Left(), Top() + 1, 1, Height() - 2});
+    frame.FillRect(Intersect({inner.x + caret_x - shift, rows.y, k.Length(1), rows.h}, area),
                    Font.color);
+  }
 }
 
 }  // namespace platform

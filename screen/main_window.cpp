@@ -172,8 +172,8 @@ void TForm1::LoadComponents() {
 void TForm1::LayOut(int width, int height) {
   program.Scale = ChooseScale(program.RequestedScale, width, height);
   // Division truncates toward zero: a screen one pixel too narrow still gives 0.
-  program.OriginX = (width - kPlayWidth * program.Scale) / 2;
-  program.OriginY = (height - kPlayHeight * program.Scale) / 2;
+  program.OriginX = (width - program.Scale.Size(kPlayWidth)) / 2;
+  program.OriginY = (height - program.Scale.Size(kPlayHeight)) / 2;
   SetStage({program.OriginX, program.OriginY, kPlayWidth, kPlayHeight}, program.Scale);
   PlaceControls();
 }

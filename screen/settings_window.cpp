@@ -142,8 +142,8 @@ void TForm2::TakePlayAreaPlace() {
   const platform::TForm* main = PopupParent;
   Left = (main ? main->Left : 0) + program.OriginX;
   Top = (main ? main->Top : 0) + program.OriginY;
-  ClientWidth = kPlayWidth * program.Scale;
-  ClientHeight = kPlayHeight * program.Scale;
+  ClientWidth = program.Scale.Size(kPlayWidth);
+  ClientHeight = program.Scale.Size(kPlayHeight);
   SetStage({0, 0, kPlayWidth, kPlayHeight}, program.Scale);
 }
 
@@ -176,8 +176,13 @@ void TForm2::FormKeyDown(int& Key, platform::ShiftState) {
 namespace screen {
 std::string TableName(const std::string& utf8, const platform::TFont& font, int width) {
   const auto fits = [&](const std::string& text) {
-    for (int scale = 1; scale <= 4; ++scale)
-      if (platform::TextWidth(text, platform::Scaled(font, scale)) > width * scale) return false;
+    // Every scale from 1 to 4, in its steps of 1/20: the fonts round to whole pixels, so a
+    // name that fits at 2 may not at 1.85.
+    for (int n = platform::Scale::kUnit; n <= 4 * platform::Scale::kUnit; ++n) {
+      const platform::Scale scale{n};
+      if (platform::TextWidth(text, platform::Scaled(font, scale)) > scale.Edge(width))
+        return false;
+    }
     return true;
   };
   if (fits(utf8)) return utf8;
