@@ -14,7 +14,7 @@ target_link_libraries(calvorin_platform PUBLIC ${CALVORIN_WIN64_DEPS}/lib/libint
 
 # Stands alone: the C++ runtime, libgcc and winpthreads linked in too. A window program, which
 # attaches to the console that started it to print --help.
-target_link_options(calvorin PRIVATE -static -mwindows)
+target_link_options(calvorin PRIVATE -static -mwindows -Wl,--gc-sections)
 # SDL's WinMain (libSDL2main, which sdl2.pc links) hands main the command line in UTF-8, taken
 # from Windows' wide one (main.cpp includes SDL_main.h).
 

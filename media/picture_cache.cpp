@@ -103,6 +103,7 @@ std::vector<std::uint8_t> EncodePictures(const DrawnPictures& drawn,
   std::vector<std::uint8_t> payload(version.begin(), version.end());
   Put(payload, std::uint64_t(drawn.twentieths), 4);
   PutText(payload, drawn.language);
+  PutText(payload, drawn.view);
   Put(payload, drawn.pictures.size(), 4);
   for (const auto& [name, picture] : drawn.pictures) {
     PutText(payload, name);
@@ -128,7 +129,7 @@ std::vector<std::uint8_t> EncodePictures(const DrawnPictures& drawn,
 
 Decoded DecodePictures(std::span<const std::uint8_t> bytes, const PictureVersion& version,
                        int twentieths, const std::string& language,
-                       const std::vector<std::string>& names) {
+                       const std::vector<std::string>& names, const std::string& view) {
   Decoded result;
   result.problem = CacheProblem::kDamaged;
   if (bytes.size() < kMagic.size() ||
@@ -144,10 +145,12 @@ Decoded DecodePictures(std::span<const std::uint8_t> bytes, const PictureVersion
     return result;
   }
   std::uint64_t scale = 0, count = 0;
-  std::string stored_language;
-  if (!in.Get(scale, 4) || !in.Text(stored_language) || !in.Get(count, 4)) return result;
-  // Another scale or language in this file's name is damage too: the name says what it holds.
-  if (scale != std::uint64_t(twentieths) || stored_language != language) return result;
+  std::string stored_language, stored_view;
+  if (!in.Get(scale, 4) || !in.Text(stored_language) || !in.Text(stored_view) || !in.Get(count, 4))
+    return result;
+  // Another scale, language or view than this file's name says is damage too.
+  if (scale != std::uint64_t(twentieths) || stored_language != language || stored_view != view)
+    return result;
   // The names in the order a map keeps them.
   const std::map<std::string, int> wanted = [&] {
     std::map<std::string, int> m;
@@ -155,7 +158,7 @@ Decoded DecodePictures(std::span<const std::uint8_t> bytes, const PictureVersion
     return m;
   }();
   if (count != wanted.size()) return result;
-  DrawnPictures drawn{twentieths, language, {}};
+  DrawnPictures drawn{twentieths, language, view, {}};
   auto next = wanted.begin();
   for (std::uint64_t i = 0; i < count; ++i, ++next) {
     std::string name;
@@ -177,26 +180,32 @@ Decoded DecodePictures(std::span<const std::uint8_t> bytes, const PictureVersion
   return result;
 }
 
-std::string CacheFile(const std::string& folder, int twentieths, const std::string& language) {
+std::string CacheFile(const std::string& folder, int twentieths, const std::string& language,
+                      const std::string& view) {
   // Only the letters a language's name has: the file's name never leaves the folder.
-  std::string safe;
-  for (char c : language)
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_') safe += c;
-  return folder + "pictures-" + std::to_string(twentieths) + "-" + (safe.empty() ? "en" : safe) +
-         ".cache";
+  auto safe = [](const std::string& text) {
+    std::string letters;
+    for (char c : text)
+      if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_') letters += c;
+    return letters;
+  };
+  const std::string name = safe(language), kind = safe(view);
+  return folder + "pictures-" + std::to_string(twentieths) + "-" + (name.empty() ? "en" : name) +
+         (kind.empty() ? "" : "-" + kind) + ".cache";
 }
 
 std::optional<DrawnPictures> LoadCachedPictures(const std::string& folder,
                                                 const PictureVersion& version, int twentieths,
                                                 const std::string& language,
-                                                const std::vector<std::string>& names) {
+                                                const std::vector<std::string>& names,
+                                                const std::string& view) {
   if (folder.empty()) return std::nullopt;
-  const std::string path = CacheFile(folder, twentieths, language);
+  const std::string path = CacheFile(folder, twentieths, language, view);
   bool exists = false;
   const std::string text = ReadFile(path, exists);
   if (!exists) return std::nullopt;
   const std::vector<std::uint8_t> bytes(text.begin(), text.end());
-  Decoded decoded = DecodePictures(bytes, version, twentieths, language, names);
+  Decoded decoded = DecodePictures(bytes, version, twentieths, language, names, view);
   if (decoded.problem == CacheProblem::kStale)
     std::fprintf(stderr, "calvorin: %s is of another version of the pictures; drawing them anew\n",
                  path.c_str());
@@ -208,7 +217,7 @@ std::optional<DrawnPictures> LoadCachedPictures(const std::string& folder,
 bool SaveCachedPictures(const std::string& folder, const DrawnPictures& drawn,
                         const PictureVersion& version) {
   if (folder.empty()) return false;
-  const std::string path = CacheFile(folder, drawn.twentieths, drawn.language);
+  const std::string path = CacheFile(folder, drawn.twentieths, drawn.language, drawn.view);
   const std::string part = path + ".part";
   const std::vector<std::uint8_t> bytes = EncodePictures(drawn, version);
   std::error_code error;

@@ -27,6 +27,7 @@ using PictureVersion = std::array<std::uint8_t, 32>;
 struct DrawnPictures {
   int twentieths = 20;
   std::string language;
+  std::string view;  // which set of the language's pictures: "" or a name ("clear")
   std::map<std::string, platform::Bitmap> pictures;  // by file name (board.bmp)
 };
 
@@ -48,21 +49,23 @@ struct Decoded {
 // exactly the pictures named (in that order), each of a sane size, and nothing after them.
 Decoded DecodePictures(std::span<const std::uint8_t> bytes, const PictureVersion& version,
                        int twentieths, const std::string& language,
-                       const std::vector<std::string>& names);
+                       const std::vector<std::string>& names, const std::string& view = "");
 
 // The player's cache folder for the game (ends with the separator): $XDG_CACHE_HOME/calvorin/,
 // else ~/.cache/calvorin/; on Windows %LOCALAPPDATA%\Calvorin\cache\. Empty when there is none.
 std::string CacheFolder();
 
-// The file of a scale and language in folder.
-std::string CacheFile(const std::string& folder, int twentieths, const std::string& language);
+// The file of a scale, language and view in folder.
+std::string CacheFile(const std::string& folder, int twentieths, const std::string& language,
+                      const std::string& view = "");
 
 // Reads the file of a scale and language from folder; a missing one quietly gives nothing, a
 // damaged, truncated or stale one gives nothing with one line on stderr.
 std::optional<DrawnPictures> LoadCachedPictures(const std::string& folder,
                                                 const PictureVersion& version, int twentieths,
                                                 const std::string& language,
-                                                const std::vector<std::string>& names);
+                                                const std::vector<std::string>& names,
+                                                const std::string& view = "");
 // Writes it whole or not at all (a file beside it, then renamed over), making the folder;
 // false, with one line on stderr, when that cannot be done.
 bool SaveCachedPictures(const std::string& folder, const DrawnPictures& drawn,

@@ -24,14 +24,14 @@ PictureDrawer::~PictureDrawer() {
 }
 
 void PictureDrawer::Request(int twentieths, const std::string& language,
-                            std::vector<std::string> names) {
+                            std::vector<std::string> names, const std::string& view) {
   {
     const std::lock_guard lock(mutex_);
-    Job job{twentieths, language, std::move(names)};
+    Job job{twentieths, language, std::move(names), view};
     // Asked again for what is being drawn or already ready: nothing new to do.
     if ((current_ && *current_ == job && !waiting_) ||
         (!current_ && !waiting_ && ready_ && ready_->twentieths == twentieths &&
-         ready_->language == language))
+         ready_->language == language && ready_->view == view))
       return;
     // The pictures of another scale are no longer shown: let them go.
     ready_.reset();
@@ -70,7 +70,7 @@ bool PictureDrawer::Superseded(const Job&) {
 std::optional<DrawnPictures> PictureDrawer::Draw(const Job& job) {
   const art::ScaledDrawing scale(job.twentieths);
   art::UseTranslation(translate_);
-  DrawnPictures drawn{job.twentieths, job.language, {}};
+  DrawnPictures drawn{job.twentieths, job.language, job.view, {}};
   for (const std::string& name : job.names) {
     if (Superseded(job)) return std::nullopt;
     platform::Bitmap picture = art::DrawPicture(name);
@@ -91,7 +91,7 @@ void PictureDrawer::Run() {
     lock.unlock();
     const PictureVersion version = VersionOf(job.names, job.language);
     std::optional<DrawnPictures> drawn =
-        LoadCachedPictures(folder_, version, job.twentieths, job.language, job.names);
+        LoadCachedPictures(folder_, version, job.twentieths, job.language, job.names, job.view);
     const bool from_cache = drawn.has_value();
     if (!drawn) drawn = Draw(job);
     if (drawn && !from_cache && !Superseded(job) && !folder_.empty())

@@ -31,7 +31,8 @@ class PictureDrawer {
   // Asks for the pictures names at twentieths in language; returns at once. It replaces any
   // request not yet begun, and a set being drawn for another scale or language is given up
   // after its current picture. The set last made ready for another request is freed.
-  void Request(int twentieths, const std::string& language, std::vector<std::string> names);
+  void Request(int twentieths, const std::string& language, std::vector<std::string> names,
+               const std::string& view = "");
   // The pictures of the last request once they are ready, once; else nothing. Safe from any
   // thread.
   std::shared_ptr<const DrawnPictures> TakeReady();
@@ -46,6 +47,7 @@ class PictureDrawer {
     int twentieths;
     std::string language;
     std::vector<std::string> names;
+    std::string view;
     friend bool operator==(const Job&, const Job&) = default;
   };
   void Run();

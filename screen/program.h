@@ -33,6 +33,11 @@ struct ProgramState {
   StartMode RequestedMode = StartMode::Remembered;  // --window or --fullscreen
   // The choice of scale did not fit at the last layout, and that was said.
   bool ScaleFallbackSaid = false;
+  // At a scale other than 1 the pictures are drawn at that size on a thread of their own,
+  // the 1x ones smoothly enlarged meanwhile, and kept in PictureCache (empty: none). The
+  // program draws them; a test that wants them drawn says so.
+  bool DrawPictures = false;
+  std::string PictureCache;
   records::OptionFlags options;              // all off until the main window reads the file
   records::Prefs prefs;                      // beside the options, in their own file
   records::HighScoreTable highscores;        // as shown: the file's, with UnsavedScores

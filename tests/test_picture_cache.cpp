@@ -53,7 +53,7 @@ bool SamePixels(const platform::Bitmap& a, const platform::Bitmap& b) {
 DrawnPictures DrawnHere(int twentieths) {
   const art::ScaledDrawing scale(twentieths);
   art::UseTranslation(German);
-  DrawnPictures drawn{twentieths, "de", {}};
+  DrawnPictures drawn{twentieths, "de", "", {}};
   for (const std::string& name : kNames) drawn.pictures.emplace(name, art::DrawPicture(name));
   art::UseTranslation({});
   return drawn;
@@ -182,6 +182,7 @@ TEST(PictureCache, TheStrictReaderTakesOnlyWhatWasAskedFor) {
   more.push_back("ring.bmp");
   EXPECT_FALSE(media::DecodePictures(bytes, version, 40, "de", kNames).drawn);
   EXPECT_FALSE(media::DecodePictures(bytes, version, 36, "fr", kNames).drawn);
+  EXPECT_FALSE(media::DecodePictures(bytes, version, 36, "de", kNames, "clear").drawn);
   EXPECT_FALSE(media::DecodePictures(bytes, version, 36, "de", fewer).drawn);
   EXPECT_FALSE(media::DecodePictures(bytes, version, 36, "de", more).drawn);
   auto longer = bytes;
@@ -236,4 +237,5 @@ TEST(PictureCache, TheCacheFolderIsThePlayersOwn) {
 #endif
   EXPECT_EQ(media::CacheFile("/c/", 36, "pt_BR"), "/c/pictures-36-pt_BR.cache");
   EXPECT_EQ(media::CacheFile("/c/", 72, "../../x"), "/c/pictures-72-x.cache");
+  EXPECT_EQ(media::CacheFile("/c/", 36, "de", "clear"), "/c/pictures-36-de-clear.cache");
 }

@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's pictures drawn at the scale: asked for when the scale changes, shown in
+// place of the smoothly enlarged 1x ones once ready (all in one frame), freed at scale 1.
+#include <string>
+#include <vector>
+
+#include "platform/i18n.h"
+#include "screen/main_window.h"
+
+using platform::Bitmap;
+using platform::TImage;
+
+namespace {
+
+// The shown pictures that come from a file, with the file of each view.
+struct Shown {
+  TImage& image;
+  const char* plain;
+  const char* clear;
+};
+
+std::vector<Shown> ShownPictures(TForm1& form) {
+  return {{form.bplay, "bplay.bmp", "bplay.bmp"},      {form.bexit, "bexit.bmp", "bexit.bmp"},
+          {form.bhelp, "bhelp.bmp", "bhelp.bmp"},      {form.btune, "btune.bmp", "btune.bmp"},
+          {form.mesaj, "mesaj.bmp", "clearmesaj.bmp"}, {form.butonok, "butonok.bmp", "clearok.bmp"},
+          {form.yes, "yes.bmp", "clearyes.bmp"},       {form.nope, "nope.bmp", "clearno.bmp"},
+          {form.intro, "intro.bmp", "clearintro.bmp"}, {form.cursor, "cursor.bmp", "cursor.bmp"},
+          {form.ring, "ring.bmp", "ring.bmp"}};
+}
+
+}  // namespace
+
+std::string TForm1::CellFile(std::uint8_t code, bool flash) const {
+  if (code == game::EmptyCell) return "empty.bmp";
+  // The wild tile keeps its star in both views.
+  const bool clear = ::ClearView() && code <= 6;
+  return std::string(clear ? "clear" : "") + (flash ? "flash" : "tile") + std::to_string(code) +
+         ".bmp";
+}
+
+std::vector<std::string> TForm1::ViewPictures() const {
+  const bool clear = ::ClearView();
+  std::vector<std::string> names = {clear ? "clearboard.bmp" : "board.bmp"};
+  for (const Shown& s : ShownPictures(const_cast<TForm1&>(*this)))
+    names.push_back(clear ? s.clear : s.plain);
+  names.push_back(CellFile(game::EmptyCell, false));
+  for (std::uint8_t code = 1; code <= 7; ++code) {
+    names.push_back(CellFile(code, false));
+    names.push_back(CellFile(code, true));
+  }
+  return names;
+}
+
+void TForm1::RequestDrawnPictures() {
+  const std::string view = ::ClearView() ? "clear" : "plain";
+  if (program.Scale.IsOne() || !program.DrawPictures) {
+    ForgetDrawnPictures();
+    return;
+  }
+  if (Drawn && Drawn->twentieths == program.Scale.n && DrawnView == view) return;
+  // Another scale or view: its pictures show enlarged until the drawn ones are ready.
+  ForgetDrawnPictures();
+  if (!Drawer)
+    Drawer = std::make_unique<media::PictureDrawer>(program.PictureCache, [](const char* english) {
+      return std::string(platform::Translate(english));
+    });
+  Drawer->Request(program.Scale.n, platform::CatalogLanguage(), ViewPictures(), view);
+  DrawnView = view;
+  DrawnTimer.SetEnabled(true);
+}
+
+void TForm1::TakeDrawnPictures() {
+  if (!Drawer) return DrawnTimer.SetEnabled(false);
+  auto ready = Drawer->TakeReady();
+  if (!ready) return;
+  DrawnTimer.SetEnabled(false);
+  // Drawn for a scale or view left meanwhile: RequestDrawnPictures asked for the new one.
+  if (ready->twentieths != program.Scale.n || ready->view != DrawnView) return;
+  Drawn = std::move(ready);
+  ApplyDrawnPictures();
+}
+
+const Bitmap* TForm1::DrawnPicture(const std::string& file) const {
+  if (!Drawn || Drawn->twentieths != program.Scale.n) return nullptr;
+  const auto it = Drawn->pictures.find(file);
+  return it == Drawn->pictures.end() ? nullptr : &it->second;
+}
+
+void TForm1::ApplyDrawnPictures() {
+  const bool clear = ::ClearView();
+  for (const Shown& s : ShownPictures(*this))
+    if (const Bitmap* picture = DrawnPicture(clear ? s.clear : s.plain))
+      s.image.SetPictureAtScale(program.Scale, *picture);
+  const Bitmap* board = DrawnPicture(clear ? "clearboard.bmp" : "board.bmp");
+  if (!board) return;
+  Image1.SetPictureAtScale(program.Scale, *board);
+  // The cells the field shows, drawn again on the drawn board.
+  for (int c = 1; c <= game::kColumns; ++c)
+    for (int r = 1; r <= game::kRows; ++r) {
+      const std::uint8_t code = Game.board.At(c, r);
+      if (code == game::NoCell || !Image1.Visible()) continue;
+      const game::Point p = Game.board.Origin(c, r);
+      DrawCellPicture(code, false, p.x, p.y);
+    }
+}
+
+void TForm1::ForgetDrawnPictures() {
+  if (!Drawn && !Drawer) return;
+  for (const Shown& s : ShownPictures(*this)) s.image.ClearPictureAtScale();
+  Image1.ClearPictureAtScale();
+  Drawn.reset();
+  DrawnTimer.SetEnabled(false);
+}
