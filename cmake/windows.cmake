@@ -15,6 +15,12 @@ target_link_libraries(calvorin_platform PUBLIC ${CALVORIN_WIN64_DEPS}/lib/libint
 # Stands alone: the C++ runtime, libgcc and winpthreads linked in too. A window program, which
 # attaches to the console that started it to print --help.
 target_link_options(calvorin PRIVATE -static -mwindows -Wl,--gc-sections)
+# Each function and datum of our own code in a section of its own, so that the linker leaves
+# out whatever nothing calls (--gc-sections): the program stays within 8 MB.
+foreach(_lib calvorin_platform calvorin_art calvorin_media calvorin_screen calvorin_game
+        calvorin_records calvorin)
+  target_compile_options(${_lib} PRIVATE -ffunction-sections -fdata-sections)
+endforeach()
 # SDL's WinMain (libSDL2main, which sdl2.pc links) hands main the command line in UTF-8, taken
 # from Windows' wide one (main.cpp includes SDL_main.h).
 

@@ -208,6 +208,27 @@ class TForm1 : public platform::TForm, public game::View {
   // Where `nr` composes a number before copying it to a readout.
   platform::Bitmap DigitScratch;
 
+  // ---- The pictures drawn at the scale (screen/drawn_pictures.cpp) ----
+
+  // The file names of the pictures the window shows in the view in force.
+  std::vector<std::string> ViewPictures() const;
+  // At a scale other than 1 (and program.DrawPictures), asks for the pictures of the view at
+  // that scale, unless they are shown; at 1 lets them go.
+  void RequestDrawnPictures();
+  // Takes the drawn pictures once they are ready, if they are still of the scale shown.
+  void TakeDrawnPictures();
+  // Shows them in place of the enlarged ones, all in one frame; the board gets its cells again.
+  void ApplyDrawnPictures();
+  // Shows the enlarged ones again and frees the drawn.
+  void ForgetDrawnPictures();
+  // The drawn picture of that file at program.Scale, if one is shown.
+  const platform::Bitmap* DrawnPicture(const std::string& file) const;
+  // The file of a cell's picture in the view in force.
+  std::string CellFile(std::uint8_t code, bool flash) const;
+  std::unique_ptr<media::PictureDrawer> Drawer;
+  std::shared_ptr<const media::DrawnPictures> Drawn;
+  std::string DrawnView;  // "plain" or "clear": the view Drawn is of
+
   // ---- Commands (screen/main_commands.cpp): the board click, the image buttons, the keys ----
 
   // A click on the board picture, any mouse button: the player's move.
@@ -345,27 +366,6 @@ class TForm1 : public platform::TForm, public game::View {
   void MoveSettingsAlong();
   void PlaceControls();
   void PrepareDigits();
-
-  // ---- The pictures drawn at the scale (screen/drawn_pictures.cpp) ----
-
-  // The file names of the pictures the window shows in the view in force.
-  std::vector<std::string> ViewPictures() const;
-  // At a scale other than 1 (and program.DrawPictures), asks for the pictures of the view at
-  // that scale, unless they are shown; at 1 lets them go.
-  void RequestDrawnPictures();
-  // Takes the drawn pictures once they are ready, if they are still of the scale shown.
-  void TakeDrawnPictures();
-  // Shows them in place of the enlarged ones, all in one frame; the board gets its cells again.
-  void ApplyDrawnPictures();
-  // Shows the enlarged ones again and frees the drawn.
-  void ForgetDrawnPictures();
-  // The drawn picture of that file at program.Scale, if one is shown.
-  const platform::Bitmap* DrawnPicture(const std::string& file) const;
-  // The file of a cell's picture in the view in force.
-  std::string CellFile(std::uint8_t code, bool flash) const;
-  std::unique_ptr<media::PictureDrawer> Drawer;
-  std::shared_ptr<const media::DrawnPictures> Drawn;
-  std::string DrawnView;  // "plain" or "clear": the view Drawn is of
   void PutGlyph(int digit, int slot);
   void DrawPreviewPiece(std::uint8_t colour, int y);
 };

@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window at a scale other than 1 with its pictures drawn at that size: enlarged at
+// first, then, once the drawing thread has them, the drawn ones in the frame, and at the next
+// start read from the cache; at scale 1 nothing is drawn.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "art/catalog.h"
+#include "art/raster.h"
+#include "main_window_app.h"
+#include "media/picture_cache.h"
+#include "record_files.h"
+#include "screen/main_window.h"
+
+using platform::Bitmap;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class DrawnPictures : public MainWindowApp {
+ protected:
+  // A start on a screen of this size with the pictures drawn and kept in cache.
+  void StartDrawing(platform::ScreenInfo s) {
+    program = {};
+    program.DrawPictures = true;
+    program.PictureCache = cache.Dir();
+    UseScreen(s);
+    std::filesystem::remove(dir.Path(records::kSavedGameFile));
+    platform::Application.CreateForm(Form1);
+    program.ScoresDir = dir.Dir();
+    Form1->Show();
+  }
+  records_test::TempDir cache;
+};
+
+}  // namespace
+
+TEST_F(DrawnPictures, AtFullHdTheEnlargedPicturesGiveWayToTheDrawnOnesInOneFrame) {
+  StartDrawing({1920, 1080, 24});
+  ASSERT_EQ(program.Scale.n, 36);
+  ASSERT_NE(Form1->Drawer, nullptr) << "asked for while the intro plays";
+  // Until they are ready the intro shows enlarged.
+  EXPECT_EQ(Form1->intro.PictureAtScale(program.Scale), nullptr);
+  ASSERT_TRUE(Form1->Drawer->WaitReady(120s));
+  EXPECT_EQ(Form1->intro.PictureAtScale(program.Scale), nullptr) << "taken by the window's timer";
+  program.options = {1, 1, 1};
+  RunFor(4500);  // the timer takes them, and the start-up sequence shows the field
+
+  const art::ScaledDrawing scale(36);
+  for (auto [image, file] : {std::pair{&Form1->intro, "intro.bmp"},
+                             {&Form1->bplay, "bplay.bmp"},
+                             {&Form1->mesaj, "mesaj.bmp"},
+                             {&Form1->yes, "yes.bmp"}}) {
+    const Bitmap* drawn = image->PictureAtScale(program.Scale);
+    ASSERT_NE(drawn, nullptr) << file;
+    const Bitmap expected = art::DrawPicture(file);
+    ASSERT_EQ(drawn->Width(), expected.Width()) << file;
+    for (int y = 0; y < expected.Height(); ++y)
+      for (int x = 0; x < expected.Width(); ++x)
+        ASSERT_EQ(drawn->Pixel(x, y), expected.Pixel(x, y)) << file << " " << x << "," << y;
+  }
+  // The board in the frame is the drawn one, pixel for pixel, where no cell or readout lies:
+  // the LEVEL caption and the name down the edge.
+  const Bitmap board = art::DrawPicture("board.bmp");
+  const Bitmap& frame = Form1->Frame();
+  int compared = 0;
+  for (int y = art::Pixels(40); y < art::Pixels(62); ++y)
+    for (int x = art::Pixels(10); x < art::Pixels(250); ++x) {
+      ASSERT_EQ(frame.Pixel(x, y), board.Pixel(x, y)) << x << "," << y;
+      ++compared;
+    }
+  EXPECT_GT(compared, 10000);
+  // The cells: an empty one at the field's top, drawn at the size on the drawn board.
+  const Bitmap empty = art::DrawPicture("empty.bmp");
+  const game::Point p = Form1->Game.board.Origin(5, 1);
+  const int cx = program.Scale.Edge(p.x) + empty.Width() / 2,
+            cy = program.Scale.Edge(p.y) + empty.Height() / 2;
+  EXPECT_EQ(frame.Pixel(cx, cy), empty.Pixel(empty.Width() / 2, empty.Height() / 2));
+}
+
+TEST_F(DrawnPictures, TheNextStartAtThatScaleReadsThemFromTheCache) {
+  StartDrawing({1920, 1080, 24});
+  ASSERT_TRUE(Form1->Drawer->WaitReady(120s));
+  EXPECT_EQ(Form1->Drawer->Drawn(), 1);
+  const std::string file = media::CacheFile(cache.Dir(), 36, platform::CatalogLanguage(), "plain");
+  ASSERT_TRUE(std::filesystem::exists(file));
+  const auto written = std::filesystem::last_write_time(file);
+  platform::Application.Shutdown();
+
+  StartDrawing({1920, 1080, 24});
+  ASSERT_TRUE(Form1->Drawer->WaitReady(120s));
+  EXPECT_EQ(Form1->Drawer->Drawn(), 0);
+  EXPECT_EQ(Form1->Drawer->Read(), 1);
+  EXPECT_EQ(std::filesystem::last_write_time(file), written);
+  RunFor(300);
+  EXPECT_NE(Form1->intro.PictureAtScale(program.Scale), nullptr);
+}
+
+TEST_F(DrawnPictures, AtScaleOneNothingIsDrawn) {
+  StartDrawing({800, 600, 24});
+  ASSERT_TRUE(program.Scale.IsOne());
+  EXPECT_EQ(Form1->Drawer, nullptr);
+  EXPECT_TRUE(cache.Entries().empty());
+}
