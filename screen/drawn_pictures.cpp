@@ -43,6 +43,7 @@ std::vector<std::string> TForm1::ViewPictures() const {
   std::vector<std::string> names = {clear ? "clearboard.bmp" : "board.bmp"};
   for (const Shown& s : ShownPictures(const_cast<TForm1&>(*this)))
     names.push_back(clear ? s.clear : s.plain);
+  names.push_back(clear ? "cleardigits.bmp" : "digits.bmp");
   names.push_back(CellFile(game::EmptyCell, false));
   for (std::uint8_t code = 1; code <= 7; ++code) {
     names.push_back(CellFile(code, false));
@@ -91,6 +92,17 @@ void TForm1::ApplyDrawnPictures() {
   for (const Shown& s : ShownPictures(*this))
     if (const Bitmap* picture = DrawnPicture(clear ? s.clear : s.plain))
       s.image.SetPictureAtScale(program.Scale, *picture);
+  // The strip and the readouts the game draws on: blank canvases at the scale, drawn again.
+  for (TImage* canvas : {&next3, &scorul, &nivelul}) {
+    // Its place, which its picture fills once the game first draws on it.
+    const platform::Rect bounds{canvas->Left(), canvas->Top(), canvas->Width(), canvas->Height()};
+    const platform::Rect place =
+        program.Scale.Map(platform::Offset(bounds, -program.OriginX, -program.OriginY));
+    canvas->SetPictureAtScale(program.Scale, Bitmap(place.w, place.h));
+  }
+  if (!Timer2.Enabled()) DrawPreview();
+  if (scorul.Visible()) ShowScore(Game.state.Score);
+  if (nivelul.Visible()) ShowLevel(Game.state.Level);
   const Bitmap* board = DrawnPicture(clear ? "clearboard.bmp" : "board.bmp");
   if (!board) return;
   Image1.SetPictureAtScale(program.Scale, *board);
@@ -104,10 +116,24 @@ void TForm1::ApplyDrawnPictures() {
     }
 }
 
+platform::Bitmap* TForm1::ScaledCanvas(TImage& image) {
+  return Drawn ? image.CanvasAtScale(program.Scale) : nullptr;
+}
+
+int TForm1::ScaledX(const TImage& image, int x) const {
+  const int left = image.Left() - program.OriginX;
+  return program.Scale.Edge(left + x) - program.Scale.Edge(left);
+}
+
+int TForm1::ScaledY(const TImage& image, int y) const {
+  const int top = image.Top() - program.OriginY;
+  return program.Scale.Edge(top + y) - program.Scale.Edge(top);
+}
+
 void TForm1::ForgetDrawnPictures() {
   if (!Drawn && !Drawer) return;
   for (const Shown& s : ShownPictures(*this)) s.image.ClearPictureAtScale();
-  Image1.ClearPictureAtScale();
+  for (TImage* canvas : {&Image1, &next3, &scorul, &nivelul}) canvas->ClearPictureAtScale();
   Drawn.reset();
   DrawnTimer.SetEnabled(false);
 }

@@ -225,6 +225,12 @@ class TForm1 : public platform::TForm, public game::View {
   const platform::Bitmap* DrawnPicture(const std::string& file) const;
   // The file of a cell's picture in the view in force.
   std::string CellFile(std::uint8_t code, bool flash) const;
+  // The canvas of a picture control drawn at the scale, where the game's drawing on it goes
+  // too (the board, the preview strip, the readouts); null while the enlarged one shows.
+  platform::Bitmap* ScaledCanvas(platform::TImage& image);
+  // Where a logical offset within the control lies on its scaled canvas.
+  int ScaledX(const platform::TImage& image, int x) const;
+  int ScaledY(const platform::TImage& image, int y) const;
   std::unique_ptr<media::PictureDrawer> Drawer;
   std::shared_ptr<const media::DrawnPictures> Drawn;
   std::string DrawnView;  // "plain" or "clear": the view Drawn is of
@@ -367,6 +373,9 @@ class TForm1 : public platform::TForm, public game::View {
   void PlaceControls();
   void PrepareDigits();
   void PutGlyph(int digit, int slot);
+  // The number whose digits lie in those slots (-1: none) on the target's scaled canvas, each
+  // glyph from the drawn strip, its slot's columns where the slot's logical edges map to.
+  void PutScaledNumber(platform::TImage& target, const int (&slots)[10]);
   void DrawPreviewPiece(std::uint8_t colour, int y);
 };
 

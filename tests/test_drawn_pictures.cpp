@@ -106,3 +106,35 @@ TEST_F(DrawnPictures, AtScaleOneNothingIsDrawn) {
   EXPECT_EQ(Form1->Drawer, nullptr);
   EXPECT_TRUE(cache.Entries().empty());
 }
+
+TEST_F(DrawnPictures, TheReadoutsAndThePreviewAreDrawnWithTheDrawnGlyphsAndTiles) {
+  StartDrawing({1920, 1080, 24});
+  ASSERT_TRUE(Form1->Drawer->WaitReady(120s));
+  program.options = {1, 1, 1};
+  RunFor(4500);
+  const art::ScaledDrawing scale(36);
+  const Bitmap strip = art::DrawPicture("digits.bmp");
+  // Every slot: glyph d in the strip's columns of 13 d .. 13 d + 13 at the scale, on black,
+  // in the slot's own columns.
+  Form1->ShowScore(1234567890);
+  const Bitmap* score = Form1->scorul.PictureAtScale(program.Scale);
+  ASSERT_NE(score, nullptr);
+  ASSERT_EQ(score->Width(), Form1->ScaledX(Form1->scorul, 130));
+  const int digits[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0};
+  for (int slot = 0; slot < 10; ++slot) {
+    const int x0 = Form1->ScaledX(Form1->scorul, 13 * slot);
+    const int g0 = art::Pixels(13 * digits[slot]);
+    for (int y = 0; y < score->Height(); ++y)
+      for (int i = 0; i < art::Pixels(12); ++i) {
+        const platform::Color glyph = strip.Pixel(g0 + i, y);
+        ASSERT_EQ(score->Pixel(x0 + i, y), glyph) << "slot " << slot << " " << i << "," << y;
+      }
+  }
+  // The preview's current piece, at the bottom slot, drawn at the size.
+  const Bitmap* preview = Form1->next3.PictureAtScale(program.Scale);
+  ASSERT_NE(preview, nullptr);
+  const Bitmap tile = art::DrawPicture(Form1->CellFile(Form1->Game.queue.CurrentPiece, false));
+  const int top = Form1->ScaledY(Form1->next3, 160);
+  EXPECT_EQ(preview->Pixel(tile.Width() / 2, top + tile.Height() / 2),
+            tile.Pixel(tile.Width() / 2, tile.Height() / 2));
+}
