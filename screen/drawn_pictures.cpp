@@ -6,6 +6,7 @@
 
 #include "platform/i18n.h"
 #include "screen/main_window.h"
+#include "screen/settings_window.h"
 
 using platform::Bitmap;
 using platform::TImage;
@@ -44,6 +45,10 @@ std::vector<std::string> TForm1::ViewPictures() const {
   for (const Shown& s : ShownPictures(const_cast<TForm1&>(*this)))
     names.push_back(clear ? s.clear : s.plain);
   names.push_back(clear ? "cleardigits.bmp" : "digits.bmp");
+  // The settings window's, over the play area.
+  names.push_back(clear ? "clearsettings.bmp" : "settings.bmp");
+  names.push_back(clear ? "clearclose.bmp" : "close.bmp");
+  names.push_back("mark.bmp");
   names.push_back(CellFile(game::EmptyCell, false));
   for (std::uint8_t code = 1; code <= 7; ++code) {
     names.push_back(CellFile(code, false));
@@ -101,6 +106,7 @@ void TForm1::ApplyDrawnPictures() {
     canvas->SetPictureAtScale(program.Scale, Bitmap(place.w, place.h));
   }
   if (!Timer2.Enabled()) DrawPreview();
+  if (Form2) Form2->ShowDrawnPictures();
   if (scorul.Visible()) ShowScore(Game.state.Score);
   if (nivelul.Visible()) ShowLevel(Game.state.Level);
   const Bitmap* board = DrawnPicture(clear ? "clearboard.bmp" : "board.bmp");
@@ -136,4 +142,5 @@ void TForm1::ForgetDrawnPictures() {
   for (TImage* canvas : {&Image1, &next3, &scorul, &nivelul}) canvas->ClearPictureAtScale();
   Drawn.reset();
   DrawnTimer.SetEnabled(false);
+  if (Form2) Form2->ShowDrawnPictures();
 }

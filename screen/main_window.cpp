@@ -77,10 +77,12 @@ TForm1::TForm1() : TForm("Calvorin") {
   DrawnTimer.SetInterval(100);
   DrawnTimer.SetEnabled(false);
   DrawnTimer.OnTimer = [this] { TakeDrawnPictures(); };
+  program.DrawnPicture = [this](const std::string& file) { return DrawnPicture(file); };
 }
 
 TForm1::~TForm1() {
   program.ClearViewChanged = nullptr;
+  program.DrawnPicture = nullptr;
   if (Form1 != this) return;
   Form1 = nullptr;
   Application.OnMessage = nullptr;

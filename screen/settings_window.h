@@ -56,6 +56,9 @@ class TForm2 : public platform::TForm {
 
   void FormCreate();
   void FormShow();
+  // Its pictures drawn at the scale where the main window has them (program.DrawnPicture),
+  // else enlarged.
+  void ShowDrawnPictures();
   // Lies over the main window's play area again, wherever that is now.
   void FollowPlayArea();
   // The window manager's close button: the same as a click on Close.

@@ -14,6 +14,7 @@
 #include "media/picture_cache.h"
 #include "record_files.h"
 #include "screen/main_window.h"
+#include "screen/settings_window.h"
 
 using platform::Bitmap;
 
@@ -137,4 +138,26 @@ TEST_F(DrawnPictures, TheReadoutsAndThePreviewAreDrawnWithTheDrawnGlyphsAndTiles
   const int top = Form1->ScaledY(Form1->next3, 160);
   EXPECT_EQ(preview->Pixel(tile.Width() / 2, top + tile.Height() / 2),
             tile.Pixel(tile.Width() / 2, tile.Height() / 2));
+}
+
+TEST_F(DrawnPictures, TheSettingsWindowShowsItsPicturesDrawnAtTheScale) {
+  StartDrawing({1920, 1080, 24});
+  platform::Application.CreateForm(Form2);
+  ASSERT_TRUE(Form1->Drawer->WaitReady(120s));
+  program.options = {1, 1, 1};
+  RunFor(4500);
+  Form2->Show();
+  const art::ScaledDrawing scale(36);
+  for (auto [image, file] : {std::pair{&Form2->Image1, "settings.bmp"},
+                             {&Form2->Image2, "close.bmp"},
+                             {&Form2->Image4, "mark.bmp"}}) {
+    const Bitmap* drawn = image->PictureAtScale(program.Scale);
+    ASSERT_NE(drawn, nullptr) << file;
+    const Bitmap expected = art::DrawPicture(file);
+    ASSERT_EQ(drawn->Width(), expected.Width()) << file;
+    ASSERT_EQ(drawn->Height(), expected.Height()) << file;
+    EXPECT_EQ(drawn->Pixel(expected.Width() / 2, expected.Height() / 3),
+              expected.Pixel(expected.Width() / 2, expected.Height() / 3))
+        << file;
+  }
 }
