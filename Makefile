@@ -5,8 +5,8 @@ ASAN_BUILD := build-asan
 WIN_BUILD  := build-windows
 TSAN_BUILD := build-tsan
 # The headless tests where threads meet: the last words beside the main thread, the game's
-# writer thread, the records' lock.
-TSAN_TESTS := Commands.TheLastWords*:Commands.ASessionEnding*:Commands.EveryWayOut*:SavedGameWindow.*:SavedGameKeeper.*
+# writer thread, the records' lock, the thread that draws the pictures at a scale.
+TSAN_TESTS := Commands.TheLastWords*:Commands.ASessionEnding*:Commands.EveryWayOut*:SavedGameWindow.*:SavedGameKeeper.*:PictureCache.*:DrawnPictures.*
 JOBS       ?= $(shell nproc)
 # The end-to-end flows mostly wait on the game's own pace, so twice as many tests run at once
 # as there are cores; the busy ones (the headless shards, memcheck, the flows that start many
