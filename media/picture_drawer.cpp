@@ -7,6 +7,7 @@
 
 #include "art/catalog.h"
 #include "art/raster.h"
+#include "platform/system.h"
 
 namespace media {
 
@@ -41,7 +42,7 @@ void PictureDrawer::Request(int twentieths, const std::string& language,
   wake_.notify_one();
 }
 
-std::shared_ptr<const DrawnPictures> PictureDrawer::TakeReady() {
+std::shared_ptr<DrawnPictures> PictureDrawer::TakeReady() {
   const std::lock_guard lock(mutex_);
   return std::exchange(ready_, nullptr);
 }
@@ -96,10 +97,12 @@ void PictureDrawer::Run() {
     if (!drawn) drawn = Draw(job);
     if (drawn && !from_cache && !Superseded(job) && !folder_.empty())
       SaveCachedPictures(folder_, *drawn, version);
+    // The canvases, bands and streams of the drawing are freed: give their memory back.
+    platform::sys::ReleaseFreedMemory();
     lock.lock();
     current_.reset();
     if (drawn && !waiting_ && !stop_) {
-      ready_ = std::make_shared<const DrawnPictures>(std::move(*drawn));
+      ready_ = std::make_shared<DrawnPictures>(std::move(*drawn));
       ++(from_cache ? read_ : drawn_);
     }
     ready_changed_.notify_all();

@@ -35,7 +35,7 @@ class PictureDrawer {
                const std::string& view = "");
   // The pictures of the last request once they are ready, once; else nothing. Safe from any
   // thread.
-  std::shared_ptr<const DrawnPictures> TakeReady();
+  std::shared_ptr<DrawnPictures> TakeReady();
   // Waits until the last request is ready or limit has passed; whether it is.
   bool WaitReady(std::chrono::milliseconds limit);
   // How many sets were drawn (not read from the cache), and how many read from it.
@@ -60,7 +60,7 @@ class PictureDrawer {
   mutable std::mutex mutex_;
   std::condition_variable wake_, ready_changed_;
   std::optional<Job> waiting_, current_;
-  std::shared_ptr<const DrawnPictures> ready_;
+  std::shared_ptr<DrawnPictures> ready_;
   bool stop_ = false;
   int drawn_ = 0, read_ = 0;
   std::thread thread_;  // started by the first request

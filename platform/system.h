@@ -29,4 +29,8 @@ void BindCatalogFolder(const char* domain, const std::string& folder);
 // console of its own, and one started from the Start menu prints nowhere.
 void PrintToStartingConsole();
 
+// Gives the memory freed by this process back to the system where the allocator keeps it (a
+// thread that drew large pictures leaves its freed canvases in an arena of its own).
+void ReleaseFreedMemory();
+
 }  // namespace platform::sys

@@ -96,4 +96,7 @@ void PrintToStartingConsole() {
   if (err && std::freopen("CONOUT$", "w", stderr)) setvbuf(stderr, nullptr, _IONBF, 0);
 }
 
+// The process heap gives whole free blocks back by itself.
+void ReleaseFreedMemory() {}
+
 }  // namespace platform::sys

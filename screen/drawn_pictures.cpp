@@ -92,11 +92,20 @@ const Bitmap* TForm1::DrawnPicture(const std::string& file) const {
   return it == Drawn->pictures.end() ? nullptr : &it->second;
 }
 
+std::optional<Bitmap> TForm1::TakeDrawnPicture(const std::string& file) {
+  if (!Drawn || Drawn->twentieths != program.Scale.n) return std::nullopt;
+  const auto it = Drawn->pictures.find(file);
+  if (it == Drawn->pictures.end()) return std::nullopt;
+  std::optional<Bitmap> picture = std::move(it->second);
+  Drawn->pictures.erase(it);
+  return picture;
+}
+
 void TForm1::ApplyDrawnPictures() {
   const bool clear = ::ClearView();
   for (const Shown& s : ShownPictures(*this))
-    if (const Bitmap* picture = DrawnPicture(clear ? s.clear : s.plain))
-      s.image.SetPictureAtScale(program.Scale, *picture);
+    if (auto picture = TakeDrawnPicture(clear ? s.clear : s.plain))
+      s.image.SetPictureAtScale(program.Scale, std::move(*picture));
   // The strip and the readouts the game draws on: blank canvases at the scale, drawn again.
   for (TImage* canvas : {&next3, &scorul, &nivelul}) {
     // Its place, which its picture fills once the game first draws on it.
@@ -109,9 +118,9 @@ void TForm1::ApplyDrawnPictures() {
   if (Form2) Form2->ShowDrawnPictures();
   if (scorul.Visible()) ShowScore(Game.state.Score);
   if (nivelul.Visible()) ShowLevel(Game.state.Level);
-  const Bitmap* board = DrawnPicture(clear ? "clearboard.bmp" : "board.bmp");
+  auto board = TakeDrawnPicture(clear ? "clearboard.bmp" : "board.bmp");
   if (!board) return;
-  Image1.SetPictureAtScale(program.Scale, *board);
+  Image1.SetPictureAtScale(program.Scale, std::move(*board));
   // The cells the field shows, drawn again on the drawn board.
   for (int c = 1; c <= game::kColumns; ++c)
     for (int r = 1; r <= game::kRows; ++r) {
@@ -142,5 +151,5 @@ void TForm1::ForgetDrawnPictures() {
   for (TImage* canvas : {&Image1, &next3, &scorul, &nivelul}) canvas->ClearPictureAtScale();
   Drawn.reset();
   DrawnTimer.SetEnabled(false);
-  if (Form2) Form2->ShowDrawnPictures();
+  if (Form2) Form2->ForgetDrawnPictures();
 }

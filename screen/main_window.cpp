@@ -78,11 +78,13 @@ TForm1::TForm1() : TForm("Calvorin") {
   DrawnTimer.SetEnabled(false);
   DrawnTimer.OnTimer = [this] { TakeDrawnPictures(); };
   program.DrawnPicture = [this](const std::string& file) { return DrawnPicture(file); };
+  program.TakeDrawnPicture = [this](const std::string& file) { return TakeDrawnPicture(file); };
 }
 
 TForm1::~TForm1() {
   program.ClearViewChanged = nullptr;
   program.DrawnPicture = nullptr;
+  program.TakeDrawnPicture = nullptr;
   if (Form1 != this) return;
   Form1 = nullptr;
   Application.OnMessage = nullptr;

@@ -223,6 +223,8 @@ class TForm1 : public platform::TForm, public game::View {
   void ForgetDrawnPictures();
   // The drawn picture of that file at program.Scale, if one is shown.
   const platform::Bitmap* DrawnPicture(const std::string& file) const;
+  // The same, handed over to the control that shows it (the large ones are not kept twice).
+  std::optional<platform::Bitmap> TakeDrawnPicture(const std::string& file);
   // The file of a cell's picture in the view in force.
   std::string CellFile(std::uint8_t code, bool flash) const;
   // The canvas of a picture control drawn at the scale, where the game's drawing on it goes
@@ -232,7 +234,9 @@ class TForm1 : public platform::TForm, public game::View {
   int ScaledX(const platform::TImage& image, int x) const;
   int ScaledY(const platform::TImage& image, int y) const;
   std::unique_ptr<media::PictureDrawer> Drawer;
-  std::shared_ptr<const media::DrawnPictures> Drawn;
+  // What is drawn and not yet given to a control: the sprites the game draws with, and what
+  // the settings window has not taken yet.
+  std::shared_ptr<media::DrawnPictures> Drawn;
   std::string DrawnView;  // "plain" or "clear": the view Drawn is of
 
   // ---- Commands (screen/main_commands.cpp): the board click, the image buttons, the keys ----

@@ -38,9 +38,10 @@ struct ProgramState {
   // program draws them; a test that wants them drawn says so.
   bool DrawPictures = false;
   std::string PictureCache;
-  // The picture of that file drawn at the scale, while the main window shows them; for the
-  // settings window. Null when there is none.
+  // The picture of that file drawn at the scale, while the main window shows them, for the
+  // settings window: to look at (null when there is none), or handed over.
   std::function<const platform::Bitmap*(const std::string& file)> DrawnPicture;
+  std::function<std::optional<platform::Bitmap>(const std::string& file)> TakeDrawnPicture;
   records::OptionFlags options;              // all off until the main window reads the file
   records::Prefs prefs;                      // beside the options, in their own file
   records::HighScoreTable highscores;        // as shown: the file's, with UnsavedScores

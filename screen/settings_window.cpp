@@ -226,17 +226,19 @@ void TForm2::ShowDrawnPictures() {
   const std::pair<platform::TImage*, const char*> pictures[] = {
       {&Image1, clear ? "clearsettings.bmp" : "settings.bmp"},
       {&Image2, clear ? "clearclose.bmp" : "close.bmp"}};
-  for (auto [image, file] : pictures) {
-    const platform::Bitmap* drawn = program.DrawnPicture ? program.DrawnPicture(file) : nullptr;
-    if (drawn)
-      image->SetPictureAtScale(program.Scale, *drawn);
-    else
-      image->ClearPictureAtScale();
-  }
+  // Handed over once; held from then on, until the main window's go (ForgetDrawnPictures).
+  for (auto [image, file] : pictures)
+    if (auto drawn = program.TakeDrawnPicture ? program.TakeDrawnPicture(file) : std::nullopt)
+      image->SetPictureAtScale(program.Scale, std::move(*drawn));
   ShowMark(Image4, program.options.SoundOn);
   ShowMark(Image5, program.options.ShowNext);
   ShowMark(Image6, program.options.Animate);
   ShowMark(Image10, program.prefs.ClearView);
+}
+
+void TForm2::ForgetDrawnPictures() {
+  for (platform::TImage* image : {&Image1, &Image2, &Image4, &Image5, &Image6, &Image10})
+    image->ClearPictureAtScale();
 }
 
 void TForm2::ToggleClick(platform::TImage& toggle, std::uint8_t& flag) {

@@ -71,7 +71,7 @@ void ExpectSame(const DrawnPictures& a, const DrawnPictures& b) {
 
 // One start of the game at 1.8 in German: the pictures it gets, and what it said.
 struct Start {
-  std::shared_ptr<const DrawnPictures> pictures;
+  std::shared_ptr<DrawnPictures> pictures;
   int drawn = 0, read = 0;
   std::string said;
 };
