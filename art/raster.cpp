@@ -205,10 +205,38 @@ struct Band {
 };
 thread_local Band band;
 
-// The text of a picture drawn in bands is rendered for its first band and kept for the others.
-thread_local std::map<std::tuple<std::string, int, std::string>, TextMask> band_text;
+}  // namespace
+
+// What a thread draws with besides its scale. Held by a DrawingThread on a thread of its own,
+// else shared: thread_local objects that need destroying are not, since MinGW's threads may
+// free their storage before destroying them.
+struct DrawingThread::State {
+  std::map<std::string, std::string> words;
+  std::function<std::string(const char*)> translate;
+  std::vector<LetteringRecord> records;
+  bool blank = false;
+  // The text of a picture drawn in bands, rendered for its first band and kept for the others.
+  std::map<std::tuple<std::string, int, std::string>, TextMask> band_text;
+};
+
+namespace {
+
+thread_local DrawingThread::State* thread_state = nullptr;
+
+DrawingThread::State& Current() {
+  static DrawingThread::State& shared = *new DrawingThread::State;
+  return thread_state ? *thread_state : shared;
+}
 
 }  // namespace
+
+DrawingThread::DrawingThread() : state_(std::make_unique<State>()), before_(thread_state) {
+  thread_state = state_.get();
+}
+
+DrawingThread::~DrawingThread() {
+  thread_state = before_;
+}
 
 int DrawingScale() {
   return drawing_scale;
@@ -392,7 +420,7 @@ platform::Bitmap DrawInBands(const std::function<platform::Bitmap()>& draw) {
       std::copy_n(part.ScanLine(y), 3 * part.Width(), whole.ScanLine(row0 + y));
     if (row0 + kRows >= height) break;
   }
-  band_text.clear();
+  Current().band_text.clear();
   return whole;
 }
 
@@ -426,12 +454,13 @@ namespace {
 TextMask RenderPoints(const std::string& face, int points, const std::string& text) {
   if (band.on) {
     const auto key = std::tuple{face, points, text};
-    const auto kept = band_text.find(key);
-    if (kept != band_text.end()) return kept->second;
+    auto& kept_text = Current().band_text;
+    const auto kept = kept_text.find(key);
+    if (kept != kept_text.end()) return kept->second;
     band.on = false;
     TextMask m = RenderPoints(face, points, text);
     band.on = true;
-    return band_text[key] = std::move(m);
+    return kept_text[key] = std::move(m);
   }
   {
     const std::lock_guard hold(Used().lock);
@@ -457,24 +486,19 @@ TextMask RenderText(const std::string& face, int point_size, const std::string& 
 namespace {
 
 std::map<std::string, std::string>& Words() {
-  thread_local std::map<std::string, std::string> words;
-  return words;
+  return Current().words;
 }
 
-// Each thread its own: the game draws the pictures of one language on a thread of their own.
 std::vector<LetteringRecord>& Records() {
-  thread_local std::vector<LetteringRecord> records;
-  return records;
+  return Current().records;
 }
 
 std::function<std::string(const char*)>& Translation() {
-  thread_local std::function<std::string(const char*)> translate;
-  return translate;
+  return Current().translate;
 }
 
 bool& Blank() {
-  thread_local bool blank = false;
-  return blank;
+  return Current().blank;
 }
 
 }  // namespace

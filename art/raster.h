@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,20 @@ class ScaledDrawing {
 
  private:
   int before_;
+};
+// What a thread other than the main one draws with (its words, its lettering's records), kept
+// while it is in scope; without one a thread shares the main one's.
+class DrawingThread {
+ public:
+  DrawingThread();
+  ~DrawingThread();
+  DrawingThread(const DrawingThread&) = delete;
+  DrawingThread& operator=(const DrawingThread&) = delete;
+  struct State;
+
+ private:
+  std::unique_ptr<State> state_;
+  State* before_;
 };
 // "1", "1.8", "2.35": a scale of whole twentieths, 1 or more, as twentieths; 0 for anything else.
 int ParseTwentieths(const std::string& text);

@@ -81,6 +81,7 @@ std::optional<DrawnPictures> PictureDrawer::Draw(const Job& job) {
 }
 
 void PictureDrawer::Run() {
+  const art::DrawingThread drawing;  // this thread's words and records, gone before it ends
   std::unique_lock lock(mutex_);
   for (;;) {
     // Asleep until there is work: no wakeups while the game idles.
