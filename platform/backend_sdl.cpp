@@ -12,6 +12,7 @@
 
 #include "platform/application.h"
 #include "platform/device_watch.h"
+#include "platform/dpi.h"
 #include "platform/form.h"
 #include "platform/gamepad.h"
 #include "platform/keys.h"
@@ -242,6 +243,9 @@ class SdlBackend : public Backend {
       // of the whole screen, although only the play area is drawn.
       if (auto presenter = X11Presenter::For(w)) presenters_[&form] = std::move(presenter);
       EndWithTheSession(w);
+      // A window the player sizes keeps its size on a monitor of another density; one that
+      // follows another (the settings screen) is placed by it.
+      if (form.Resizable) FollowMonitorDensity(w);
     } else {
       SDL_SetWindowPosition(w, origin_x_ + form.Left, origin_y_ + form.Top);
       SDL_SetWindowSize(w, form.ClientWidth, form.ClientHeight);

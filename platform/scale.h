@@ -19,7 +19,6 @@ struct Scale {
   static constexpr int kUnit = 20;  // twentieths: the steps a scale comes in
   int n = kUnit;                    // at least kUnit
 
-  static constexpr Scale Whole(int times) { return Scale{times * kUnit}; }
   bool IsOne() const { return n == kUnit; }
   friend bool operator==(Scale, Scale) = default;
 

@@ -22,7 +22,9 @@ cases=(
   "--full|2||calvorin: unknown option '--full'"
   "--help --nope|2||calvorin: unknown option '--nope'"
   "scores.txt|2||calvorin: unexpected argument 'scores.txt'"
-  "--scale 5000|2||calvorin: --scale takes a whole number from 1 to 1000, not '5000'"
+  "--scale 5000|2||calvorin: --scale takes a number from 1 to 1000 in steps of 0.05, not '5000'"
+  "--scale 1.33|2||calvorin: --scale takes a number from 1 to 1000 in steps of 0.05, not '1.33'"
+  "--scale 2.35 --version|0|calvorin $version|"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r args status out err <<<"$c"
