@@ -12,4 +12,8 @@ std::span<const std::uint8_t> Asset(std::string_view file) {
   return platform::Unpacked(calvorin_asset_table, file);
 }
 
+std::vector<std::uint8_t> AssetCopy(std::string_view file) {
+  return platform::UnpackedCopy(calvorin_asset_table, file);
+}
+
 }  // namespace media

@@ -85,7 +85,7 @@ std::string ReadFile(const std::string& path, bool& exists) {
 PictureVersion VersionOf(const std::vector<std::string>& names, const std::string& language) {
   std::string all = "calvorin pictures\n" + platform::TextLibraries() + language + "\n";
   for (const std::string& name : names) {
-    const auto bytes = Asset(name);
+    const auto bytes = AssetCopy(name);
     all += name + " " + std::to_string(bytes.size()) + "\n";
     all.append(bytes.begin(), bytes.end());
   }

@@ -40,6 +40,16 @@ bool Inflate(std::span<const std::uint8_t> packed, std::vector<std::uint8_t>& ou
   return true;
 }
 
+std::vector<std::uint8_t> UnpackedCopy(const LinkedFile* table, std::string_view name) {
+  std::vector<std::uint8_t> bytes;
+  for (const LinkedFile* e = table; e->name != nullptr; ++e)
+    if (name == e->name) {
+      if (!Inflate({e->begin, std::size_t(e->end - e->begin)}, bytes)) bytes.clear();
+      break;
+    }
+  return bytes;
+}
+
 std::span<const std::uint8_t> Unpacked(const LinkedFile* table, std::string_view name) {
   // Node-based, so a file's bytes stay where they are as others are inflated.
   static std::mutex lock;

@@ -20,6 +20,9 @@ struct LinkedFile {
 // The inflated bytes of the file of that name in the table; empty when there is none, or when
 // its bytes are damaged. Safe from any thread.
 std::span<const std::uint8_t> Unpacked(const LinkedFile* table, std::string_view name);
+// The same bytes inflated afresh and not kept, for what is read once and decoded (a picture):
+// its inflated file need not stay in memory beside it.
+std::vector<std::uint8_t> UnpackedCopy(const LinkedFile* table, std::string_view name);
 
 // One packed file's bytes inflated: the 8-byte length, least significant first, then a zlib
 // stream of exactly that many bytes. False, leaving out as it was, when they are damaged.

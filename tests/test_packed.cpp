@@ -46,10 +46,12 @@ TEST(Packed, EveryAssetInflatesToTheCommittedFile) {
         << name << ": " << linked.size() << " bytes linked, " << committed.size() << " committed";
     // Inflated once: the second look finds the same bytes where the first left them.
     EXPECT_EQ(media::Asset(name).data(), linked.data()) << name;
+    EXPECT_EQ(media::AssetCopy(name), committed) << name;
     ++count;
   }
   EXPECT_GT(count, 50);
   EXPECT_TRUE(media::Asset("no-such-picture.bmp").empty());
+  EXPECT_TRUE(media::AssetCopy("no-such-picture.bmp").empty());
 }
 
 TEST(Packed, TheFacesOfTheLetteringAreLinked) {
