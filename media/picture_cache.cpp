@@ -14,6 +14,7 @@
 
 #include "art/sha256.h"
 #include "media/assets.h"
+#include "platform/i18n.h"
 #include "platform/packed.h"
 #include "platform/text.h"
 
@@ -72,6 +73,11 @@ class Reader {
 // A path of UTF-8 text, as the folders are given on every system.
 std::filesystem::path Path(const std::string& utf8) {
   return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+// One line on stderr, in the player's language.
+void Say(const char* format, const std::string& value) {
+  std::fprintf(stderr, "calvorin: %s\n", platform::Formatted(_(format), value).c_str());
 }
 
 std::string ReadFile(const std::string& path, bool& exists) {
@@ -206,11 +212,12 @@ std::optional<DrawnPictures> LoadCachedPictures(const std::string& folder,
   if (!exists) return std::nullopt;
   const std::vector<std::uint8_t> bytes(text.begin(), text.end());
   Decoded decoded = DecodePictures(bytes, version, twentieths, language, names, view);
+  // TRANSLATORS: said on stderr when the file of the pictures drawn at a larger scale, kept
+  // from an earlier start, cannot be used; %s is the file.
   if (decoded.problem == CacheProblem::kStale)
-    std::fprintf(stderr, "calvorin: %s is of another version of the pictures; drawing them anew\n",
-                 path.c_str());
+    Say(N_("%s is of another version of the pictures; drawing them anew"), path);
   else if (decoded.problem != CacheProblem::kNone)
-    std::fprintf(stderr, "calvorin: %s is damaged; drawing the pictures anew\n", path.c_str());
+    Say(N_("%s is damaged; drawing the pictures anew"), path);
   return std::move(decoded.drawn);
 }
 
@@ -235,8 +242,9 @@ bool SaveCachedPictures(const std::string& folder, const DrawnPictures& drawn,
   }
   if (!ok) {
     std::filesystem::remove(Path(part), error);
-    std::fprintf(stderr, "calvorin: cannot keep the drawn pictures in %s; drawing them each run\n",
-                 folder.c_str());
+    // TRANSLATORS: said on stderr when the pictures drawn at a larger scale cannot be kept in
+    // the cache folder %s, so that every start draws them again.
+    Say(N_("cannot keep the drawn pictures in %s; drawing them each run"), folder);
   }
   return ok;
 }

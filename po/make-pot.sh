@@ -18,7 +18,7 @@ xgettext --package-name=Calvorin --package-version="$version" \
   --msgid-bugs-address=calvorin@calvorin.example --from-code=UTF-8 --language=C++ \
   --keyword=_ --keyword=N_ --add-comments=TRANSLATORS: "${common[@]}" -o "$out" \
   main.cpp game/*.cpp game/*.h platform/*.cpp records/*.cpp records/*.h screen/*.cpp screen/*.h \
-  art/*.cpp tools/assetgen/*.cpp
+  art/*.cpp media/*.cpp tools/assetgen/*.cpp
 xgettext -j "${common[@]}" -o "$out" --language=Desktop --keyword=Name --keyword=GenericName \
   --keyword=Comment --keyword=Keywords data/calvorin.desktop.in
 xgettext -j "${common[@]}" -o "$out" --its=/usr/share/gettext/its/metainfo.its \
