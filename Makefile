@@ -7,8 +7,9 @@ WEB_BUILD  := build-web
 WEB_PORT   ?= 8036
 TSAN_BUILD := build-tsan
 # The headless tests where threads meet: the last words beside the main thread, the game's
-# writer thread, the records' lock, the takeover of the game's file from a copy that ended.
-TSAN_TESTS := Commands.TheLastWords*:Commands.ASessionEnding*:Commands.EveryWayOut*:SavedGameWindow.*:SavedGameKeeper.*
+# writer thread, the records' lock, the takeover of the game's file from a copy that ended,
+# the thread that draws the pictures at a scale.
+TSAN_TESTS := Commands.TheLastWords*:Commands.ASessionEnding*:Commands.EveryWayOut*:SavedGameWindow.*:SavedGameKeeper.*:PictureCache.*:DrawnPictures.*
 JOBS       ?= $(shell nproc)
 # The end-to-end flows mostly wait on the game's own pace, so twice as many tests run at once
 # as there are cores; the busy ones (the headless shards, memcheck, the flows that start many
@@ -88,7 +89,7 @@ $(ASAN_BUILD)/CMakeCache.txt:
 windows: deps-windows
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF) >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target calvorin-assetgen calvorin \
+	@cmake --build $(BUILD) -j $(JOBS) --target calvorin-assetgen calvorin-pack calvorin \
 	  $(if $(filter ON,$(shell sed -n 's/^BUILD_TESTING:BOOL=//p' $(BUILD)/CMakeCache.txt 2>/dev/null)),calvorin-xwait)
 	@deps=$$(JOBS=$(JOBS) bash tools/windows-deps.sh) && \
 	  if [ "$$(cat $(WIN_BUILD)/deps-prefix 2>/dev/null)" != "$$deps" ]; then \
@@ -108,7 +109,7 @@ windows: deps-windows
 web: deps-web
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF) >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target calvorin-assetgen
+	@cmake --build $(BUILD) -j $(JOBS) --target calvorin-assetgen calvorin-pack
 	@deps=$$(JOBS=$(JOBS) bash tools/web-deps.sh) && \
 	  if [ "$$(cat $(WEB_BUILD)/deps-prefix 2>/dev/null)" != "$$deps" ]; then \
 	    rm -f $(WEB_BUILD)/CMakeCache.txt; fi && \

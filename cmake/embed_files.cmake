@@ -1,9 +1,21 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Links files into the program with the assembler's .incbin. calvorin_embed_files(OUT TABLE
-# FILES...) writes the assembler source OUT: a table TABLE of {begin, end, name} rows, one per
-# file, ended by a row of zeros, which C++ code finds by the file's name.
+# Links files into the program, deflated, with the assembler's .incbin. calvorin_embed_files(OUT
+# TABLE FILES...) writes the assembler source OUT: a table TABLE of {begin, end, name} rows, one
+# per file, ended by a row of zeros, which platform/packed.cpp finds by the file's name and
+# inflates. Each file is packed by calvorin-pack (tools/pack.cpp) into packed/TABLE/ at build
+# time; the target TABLE_files makes them, for the library that links OUT to depend on.
 function(calvorin_embed_files out table)
-  set(files ${ARGN})
+  set(files "")
+  foreach(_file IN LISTS ARGN)
+    get_filename_component(_name ${_file} NAME)
+    set(_packed ${CMAKE_BINARY_DIR}/packed/${table}/${_name})
+    add_custom_command(OUTPUT ${_packed}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packed/${table}
+      COMMAND ${CALVORIN_PACK} ${_file} ${_packed}
+      DEPENDS ${_file} ${CALVORIN_PACK_DEPENDS} VERBATIM)
+    list(APPEND files ${_packed})
+  endforeach()
+  add_custom_target(${table}_files DEPENDS ${files})
   if(EMSCRIPTEN)
     calvorin_embed_files_wasm(${out} ${table} ${files})
     return()

@@ -35,4 +35,8 @@ void PrintToStartingConsole();
 bool PrintOut(const std::string& utf8);
 bool PrintError(const std::string& utf8);
 
+// Gives the memory freed by this process back to the system where the allocator keeps it (a
+// thread that drew large pictures leaves its freed canvases in an arena of its own).
+void ReleaseFreedMemory();
+
 }  // namespace platform::sys

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The platform layer's calls to a POSIX system (Linux).
 #include <libintl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <climits>
@@ -40,6 +41,10 @@ bool PrintOut(const std::string& utf8) {
 
 bool PrintError(const std::string& utf8) {
   return std::fputs(utf8.c_str(), stderr) >= 0 && std::fflush(stderr) == 0;
+}
+
+void ReleaseFreedMemory() {
+  malloc_trim(0);  // glibc: every arena, not only the main one
 }
 
 }  // namespace platform::sys

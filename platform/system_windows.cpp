@@ -161,4 +161,7 @@ bool PrintError(const std::string& utf8) {
   return Print(GetStdHandle(STD_ERROR_HANDLE), utf8);
 }
 
+// The process heap gives whole free blocks back by itself.
+void ReleaseFreedMemory() {}
+
 }  // namespace platform::sys

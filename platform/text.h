@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/bitmap.h"
@@ -40,6 +42,14 @@ struct TextImage {
   std::vector<std::uint8_t> coverage;
 };
 TextImage RenderText(const std::string& utf8, const TFont& font);
+// One line in a face linked into the program, named by its file ("DejaVuSerif-Bold.ttf"), at
+// point_size with the face's own style: the pictures' lettering. Empty without that face.
+TextImage RenderFaceText(std::string_view face, int point_size, const std::string& utf8);
+// The bytes of a face linked into the program; empty when there is none of that name.
+std::span<const std::uint8_t> LinkedFace(std::string_view face);
+// The libraries that draw the text, one line each: "SDL_ttf X.Y.Z", "FreeType ..." and
+// "HarfBuzz ...". Another FreeType may hint a glyph a shade apart.
+std::string TextLibraries();
 
 // Blends rendered text in color into box (clipped to it, and to clip when given), aligned
 // horizontally, top-aligned.

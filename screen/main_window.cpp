@@ -105,11 +105,18 @@ TForm1::TForm1() : TForm("Calvorin") {
   // The settings window switches the clear view too; this window's pictures follow.
   program.ClearViewChanged = [this] { ApplyClearView(); };
   program.MarkScoresFiled = [this](std::uint32_t crc) { MarkScoresFiled(crc); };
+  DrawnTimer.SetInterval(100);
+  DrawnTimer.SetEnabled(false);
+  DrawnTimer.OnTimer = [this] { TakeDrawnPictures(); };
+  program.DrawnPicture = [this](const std::string& file) { return DrawnPicture(file); };
+  program.TakeDrawnPicture = [this](const std::string& file) { return TakeDrawnPicture(file); };
 }
 
 TForm1::~TForm1() {
   program.ClearViewChanged = nullptr;
   program.MarkScoresFiled = nullptr;
+  program.DrawnPicture = nullptr;
+  program.TakeDrawnPicture = nullptr;
   if (Form1 != this) return;
   Form1 = nullptr;
   Application.OnMessage = nullptr;
@@ -213,6 +220,7 @@ void TForm1::LayOut(int width, int height) {
   program.OriginY = (height - program.Scale.Size(kPlayHeight)) / 2;
   SetStage({program.OriginX, program.OriginY, kPlayWidth, kPlayHeight}, program.Scale);
   PlaceControls();
+  RequestDrawnPictures();
 }
 
 void TForm1::FormResize() {
@@ -777,6 +785,8 @@ std::string TForm1::OfferedName() const {
 
 void TForm1::ApplyClearView() {
   const bool clear = ::ClearView();
+  // The drawn pictures of the other view go; this view's are asked for.
+  RequestDrawnPictures();
   Label1.SetFontColor(clear ? kClearText : kPanelText);
   Edit1.Font.color = clear ? kClearText : kNameText;
   Label2.SetFontColor(clear ? kClearText : kStatusText);
@@ -861,7 +871,15 @@ void TForm1::DrawCellPicture(std::uint8_t code, bool flash, int x, int y) {
   platform::TImage* picture = code == game::EmptyCell ? &Image3
                               : flash                 ? FlashPicture(code)
                                                       : TilePicture(code);
-  if (picture) Image1.Canvas().Draw(x, y, picture->Picture());
+  if (!picture) return;
+  Image1.Canvas().Draw(x, y, picture->Picture());
+  // And on the board drawn at the scale, where the cell's logical place maps to.
+  platform::Bitmap* board = Image1.CanvasAtScale(program.Scale);
+  const platform::Bitmap* drawn = board ? DrawnPicture(CellFile(code, flash)) : nullptr;
+  if (!drawn) return;
+  platform::Bitmap sprite = *drawn;
+  sprite.Transparent = true;
+  board->Draw(program.Scale.Edge(x), program.Scale.Edge(y), sprite);
 }
 
 void TForm1::PlayClip(game::Clip clip) {

@@ -24,12 +24,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "game/cursor.h"
 #include "game/game.h"
+#include "media/picture_drawer.h"
 #include "media/wave_play.h"
 #include "platform/application.h"
 #include "platform/form.h"
@@ -93,6 +95,8 @@ class TForm1 : public platform::TForm, public game::View {
   // Brings back the panel's text after a note on what the name field did not take, 2500 ms.
   platform::TTimer Timer7;
   std::string PanelText;  // the panel's text, translated, while a note stands in its place
+  // Looks for the pictures drawn at the scale, 100 ms, while they are awaited.
+  platform::TTimer DrawnTimer;
 
   // The sound clips, each holding its WAV image for the whole run.
   media::TWavePlayer welcome{this}, byebye{this}, click{this}, click2{this}, mesa{this},
@@ -239,6 +243,37 @@ class TForm1 : public platform::TForm, public game::View {
   // Where `nr` composes a number before copying it to a readout.
   platform::Bitmap DigitScratch;
 
+  // ---- The pictures drawn at the scale (screen/drawn_pictures.cpp) ----
+
+  // The file names of the pictures the window shows in the view in force.
+  std::vector<std::string> ViewPictures() const;
+  // At a scale other than 1 (and program.DrawPictures), asks for the pictures of the view at
+  // that scale, unless they are shown; at 1 lets them go.
+  void RequestDrawnPictures();
+  // Takes the drawn pictures once they are ready, if they are still of the scale shown.
+  void TakeDrawnPictures();
+  // Shows them in place of the enlarged ones, all in one frame; the board gets its cells again.
+  void ApplyDrawnPictures();
+  // Shows the enlarged ones again and frees the drawn.
+  void ForgetDrawnPictures();
+  // The drawn picture of that file at program.Scale, if one is shown.
+  const platform::Bitmap* DrawnPicture(const std::string& file) const;
+  // The same, handed over to the control that shows it (the large ones are not kept twice).
+  std::optional<platform::Bitmap> TakeDrawnPicture(const std::string& file);
+  // The file of a cell's picture in the view in force.
+  std::string CellFile(std::uint8_t code, bool flash) const;
+  // The canvas of a picture control drawn at the scale, where the game's drawing on it goes
+  // too (the board, the preview strip, the readouts); null while the enlarged one shows.
+  platform::Bitmap* ScaledCanvas(platform::TImage& image);
+  // Where a logical offset within the control lies on its scaled canvas.
+  int ScaledX(const platform::TImage& image, int x) const;
+  int ScaledY(const platform::TImage& image, int y) const;
+  std::unique_ptr<media::PictureDrawer> Drawer;
+  // What is drawn and not yet given to a control: the sprites the game draws with, and what
+  // the settings window has not taken yet.
+  std::shared_ptr<media::DrawnPictures> Drawn;
+  std::string DrawnView;  // "plain" or "clear": the view Drawn is of
+
   // ---- Commands (screen/main_commands.cpp): the board click, the image buttons, the keys ----
 
   // A click on the board picture, any mouse button: the player's move.
@@ -382,6 +417,9 @@ class TForm1 : public platform::TForm, public game::View {
   void PlaceControls();
   void PrepareDigits();
   void PutGlyph(int digit, int slot);
+  // The number whose digits lie in those slots (-1: none) on the target's scaled canvas, each
+  // glyph from the drawn strip, its slot's columns where the slot's logical edges map to.
+  void PutScaledNumber(platform::TImage& target, const int (&slots)[10]);
   void DrawPreviewPiece(std::uint8_t colour, int y);
 };
 

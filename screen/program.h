@@ -33,6 +33,15 @@ struct ProgramState {
   StartMode RequestedMode = StartMode::Remembered;  // --window or --fullscreen
   // The choice of scale did not fit at the last layout, and that was said.
   bool ScaleFallbackSaid = false;
+  // At a scale other than 1 the pictures are drawn at that size on a thread of their own,
+  // the 1x ones smoothly enlarged meanwhile, and kept in PictureCache (empty: none). The
+  // program draws them; a test that wants them drawn says so.
+  bool DrawPictures = false;
+  std::string PictureCache;
+  // The picture of that file drawn at the scale, while the main window shows them, for the
+  // settings window: to look at (null when there is none), or handed over.
+  std::function<const platform::Bitmap*(const std::string& file)> DrawnPicture;
+  std::function<std::optional<platform::Bitmap>(const std::string& file)> TakeDrawnPicture;
   records::OptionFlags options;              // all off until the main window reads the file
   records::Prefs prefs;                      // beside the options, in their own file
   records::HighScoreTable highscores;        // as shown: the file's, with UnsavedScores

@@ -218,6 +218,31 @@ void TForm2::ShowMark(platform::TImage& toggle, std::uint8_t flag) {
     toggle.SetPicture(Image3.Picture());
   else
     toggle.ClearPicture();
+  const platform::Bitmap* mark = program.DrawnPicture ? program.DrawnPicture("mark.bmp") : nullptr;
+  if (flag && mark)
+    toggle.SetPictureAtScale(program.Scale, *mark);
+  else
+    toggle.ClearPictureAtScale();
+}
+
+void TForm2::ShowDrawnPictures() {
+  const bool clear = ::ClearView();
+  const std::pair<platform::TImage*, const char*> pictures[] = {
+      {&Image1, clear ? "clearsettings.bmp" : "settings.bmp"},
+      {&Image2, clear ? "clearclose.bmp" : "close.bmp"}};
+  // Handed over once; held from then on, until the main window's go (ForgetDrawnPictures).
+  for (auto [image, file] : pictures)
+    if (auto drawn = program.TakeDrawnPicture ? program.TakeDrawnPicture(file) : std::nullopt)
+      image->SetPictureAtScale(program.Scale, std::move(*drawn));
+  ShowMark(Image4, program.options.SoundOn);
+  ShowMark(Image5, program.options.ShowNext);
+  ShowMark(Image6, program.options.Animate);
+  ShowMark(Image10, program.prefs.ClearView);
+}
+
+void TForm2::ForgetDrawnPictures() {
+  for (platform::TImage* image : {&Image1, &Image2, &Image4, &Image5, &Image6, &Image10})
+    image->ClearPictureAtScale();
 }
 
 void TForm2::ToggleClick(platform::TImage& toggle, std::uint8_t& flag) {
@@ -249,6 +274,7 @@ void TForm2::ApplyClearView() {
   const bool clear = ::ClearView();
   Image1.SetPicture(media::Picture(clear ? "clearsettings.bmp" : "settings.bmp"));
   Image2.SetPicture(media::Picture(clear ? "clearclose.bmp" : "close.bmp"));
+  ShowDrawnPictures();
   for (platform::TLabel* label : {&Label11, &Label12, &Label13, &Label14, &Label15, &Label16,
                                   &Label17, &Label18, &Label19, &Label20})
     label->SetFontColor(clear ? kClearRed : kTableText);

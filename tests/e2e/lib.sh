@@ -14,6 +14,9 @@ fail() {
 export CALVORIN_SCALE=1
 
 work=$(mktemp -d)
+# The pictures a flow's game draws at its scale are kept in a cache folder of the flow's own,
+# never in the player's.
+export XDG_CACHE_HOME="$work/cache"
 xvfb_pid=""
 game_pid=""
 cleanup() {
