@@ -12,7 +12,7 @@ foreach(face DejaVuSans.ttf DejaVuSans-Bold.ttf DejaVuSerif-Bold.ttf DejaVuSans-
   if(NOT CALVORIN_FONT_${var})
     message(FATAL_ERROR "${face} not found in /usr/share/fonts/truetype/dejavu "
                         "(Debian packages fonts-dejavu-core and fonts-dejavu-extra; "
-                        "`make deps` installs them)")
+                        "`bash tools/deps.sh run` installs them)")
   endif()
   list(APPEND CALVORIN_FONT_FILES ${CALVORIN_FONT_${var}})
 endforeach()

@@ -112,7 +112,7 @@ install(CODE [[
 ]])
 
 install(TARGETS calvorin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/help.htm ${CALVORIN_HELP_PAGES} ${_data}/installed
+install(FILES ${CALVORIN_BUILT_HELP_PAGES} ${_data}/installed
         DESTINATION ${CMAKE_INSTALL_DATADIR}/calvorin)
 install(FILES ${_made}/${CALVORIN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${_made}/${CALVORIN_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -133,6 +133,11 @@ foreach(size 16 32 48 64 128 256)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME ${CALVORIN_APP_ID}.png)
 endforeach()
+
+# All that the lines above lay out and the build makes: `make install` and `make package` build
+# this first, so that an install never stops on a file not built yet.
+add_custom_target(calvorin_installable)
+add_dependencies(calvorin_installable calvorin calvorin_data calvorin_man_pages calvorin_catalogs)
 
 # `make package`: a Debian package of the same files under /usr.
 set(CPACK_GENERATOR DEB)

@@ -324,4 +324,78 @@ std::vector<std::uint8_t> SaveBmp(const Bitmap& bmp) {
   return v;
 }
 
+namespace {
+
+// The version 4 header's masks: the bytes of a pixel are blue, green, red, alpha.
+constexpr std::uint32_t kMasks[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+constexpr std::uint32_t kV4Header = 108, kBitFields = 3;
+
+}  // namespace
+
+std::vector<std::uint8_t> SaveBmpWithAlpha(const RgbaPicture& picture) {
+  const std::uint32_t data = std::uint32_t(picture.width) * std::uint32_t(picture.height) * 4;
+  std::vector<std::uint8_t> v;
+  v.reserve(14 + kV4Header + data);
+  v.push_back('B');
+  v.push_back('M');
+  Put32(v, 14 + kV4Header + data);
+  Put32(v, 0);
+  Put32(v, 14 + kV4Header);
+  Put32(v, kV4Header);
+  Put32(v, std::uint32_t(picture.width));
+  Put32(v, std::uint32_t(picture.height));
+  Put16(v, 1);
+  Put16(v, 32);
+  Put32(v, kBitFields);
+  Put32(v, data);
+  Put32(v, 2835);  // 72 dpi
+  Put32(v, 2835);
+  Put32(v, 0);
+  Put32(v, 0);
+  for (const std::uint32_t mask : kMasks) Put32(v, mask);
+  Put32(v, 0x73524742);             // 'sRGB'
+  v.resize(v.size() + 36 + 12, 0);  // the end points and gammas sRGB leaves unused
+  for (int y = picture.height - 1; y >= 0; --y)
+    for (int x = 0; x < picture.width; ++x) {
+      const std::uint8_t* p = picture.rgba.data() + (std::size_t(y) * picture.width + x) * 4;
+      v.insert(v.end(), {p[2], p[1], p[0], p[3]});
+    }
+  return v;
+}
+
+std::optional<RgbaPicture> LoadBmpWithAlpha(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < 14 + kV4Header || bytes[0] != 'B' || bytes[1] != 'M') return std::nullopt;
+  const std::uint8_t* h = bytes.data();
+  const std::uint32_t offset = Le32(h + 10);
+  const std::int32_t width = std::int32_t(Le32(h + 18));
+  const std::int32_t raw_height = std::int32_t(Le32(h + 22));
+  if (Le32(h + 14) < kV4Header || Le16(h + 26) != 1 || Le16(h + 28) != 32 ||
+      Le32(h + 30) != kBitFields)
+    return std::nullopt;
+  for (int i = 0; i < 4; ++i)
+    if (Le32(h + 54 + 4 * i) != kMasks[i]) return std::nullopt;
+  constexpr std::int32_t kMaxSide = 1024;  // an icon
+  if (width <= 0 || width > kMaxSide || raw_height == 0 || raw_height < -kMaxSide ||
+      raw_height > kMaxSide)
+    return std::nullopt;
+  const bool bottom_up = raw_height > 0;
+  const int height = bottom_up ? raw_height : -raw_height;
+  const std::size_t stride = std::size_t(width) * 4;
+  if (offset < 14 + kV4Header || offset > bytes.size() || bytes.size() - offset < stride * height)
+    return std::nullopt;
+  RgbaPicture picture{width, height, std::vector<std::uint8_t>(stride * height)};
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = h + offset + stride * std::size_t(bottom_up ? height - 1 - y : y);
+    for (int x = 0; x < width; ++x) {
+      const std::uint8_t* p = row + std::size_t(x) * 4;
+      std::uint8_t* out = picture.rgba.data() + (std::size_t(y) * width + x) * 4;
+      out[0] = p[2];
+      out[1] = p[1];
+      out[2] = p[0];
+      out[3] = p[3];
+    }
+  }
+  return picture;
+}
+
 }  // namespace platform

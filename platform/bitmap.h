@@ -96,4 +96,19 @@ std::optional<Bitmap> LoadBmp(std::span<const std::uint8_t> bytes);
 // Writes a bitmap as an uncompressed 24-bit BMP, bottom row first.
 std::vector<std::uint8_t> SaveBmp(const Bitmap& bmp);
 
+// A picture with an alpha channel, four bytes a pixel (red, green, blue, alpha), rows top
+// first: the windows' icon, which the caption and the taskbar lay over their own colours.
+struct RgbaPicture {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+  bool Empty() const { return width <= 0 || height <= 0; }
+  friend bool operator==(const RgbaPicture&, const RgbaPicture&) = default;
+};
+
+// Writes one as a 32-bit BMP with its alpha channel (a version 4 header with the channels'
+// masks), bottom row first; reads back that form, bottom-up or top-down rows. Anything else,
+// or a damaged file, gives nothing.
+std::vector<std::uint8_t> SaveBmpWithAlpha(const RgbaPicture& picture);
+std::optional<RgbaPicture> LoadBmpWithAlpha(std::span<const std::uint8_t> bytes);
+
 }  // namespace platform

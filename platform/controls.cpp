@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -183,6 +184,8 @@ void TLabel::Paint(Surface& surface, Rect clip) {
 // ---- TEdit ----
 
 void TEdit::SetText(std::string text) {
+  last_piece_.reset();
+  stopped_at_.clear();
   if (text == text_ && caret_ == text_.size()) return;
   const bool changed = text != text_;
   text_ = std::move(text);
@@ -201,6 +204,7 @@ void TEdit::SetCaretPos(int chars) {
 
 void TEdit::MoveCaret(std::size_t byte) {
   if (byte == caret_) return;
+  stopped_at_.clear();
   caret_ = byte;
   Changed();
 }
@@ -215,6 +219,12 @@ bool TEdit::Focused() const {
 
 void TEdit::KeyDown(int key, ShiftState shift) {
   if (OnKeyDown) OnKeyDown(key, shift);
+  // An edit at the caret ends the last typed piece: a later capital rewrites nothing. An edit
+  // or a move of the caret lets typing go on after a character that found no room.
+  if (key == VK_BACK || key == VK_DELETE) last_piece_.reset();
+  if (key == VK_BACK || key == VK_DELETE || key == VK_LEFT || key == VK_RIGHT || key == VK_HOME ||
+      key == VK_END)
+    stopped_at_.clear();
   switch (key) {
     case VK_BACK:
       if (caret_ > 0) {
@@ -249,33 +259,84 @@ void TEdit::KeyDown(int key, ShiftState shift) {
   }
 }
 
+void TEdit::RewriteLastPiece(char32_t after, int& room) {
+  const std::optional<Piece> piece = std::exchange(last_piece_, std::nullopt);
+  if (!piece || !Typed || piece->start + piece->written.size() != caret_ ||
+      text_.compare(piece->start, piece->written.size(), piece->written) != 0)
+    return;
+  const std::optional<std::u32string> again = Typed(piece->c, piece->before, after);
+  if (!again) return;
+  std::string written;
+  for (char32_t x : *again)
+    if (!IsControl(x)) AppendUtf8(written, x);
+  const int grows = CharCount(written) - CharCount(piece->written);
+  if (written == piece->written || grows > room) return;
+  text_.replace(piece->start, piece->written.size(), written);
+  caret_ = piece->start + written.size();
+  room -= grows;
+}
+
 void TEdit::TextInput(const std::string& utf8) {
-  std::string typed;
-  int room = MaxLength > 0 ? MaxLength - CharCount(text_) : int(utf8.size());
+  std::u32string chars;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::optional<char32_t> cp = DecodeUtf8(utf8, i);
+    if (cp && !IsControl(*cp)) chars.push_back(*cp);
+  }
+  if (chars.empty()) return;
+  if (!stopped_at_.empty()) {
+    if (OnRefused) OnRefused(Refusal::NoRoom, stopped_at_);
+    return;
+  }
+  const std::string was = text_;
+  int room = MaxLength > 0 ? MaxLength - CharCount(text_) : std::numeric_limits<int>::max() / 2;
+  RewriteLastPiece(chars.front(), room);
   // The character before the caret, for a Typed that writes a letter by what precedes it.
   char32_t before = 0;
   if (caret_ > 0) {
     std::size_t at = PrevChar(text_, caret_);
     before = DecodeUtf8(text_, at).value_or(0);
   }
-  for (std::size_t i = 0; i < utf8.size() && room > 0;) {
-    const std::optional<char32_t> cp = DecodeUtf8(utf8, i);
-    if (!cp || IsControl(*cp)) continue;
-    const std::u32string in = Typed ? Typed(*cp, before) : std::u32string(1, *cp);
-    // A character written as several goes in whole or not at all.
-    if (in.empty() || int(in.size()) > room) continue;
-    for (char32_t x : in) {
-      if (IsControl(x)) continue;
-      AppendUtf8(typed, x);
-      --room;
-      before = x;
+  std::string typed;
+  std::optional<std::pair<Refusal, std::string>> refused;
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const char32_t c = chars[i];
+    const char32_t after = i + 1 < chars.size() ? chars[i + 1] : 0;
+    const std::optional<std::u32string> in = Typed ? Typed(c, before, after) : std::u32string(1, c);
+    if (!in) {
+      std::string character;
+      AppendUtf8(character, c);
+      refused = {Refusal::NoLetter, character};
+      continue;
     }
+    std::string written;
+    for (char32_t x : *in)
+      if (!IsControl(x)) AppendUtf8(written, x);
+    // A character written as several goes in whole or not at all, and what follows it waits
+    // for it: a name is not taken with a letter missing inside.
+    const int needs = CharCount(written);
+    if (needs > room) {
+      refused = {Refusal::NoRoom, written};
+      stopped_at_ = written;
+      break;
+    }
+    if (written.empty()) {  // left out: the piece before no longer stands before the next
+      last_piece_.reset();
+      continue;
+    }
+    last_piece_ = Piece{c, before, caret_ + typed.size(), written};
+    typed += written;
+    room -= needs;
+    std::size_t end = written.size();
+    end = PrevChar(written, end);
+    before = DecodeUtf8(written, end).value_or(0);
   }
-  if (typed.empty()) return;
   text_.insert(caret_, typed);
   caret_ += typed.size();
-  Changed();
-  if (OnChange) OnChange();
+  if (text_ != was) {
+    Changed();
+    if (OnChange) OnChange();
+  }
+  if (refused && OnRefused) OnRefused(refused->first, refused->second);
 }
 
 void TEdit::PlaceCaret(int x) {

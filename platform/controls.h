@@ -214,9 +214,18 @@ class TEdit : public TControl {
 
   int MaxLength = 0;  // characters; 0 means no limit
   // What a typed character becomes, given the character before it in the field (0 at the
-  // start): the characters the field takes in its place, none to refuse it. Without it the
-  // field takes the character itself. Control characters are always refused.
-  std::function<std::u32string(char32_t c, char32_t before)> Typed;
+  // start) and the one typed after it (0 while none is): the characters the field takes in
+  // its place (none: it is left out), or no value when nothing stands for it. Once the next
+  // character comes, the last one typed is asked again and rewritten if its writing changed
+  // (a capital written as several letters is all capitals before another capital). Without
+  // it the field takes the character itself. Control characters are always refused.
+  std::function<std::optional<std::u32string>(char32_t c, char32_t before, char32_t after)> Typed;
+  // Why typed text was not all taken: nothing stands for a character (the rest is still
+  // taken), or its letters need more room than MaxLength leaves (input stops there).
+  enum class Refusal { NoLetter, NoRoom };
+  // After a typed text that was not all taken, the last refusal: the letters that found no
+  // room (UTF-8), or the character nothing stands for.
+  std::function<void(Refusal why, const std::string& what)> OnRefused;
   // The next frame shows a change of these two.
   TFont Font;
   platform::Color Color = Rgb(0xFFFFFF);
@@ -249,6 +258,21 @@ class TEdit : public TControl {
 
   std::string text_;
   std::size_t caret_ = 0;  // a byte offset at a character boundary
+  // What the last typed character became, while it stands right before the caret: its
+  // writing may depend on the character typed next.
+  struct Piece {
+    char32_t c = 0;
+    char32_t before = 0;
+    std::size_t start = 0;  // bytes
+    std::string written;
+  };
+  std::optional<Piece> last_piece_;
+  // The letters of the character at which input stopped for want of room (UTF-8), empty
+  // while it has not: nothing typed after it goes in until the text or the caret changes, so
+  // that a name is never taken with a letter missing inside.
+  std::string stopped_at_;
+  // The last piece asked again now that the next character, after, is known.
+  void RewriteLastPiece(char32_t after, int& room);
   std::optional<std::pair<TFont, platform::Color>> composed_look_;
 };
 

@@ -33,4 +33,10 @@ void PrintToStartingConsole();
 // thread that drew large pictures leaves its freed canvases in an arena of its own).
 void ReleaseFreedMemory();
 
+// Prints UTF-8 text on the standard output or error as the system shows it: a Windows console
+// is written in UTF-16, whatever its code page, and a file or a pipe gets the UTF-8 bytes with
+// Windows' line ends. False when it could not all be written.
+bool PrintOut(const std::string& utf8);
+bool PrintError(const std::string& utf8);
+
 }  // namespace platform::sys

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/system.h"
@@ -36,6 +37,14 @@ void PrintToStartingConsole() {}
 
 void ReleaseFreedMemory() {
   malloc_trim(0);  // glibc: every arena, not only the main one
+}
+
+bool PrintOut(const std::string& utf8) {
+  return std::fputs(utf8.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+}
+
+bool PrintError(const std::string& utf8) {
+  return std::fputs(utf8.c_str(), stderr) >= 0 && std::fflush(stderr) == 0;
 }
 
 }  // namespace platform::sys

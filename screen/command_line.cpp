@@ -11,9 +11,9 @@ namespace screen {
 
 namespace {
 
-// TRANSLATORS: the output of --help. Keep the option names, CALVORIN_SCALE and the paths as
-// they are, and the lines under 80 columns.
 constexpr const char* kUsage =
+    // TRANSLATORS: the output of --help, before the paragraph on F11 and the records. Keep
+    // the option names and CALVORIN_SCALE as they are, and the lines under 80 columns.
     N_("Usage: calvorin [OPTION]...\n"
        "A hexagonal puzzle game: place coloured tiles on a field of 61 cells; three or\n"
        "more of one colour in a straight line vanish and score.\n"
@@ -24,15 +24,7 @@ constexpr const char* kUsage =
        "                 of 0.05, such as 1.5 or 2.35 (also CALVORIN_SCALE=N); by default\n"
        "                 the largest that fits the screen or the window\n"
        "  --window       start in an ordinary window, this time\n"
-       "  --fullscreen   start on the whole screen, this time\n"
-       "\n"
-       "F11 switches between the whole screen and an ordinary window at any time. The\n"
-       "game starts the way it was left, on the monitor where it was, and the window\n"
-       "where it was. An installed copy keeps its options in\n"
-       "$XDG_CONFIG_HOME/calvorin/calvorin.ini (~/.config by default), its window,\n"
-       "clear view and last name in calvorin.prefs beside it, and its high scores in\n"
-       "$XDG_DATA_HOME/calvorin/caltop.txt (~/.local/share); a copy run from its own\n"
-       "folder keeps them all beside itself when it may write there.\n");
+       "  --fullscreen   start on the whole screen, this time\n");
 
 }  // namespace
 
@@ -75,7 +67,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
   }
   if (help || version) {
     result.startGame = false;
-    result.out = help ? std::string(_(kUsage)) : "calvorin " + std::string(Version()) + "\n";
+    result.out = help ? std::string(_(kUsage)) + "\n" + _(KeysAndPlaces())
+                      : "calvorin " + std::string(Version()) + "\n";
   }
   return result;
 }

@@ -30,6 +30,10 @@ struct CommandLine {
 // and exit code 2, whatever else was asked for.
 CommandLine ParseCommandLine(std::span<const std::string_view> args);
 
+// The last paragraph of --help, untranslated: F11, and where this system's copies keep their
+// records (command_line_posix.cpp, command_line_windows.cpp).
+const char* KeysAndPlaces();
+
 // The program's version, as the build set it.
 std::string_view Version();
 

@@ -11,6 +11,7 @@
 #include "platform/i18n.h"
 #include "records/file_system.h"
 #include "records/location.h"
+#include "records/saved_game.h"
 #include "screen/links.h"
 
 ProgramState program;
@@ -30,21 +31,27 @@ std::recursive_mutex& SavingLock() {
 
 void SaveUnsavedScores(int lock_wait_ms) {
   const std::lock_guard hold(SavingLock());
-  program.ScoresWaitForLock = false;
+  program.ScoresWaitForLock = program.ScoresSaveFailed = false;
   if (program.UnsavedScores.empty()) return;
-  std::string error, warning;
+  std::string error, warning, notice;
   bool busy = false;
   records::HighScoreTable table = program.StoredHighScores;
   records::MakeFolders(program.ScoresDir);
   records::LockWait wait;
   wait.ms = lock_wait_ms;
+  const auto mark = [](const std::string& text) {
+    if (program.MarkScoresFiled) program.MarkScoresFiled(records::Crc32(text));
+    if (program.FilingStep) program.FilingStep("marked");
+  };
   const bool saved = records::InsertHighScores(table, program.UnsavedScores, program.ScoresDir,
-                                               &error, &warning, wait, &busy);
+                                               &error, &warning, wait, &busy, &notice, mark);
+  if (saved && program.FilingStep) program.FilingStep("replaced");
+  if (!notice.empty()) Report(notice);
   program.highscores = table;
   if (saved) {
     program.StoredHighScores = table;
     program.UnsavedScores.clear();
-    program.WaitSaid = false;
+    program.WaitSaid = program.FailureSaid = false;
     return;
   }
   if (busy) {
@@ -57,6 +64,10 @@ void SaveUnsavedScores(int lock_wait_ms) {
     program.WaitSaid = true;
     return;
   }
+  // Tried again now and then; said once while it keeps failing.
+  program.ScoresSaveFailed = true;
+  if (program.FailureSaid) return;
+  program.FailureSaid = true;
   if (!warning.empty()) Report(warning);
   Report(error);
 }
@@ -205,6 +216,17 @@ std::optional<std::size_t> FindMonitor(const std::vector<platform::Monitor>& mon
 }
 
 bool WithinReach(const std::vector<platform::Monitor>& monitors, platform::Rect r, int caption) {
+  // The play area, centred in the window at the largest scale it takes there.
+  const int scale = std::max(1, std::min(r.w / kPlayWidth, r.h / kPlayHeight));
+  const platform::Rect play{r.x + (r.w - kPlayWidth * scale) / 2,
+                            r.y + (r.h - kPlayHeight * scale) / 2, kPlayWidth * scale,
+                            kPlayHeight * scale};
+  long on_work = 0;
+  for (const platform::Monitor& m : monitors) {
+    const platform::Rect common = platform::Intersect(play, m.work_area);
+    if (!common.Empty()) on_work += long(common.w) * common.h;
+  }
+  if (2 * on_work < long(play.w) * play.h) return false;
   return std::any_of(monitors.begin(), monitors.end(), [&](const platform::Monitor& m) {
     const platform::Rect& work = m.work_area;
     const bool whole_height = r.y - caption >= work.y && r.y <= work.y + work.h;
@@ -242,9 +264,10 @@ std::optional<platform::Scale> ScaleFromEnvironment(const char* value) {
 }
 
 void SaveOptions() {
-  std::string error;
+  std::string error, notice;
   records::MakeFolders(program.OptionsDir);
-  if (!records::SaveOptions(program.options, program.OptionsDir, &error)) Report(error);
+  if (!records::SaveOptions(program.options, program.OptionsDir, &error, &notice)) Report(error);
+  if (!notice.empty()) Report(notice);
 }
 
 namespace {

@@ -51,8 +51,19 @@ struct ProgramState {
   std::vector<records::HighScoreEntry> UnsavedScores;
   // The last save found another copy holding the records' lock: it is tried again soon.
   bool ScoresWaitForLock = false;
-  bool WaitSaid = false;  // the wait was said on stderr, once until a save succeeds
+  // The last save failed otherwise (the file held by another program, the folder gone, the
+  // disk full): it is tried again now and then until it goes through.
+  bool ScoresSaveFailed = false;
+  bool WaitSaid = false;     // the wait was said on stderr, once until a save succeeds
+  bool FailureSaid = false;  // and the failure, once until a save succeeds
   platform::Spawner Spawn = platform::SpawnDetached;  // tests put a recorder here
+  // Called under SavingLock with the CRC-32 of the table's new file just before it replaces
+  // the old one with UnsavedScores in it: the main window marks them in the game's file as
+  // being filed, so that a crash in between files them once. The main window sets it.
+  std::function<void(std::uint32_t crc)> MarkScoresFiled;
+  // Tests look at the files at each step of filing: "marked", just before the table's file
+  // is replaced, and "replaced", before the game's file changes.
+  std::function<void(const char* step)> FilingStep;
   // What the windows do when the clear view switches; the main window sets it.
   std::function<void()> ClearViewChanged;
 };
@@ -100,8 +111,9 @@ inline constexpr int kAssumedCaptionHeight = 32;
 // How much of the title bar's width must lie on a work area for a player to take hold of it.
 inline constexpr int kGraspWidth = 64;
 // Whether an ordinary window of client area r, under a title bar caption pixels high, is
-// within reach: on some monitor's work area lie the title bar's whole height and at least
-// kGraspWidth of its width, and the window, title bar included, fits that work area.
+// within reach: at least half of its play area lies on the work areas, and on some monitor's
+// work area lie the title bar's whole height and at least kGraspWidth of its width, and the
+// window, title bar included, fits that work area.
 bool WithinReach(const std::vector<platform::Monitor>& monitors, platform::Rect r, int caption);
 // A window out of reach brought onto the work area work: its size when it fits there, else
 // the play area at the largest scale in steps of 1/20 that does; centred, its title bar

@@ -198,7 +198,11 @@ std::string TableName(const std::string& utf8, const platform::TFont& font, int 
 
 void TForm2::LoadHighScores() {
   ::LoadHighScores();
-  const records::HighScoreTable& t = program.highscores;
+  // A copy: the last words may file a score into the table on another thread meanwhile.
+  const records::HighScoreTable t = [] {
+    const std::lock_guard hold(SavingLock());
+    return program.highscores;
+  }();
   platform::TLabel* const names[] = {&Label11, &Label12, &Label13, &Label14, &Label15};
   platform::TLabel* const scores[] = {&Label16, &Label17, &Label18, &Label19, &Label20};
   for (int i = 0; i < 5; ++i) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 #include "platform/bitmap.h"
@@ -124,6 +125,42 @@ TEST(Bmp, DamagedFilesAreRefused) {
   };
   for (std::size_t i = 0; i < bad.size(); ++i)
     EXPECT_FALSE(platform::LoadBmp(bad[i])) << "case " << i;
+}
+
+// The icon's form: every channel and the alpha kept, whichever way the rows run; a file in
+// any other form (the 24-bit pictures' among them) is refused.
+TEST(Bmp, AlphaRoundTripKeepsEveryChannelAndRefusesOtherForms) {
+  platform::RgbaPicture picture{3, 2, {}};
+  for (int i = 0; i < 3 * 2 * 4; ++i) picture.rgba.push_back(std::uint8_t(i * 11 + 1));
+  const auto file = platform::SaveBmpWithAlpha(picture);
+  EXPECT_EQ(file.size(), 14u + 108 + 3 * 2 * 4);
+  EXPECT_EQ(platform::LoadBmpWithAlpha(file), picture);
+  // The same rows stored top-down (a negative height).
+  auto top_down = file;
+  const std::int32_t minus_two = -2;
+  std::memcpy(top_down.data() + 22, &minus_two, 4);
+  const std::size_t row = 3 * 4, at = 14 + 108;
+  std::swap_ranges(top_down.begin() + at, top_down.begin() + at + row, top_down.begin() + at + row);
+  EXPECT_EQ(platform::LoadBmpWithAlpha(top_down), picture);
+
+  auto with = [&](std::size_t offset, std::uint8_t value) {
+    auto f = file;
+    f[offset] = value;
+    return f;
+  };
+  auto truncated = file;
+  truncated.pop_back();
+  const std::vector<std::vector<std::uint8_t>> bad = {
+      platform::SaveBmp(Bitmap(3, 2, kRed)),  // 24 bits, no alpha
+      truncated,                              // pixel data cut short
+      with(28, 24),                           // 24 bits per pixel in a version 4 header
+      with(30, 0),                            // no masks
+      with(56, 0),                            // no red mask
+      with(69, 0),                            // no alpha mask
+      with(19, 0x7F),                         // absurd width
+  };
+  for (std::size_t i = 0; i < bad.size(); ++i)
+    EXPECT_FALSE(platform::LoadBmpWithAlpha(bad[i])) << "case " << i;
 }
 
 // Every screen pixel of an enlarged picture takes its colour from the source pixels around

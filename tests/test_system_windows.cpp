@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "records/file_system.h"
 #include "records/location.h"
 #include "records/record_file.h"
+#include "records/saved_game.h"
 
 namespace {
 
@@ -103,23 +105,36 @@ TEST(WindowsSystem, DrivesAndSharesAreAbsoluteAndNothingElse) {
     EXPECT_EQ(records::sys::IsAbsolute(c.path), c.absolute) << c.path;
 }
 
-TEST(WindowsSystem, TheFoldersLockIsAHiddenFileInIt) {
+// Nothing of ours but the player's records shows beside the program: both locks are hidden
+// files, made so or (left visible by an older copy) hidden when taken.
+TEST(WindowsSystem, TheLocksAreHiddenFiles) {
   wchar_t temp[MAX_PATH];
   ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
-  std::string dir = Utf8(temp);
-  for (char& c : dir)
+  std::string base = Utf8(temp);
+  for (char& c : base)
     if (c == '\\') c = '/';
-  dir += "calvorin-lock-" + std::to_string(GetCurrentProcessId()) + "/";
-  ASSERT_TRUE(records::MakeFolders(dir));
-  {
+  base += "calvorin-lock-" + std::to_string(GetCurrentProcessId()) + "/";
+  const auto hidden = [](const std::string& path) {
+    const DWORD attributes =
+        GetFileAttributesW(std::filesystem::path(records::sys::PathOf(path)).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN);
+  };
+  for (const bool left_visible : {false, true}) {
+    const std::string dir = base + (left_visible ? "old/" : "new/");
+    ASSERT_TRUE(records::MakeFolders(dir));
+    if (left_visible) {
+      for (const char* name : {"calvorin.lock", records::kSavedGameLock})
+        std::ofstream(std::filesystem::path(records::sys::PathOf(dir + name)));
+      ASSERT_FALSE(hidden(dir + records::kSavedGameLock));
+    }
     const records::FolderLock lock(dir, {0, 5, [](int) {}});
     EXPECT_TRUE(lock.Held());
-    const DWORD attributes = GetFileAttributesW(
-        std::filesystem::path(records::sys::PathOf(dir + "calvorin.lock")).c_str());
-    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
-    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_TRUE(hidden(dir + "calvorin.lock")) << dir;
+    records::SavedGameKeeper keeper;
+    ASSERT_EQ(keeper.Take(dir), records::SavedGameKeeper::Claim::Taken) << dir;
+    EXPECT_TRUE(hidden(dir + records::kSavedGameLock)) << dir;
   }
-  std::filesystem::remove_all(records::sys::PathOf(dir));
+  std::filesystem::remove_all(records::sys::PathOf(base));
 }
 
 TEST(WindowsSystem, AnInstalledCopysRecordsGoToTheRoamingApplicationData) {

@@ -72,12 +72,14 @@ TEST_F(TranslatedScreens, EveryTextFitsItsPlaceAtEveryScaleInEveryLanguage) {
        Form1->Label1,
        Form1->Label1.Width(),
        {"Game Over. Press Play to start a new one.", "Game Over. New Highscore! Your name?",
-        "Game Over. Good Score! Your name?", "Game in progress...Abort?"}},
+        "Game Over. Good Score! Your name?", "Game in progress...Abort?", "No room for “%s”",
+        "No letter stands for that character"}},
       {"the display check",
        Form1->Label2,
        Form1->Label2.Width(),
        {"Minimum video mode required is 800x600 !", "Minimum color quality is 16 bits per pixel !",
-        "This game is not kept: another Calvorin is running"}},
+        "This game is not kept: another Calvorin is running",
+        "The score is not saved yet: the game keeps trying"}},
       {"the praise", Form1->cebun, Form1->cebun.Width(), {"Excellent!", "Good job!", "Not bad!"}},
       {"the more-games link", Form2->Label9, kPlaqueRight - Form2->Label9.Left(), {"More Games"}},
   };
@@ -89,7 +91,10 @@ TEST_F(TranslatedScreens, EveryTextFitsItsPlaceAtEveryScaleInEveryLanguage) {
     for (const Place& place : places)
       for (const char* english : place.texts) {
         const auto it = catalog.find(english);
-        const std::string text = it == catalog.end() ? english : it->second;
+        std::string text = it == catalog.end() ? english : it->second;
+        // The note on a name's room names the letters that found none: four at most (Щ).
+        if (const std::size_t at = text.find("%s"); at != std::string::npos)
+          text.replace(at, 2, "SHCH");
         ASSERT_TRUE(language.empty() || it != catalog.end()) << language << ": " << english;
         // The fonts round to whole pixels at each step of 1/20: every step from 1 to 3, in the
         // face the label draws with there.

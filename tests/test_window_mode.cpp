@@ -338,9 +338,9 @@ TEST(Monitors, AreToldByNameElseByBounds) {
   EXPECT_EQ(FindMonitor({twin_a, twin_b}, "HDMI-1"), std::nullopt);
 }
 
-// A remembered window is kept only when its title bar can be taken hold of on a work area
-// and it fits there; otherwise it comes back centred, at the largest scale in steps of 1/20
-// that fits when it does not.
+// A remembered window is kept only when its title bar can be taken hold of on a work area,
+// it fits there, and at least half of its play area lies on a work area; otherwise it comes
+// back centred, at the largest scale in steps of 1/20 that fits when it does not.
 TEST_F(WindowMode, ARememberedWindowComesBackWithinReach) {
   constexpr int kPanel = 40, kCaption = 22;
   const platform::Monitor screen{{0, 0, 1024, 768}, {0, kPanel, 1024, 768 - kPanel}, ""};
@@ -358,10 +358,13 @@ TEST_F(WindowMode, ARememberedWindowComesBackWithinReach) {
       {{40, 40, 2400, 1800}, largest, 60},         // at scale 3, far larger
       {{1000, 200, 800, 600}, centred, 0},         // 24 px of the caption on it
       {{100, kPanel + kCaption, 800, 600}, {100, kPanel + kCaption, 800, 600}, 0},
-      {{960, 300, 800, 600}, {960, 300, 800, 600}, 0},    // 64 px of the caption on it
-      {{-736, 100, 800, 600}, {-736, 100, 800, 600}, 0},  // 64 px at the left
-      {{100, 100, 900, 640}, {100, 100, 900, 640}, 0},    // fits with its caption
-      {{0, 100, 1000, 720}, largest, 0},                  // too tall with its caption
+      {{960, 300, 800, 600}, centred, 0},   // 64 px of the caption, but not of the play area
+      {{-736, 100, 800, 600}, centred, 0},  // the same at the left
+      {{100, 700, 800, 600}, centred, 0},   // 68 of the play area's 600 rows on screen
+      {{524, 100, 800, 600}, {524, 100, 800, 600}, 0},  // 500 of its 800 columns on it
+      {{100, 400, 800, 600}, {100, 400, 800, 600}, 0},  // 368 of its rows
+      {{100, 100, 900, 640}, {100, 100, 900, 640}, 0},  // fits with its caption
+      {{0, 100, 1000, 720}, largest, 0},                // too tall with its caption
       {{100, -500, 1000, 700}, {12, kPanel + kCaption + 3, 1000, 700}, 0},  // fits, centred
   };
   for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 # does not fit and falls back with one line; with CALVORIN_SCALE=1 the look of a small screen,
 # centred, each pixel the picture's own.
 # Usage: scale.sh PATH/TO/calvorin PATH/TO/calvorin-xwait ASSETS_DIR none|openbox
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 unset CALVORIN_SCALE # the scale the screen gives
 game=$1

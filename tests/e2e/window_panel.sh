@@ -10,6 +10,7 @@
 # 2400 x 1800 asked for at scale 3 at the largest scale that fits below the title bar.
 # With CALVORIN_E2E_SHOTS=DIR the screenshots are kept in DIR.
 # Usage: window_panel.sh PATH/TO/calvorin PATH/TO/calvorin-xwait
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 unset CALVORIN_SCALE # the scale the work area gives
 private_copy "$1" "$work/prog" >/dev/null

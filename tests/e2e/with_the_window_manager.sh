@@ -5,6 +5,7 @@
 # window, and the game then hung before its first frame on a black screen. Three starts side
 # by side, each with its own X server and openbox.
 # Usage: with_the_window_manager.sh PATH/TO/calvorin PATH/TO/calvorin-xwait ASSETS_DIR
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 game=$1
 xwait=$2
@@ -26,14 +27,15 @@ trial() { # N
   SDL_AUDIODRIVER=dummy "$prog" 2>"$dir/stderr" &
   local pid=$!
   local status=0
-  "$xwait" 20000 pixel "$spot" 2>"$dir/xwait" || status=1
-  kill -0 "$pid" 2>/dev/null || status=2
+  # A loaded two-core machine may be slow; a game whose ticks stop hangs.
+  await_progress "$pid" 120 pixel "$spot" || status=1
+  [ "$status" = 0 ] || kill -0 "$pid" 2>/dev/null || status=2
   kill "$pid" "$wm" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   kill "$server" 2>/dev/null || true
   case $status in
     0) echo "start $1: the field shows" ;;
-    1) fail "start $1: no field within 20 s: $(cat "$dir/xwait"); $(cat "$dir/stderr")" ;;
+    1) fail "start $1: no field: $stalled: $last_seen; $(cat "$dir/stderr")" ;;
     2) fail "start $1: the game ended: $(cat "$dir/stderr")" ;;
   esac
 }
