@@ -7,8 +7,8 @@ WEB_BUILD  := build-web
 WEB_PORT   ?= 8036
 TSAN_BUILD := build-tsan
 # The headless tests where threads meet: the last words beside the main thread, the game's
-# writer thread, the records' lock, the takeover of the game's file from a copy that ended,
-# the thread that draws the pictures at a scale.
+# writer thread, the records' lock, the takeover of the game's file from a copy that ended, the
+# thread that draws the pictures at a scale.
 TSAN_TESTS := Commands.TheLastWords*:Commands.ASessionEnding*:Commands.EveryWayOut*:SavedGameWindow.*:SavedGameKeeper.*:PictureCache.*:DrawnPictures.*
 JOBS       ?= $(shell nproc)
 # The end-to-end flows mostly wait on the game's own pace, so twice as many tests run at once

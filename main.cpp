@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
                           : command.fullscreen ? StartMode::FullScreen
                                                : StartMode::Remembered;
   // At a scale other than 1 the pictures are drawn at that size, and kept for the next start.
-  program.DrawPictures = true;
+  program.DrawPictures = media::DrawsPicturesAtScale();
   program.PictureCache = media::CacheFolder();
 
   std::string error;

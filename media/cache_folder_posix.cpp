@@ -7,6 +7,10 @@
 
 namespace media {
 
+bool DrawsPicturesAtScale() {
+  return true;
+}
+
 std::string CacheFolder() {
   // An empty or relative variable counts as unset, as the XDG base directories ask.
   const char* cache = std::getenv("XDG_CACHE_HOME");

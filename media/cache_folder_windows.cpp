@@ -13,6 +13,10 @@
 
 namespace media {
 
+bool DrawsPicturesAtScale() {
+  return true;
+}
+
 namespace {
 
 std::string Utf8(const wchar_t* wide) {

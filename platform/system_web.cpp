@@ -61,4 +61,7 @@ void BindCatalogFolder(const char* domain, const std::string& folder) {
 
 void PrintToStartingConsole() {}
 
+// The page's memory only grows.
+void ReleaseFreedMemory() {}
+
 }  // namespace platform::sys

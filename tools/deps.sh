@@ -17,8 +17,8 @@ run_packages=(
   g++ cmake make pkg-config
   libsdl2-dev libsdl2-ttf-dev libx11-dev libxrandr-dev
   zlib1g-dev         # the saved game's checksum; the generator's PNGs
-  fonts-dejavu-core  # faces linked into the program; not needed at run time
-  fonts-dejavu-extra # and DejaVuSans-BoldOblique, which the lettering of some pictures takes
+  fonts-dejavu-core  # the faces linked into the program (the labels', the pictures'); not
+  fonts-dejavu-extra # needed at run time (DejaVuSans-BoldOblique is extra's)
   gettext            # msgfmt compiles the catalogs, the menu entry and the metadata
   po4a               # lays the translations of the manual page over the English one
 )
