@@ -35,6 +35,7 @@ test_packages=(
   desktop-file-utils appstream man-db # check the installed entry, metadata and manual page
   dbus-x11 # the end-to-end tests pass with a bus autolaunched or not; they ask for none
   locales # localedef makes the German and Russian locales the end-to-end tests play in
+  mount   # the faces test mounts a tmpfs over the fonts; a minimal Debian has no mount
 )
 # tools/windows-deps.sh builds the libraries from the source packages of the versions the Linux
 # build links, which it reads from the -dev packages above.
