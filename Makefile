@@ -3,9 +3,11 @@
 BUILD      := build
 ASAN_BUILD := build-asan
 WIN_BUILD  := build-windows
+WEB_BUILD  := build-web
+WEB_PORT   ?= 8036
 TSAN_BUILD := build-tsan
 # The headless tests where threads meet: the last words beside the main thread, the game's
-# writer thread, the records' lock.
+# writer thread, the records' lock, the takeover of the game's file from a copy that ended.
 TSAN_TESTS := Commands.TheLastWords*:Commands.ASessionEnding*:Commands.EveryWayOut*:SavedGameWindow.*:SavedGameKeeper.*
 JOBS       ?= $(shell nproc)
 # The end-to-end flows mostly wait on the game's own pace, so twice as many tests run at once
@@ -15,7 +17,7 @@ TEST_JOBS  ?= $(shell echo $$(( $(JOBS) * 2 )))
 PREFIX     ?= /usr/local
 
 .PHONY: all build game installable deps deps-run deps-windows run install uninstall package test test-release \
-        test-asan test-tsan windows test-windows assets bench peers memcheck fuzz soak format pot clean
+        test-asan test-tsan windows test-windows web serve-web test-web bench-web assets bench peers memcheck fuzz soak format pot clean
 
 all: build
 
@@ -26,6 +28,8 @@ deps:
 	@bash tools/deps.sh test
 deps-windows:
 	@bash tools/deps.sh windows
+deps-web:
+	@bash tools/deps.sh web
 
 # A fresh tree is configured without the tests, so that they and their packages wait for
 # `make test`; a tree configured with them keeps them.
@@ -70,6 +74,7 @@ uninstall:
 package: installable
 	@bash tools/deps.sh package
 	cpack -G DEB --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
+	@for deb in $(BUILD)/package/*.deb; do echo "$$deb: $$(stat -c %s "$$deb") bytes"; done
 
 $(ASAN_BUILD)/CMakeCache.txt:
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCALVORIN_SANITIZE=ON >/dev/null
@@ -96,7 +101,41 @@ windows: deps-windows
 	@cmake --build $(WIN_BUILD) -j $(JOBS)
 	@ls -l $(WIN_BUILD)/calvorin-*-win64.zip $(WIN_BUILD)/calvorin-*-win64-setup.exe
 
-test: test-release test-asan test-tsan test-windows
+# The game in the browser, built with Debian's emscripten in $(WEB_BUILD)/ with the libraries of
+# tools/web-deps.sh (built once, kept in ~/.cache/calvorin/web-deps), laid out in
+# $(WEB_BUILD)/site/ for any static web server. The generator that letters the pictures runs on
+# this machine, from $(BUILD)/. emcc's optimiser finds acorn in Debian's node folder.
+web: deps-web
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target calvorin-assetgen
+	@deps=$$(JOBS=$(JOBS) bash tools/web-deps.sh) && \
+	  if [ "$$(cat $(WEB_BUILD)/deps-prefix 2>/dev/null)" != "$$deps" ]; then \
+	    rm -f $(WEB_BUILD)/CMakeCache.txt; fi && \
+	  NODE_PATH=/usr/share/nodejs cmake -S . -B $(WEB_BUILD) \
+	    -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/emscripten.cmake \
+	    -DCMAKE_BUILD_TYPE=Release -DCALVORIN_WEB_DEPS="$$deps" \
+	    -DCALVORIN_HOST_ASSETGEN=$(abspath $(BUILD))/tools/calvorin-assetgen >/dev/null && \
+	  echo "$$deps" >$(WEB_BUILD)/deps-prefix
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+	@ls -l $(WEB_BUILD)/site
+
+# The site on this machine only, with no headers of its own: as any static host serves it.
+serve-web: web
+	@echo "Calvorin: http://127.0.0.1:$(WEB_PORT)/"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)/site
+
+# The site in Debian's Chromium, driven by playwright-core (tests/web/), after the Linux tree is
+# built: its settings screen in German is the reference of the browser's.
+test-web: build
+	@$(MAKE) --no-print-directory web
+	bash tests/web/run.sh $(WEB_BUILD) $(BUILD)/tests/calvorin-render-screens $(BUILD)/locale
+
+# The browser's figures: first frame, the idle page, a move's processor time (bench/web.sh).
+bench-web: web
+	bash bench/web.sh $(WEB_BUILD)
+
+test: test-release test-asan test-tsan test-windows test-web
 
 # The Windows tree's tests under Wine (its own Wine prefix in $(WIN_BUILD)/), after the
 # Linux tree is built: the end-to-end runs compare the two programs.
@@ -164,4 +203,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(WIN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(WIN_BUILD) $(WEB_BUILD)

@@ -50,9 +50,9 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const screen::CommandLine command = screen::ParseCommandLine(args);
   if (!command.startGame) {
-    std::fputs(command.out.c_str(), stdout);
-    std::fputs(command.err.c_str(), stderr);
-    return std::fflush(stdout) == 0 ? command.exitCode : 1;
+    const bool printed = platform::sys::PrintOut(command.out);
+    platform::sys::PrintError(command.err);
+    return printed ? command.exitCode : 1;
   }
   // The scale of the play area: --scale N, else CALVORIN_SCALE=N, else the largest that fits.
   program.RequestedScale =
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
 
   Application.Initialize(std::move(backend));
   Application.Title = "Calvorin";
-  Application.SetIcon(media::Picture("icon.bmp"));
+  Application.SetIcon(media::WindowIcon());
   Application.CreateForm(Form1);
   Application.CreateForm(Form2);  // reads the high scores, which need the program's folder
   {

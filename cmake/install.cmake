@@ -112,7 +112,7 @@ install(CODE [[
 ]])
 
 install(TARGETS calvorin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/help.htm ${CALVORIN_HELP_PAGES} ${_data}/installed
+install(FILES ${CALVORIN_BUILT_HELP_PAGES} ${_data}/installed
         DESTINATION ${CMAKE_INSTALL_DATADIR}/calvorin)
 install(FILES ${_made}/${CALVORIN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${_made}/${CALVORIN_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

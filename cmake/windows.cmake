@@ -48,10 +48,11 @@ add_custom_command(OUTPUT ${CALVORIN_WIN64_ZIP} ${CALVORIN_WIN64_SETUP}
           -DMAKENSIS=${CALVORIN_MAKENSIS} -DSOURCE=${CMAKE_SOURCE_DIR} -DBINARY=${CMAKE_BINARY_DIR}
           -DNAME=${CALVORIN_WIN64_NAME} -DVERSION=${PROJECT_VERSION} -DICO=${CALVORIN_ICO}
           -DDEPS=${CALVORIN_WIN64_DEPS} "-DLANGUAGES=${CALVORIN_LANGUAGES}"
-          "-DHELP=${CMAKE_SOURCE_DIR}/help.htm;${CALVORIN_HELP_PAGES}"
+          "-DHELP=${CALVORIN_BUILT_HELP_PAGES}"
           -P ${_win}/package.cmake
   DEPENDS calvorin calvorin_catalogs ${CALVORIN_CATALOGS} ${CALVORIN_ICO} ${_made}/README.txt
-          ${_win}/package.cmake ${_win}/installer.nsi ${_win}/installed ${CMAKE_SOURCE_DIR}/LICENSE
-          ${CMAKE_SOURCE_DIR}/help.htm ${CALVORIN_HELP_PAGES}
+          ${_win}/package.cmake ${_win}/installer.nsi ${_win}/installed
+          ${_win}/installer_words.txt ${_win}/words.cmake ${CMAKE_SOURCE_DIR}/LICENSE
+          ${CALVORIN_BUILT_HELP_PAGES}
   VERBATIM)
 add_custom_target(calvorin_win64_packages ALL DEPENDS ${CALVORIN_WIN64_ZIP} ${CALVORIN_WIN64_SETUP})

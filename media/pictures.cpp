@@ -55,6 +55,10 @@ platform::Bitmap Picture(std::string_view file) {
   return std::move(*bmp);
 }
 
+platform::RgbaPicture WindowIcon() {
+  return platform::LoadBmpWithAlpha(Asset("windowicon.bmp")).value_or(platform::RgbaPicture{});
+}
+
 void LoadPicture(platform::TImage& image, std::string_view file, bool transparent, int left,
                  int top) {
   image.SetTransparent(transparent);

@@ -15,6 +15,10 @@ namespace media {
 // bitmap when it is missing or damaged, so a broken build shows a gap rather than crashing.
 platform::Bitmap Picture(std::string_view file);
 
+// The windows' icon: assets/windowicon.bmp, the program's icon with its alpha channel; empty
+// when it is missing or damaged.
+platform::RgbaPicture WindowIcon();
+
 // Lays a language's lettering (as the generator writes it: for each lettered picture a line
 // "NAME X Y LENGTH" and a BMP of LENGTH bytes) for the picture file over picture. Damaged
 // lettering stops at the damage.

@@ -71,7 +71,7 @@ void TApplication::HideForm(TForm& form) {
   if (main && main != &form && main->Visible()) backend_->FocusWindow(*main);
 }
 
-void TApplication::SetIcon(const Bitmap& icon) {
+void TApplication::SetIcon(const RgbaPicture& icon) {
   backend_->SetIcon(icon);
 }
 

@@ -72,7 +72,7 @@ class TApplication {
   // Forms report here when they are shown or hidden and when their cursor changes.
   void ShowForm(TForm& form);
   void HideForm(TForm& form);
-  void SetIcon(const Bitmap& icon);
+  void SetIcon(const RgbaPicture& icon);
 
  private:
   friend class TTimer;

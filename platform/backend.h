@@ -98,7 +98,7 @@ class Backend {
 
   virtual void SetCursor(CursorShape shape) = 0;
   virtual void SetTextInput(bool on) = 0;
-  virtual void SetIcon(const Bitmap& icon) = 0;
+  virtual void SetIcon(const RgbaPicture& icon) = 0;
 };
 
 }  // namespace platform

@@ -69,9 +69,11 @@ class Bitmap {
   // positions included) and to clip; a transparent src leaves out its key colour.
   void Draw(int x, int y, const Bitmap& src);
   void Draw(int x, int y, const Bitmap& src, Rect clip);
-  // The same at scale times the size, each source pixel a scale x scale square: src's
-  // top-left corner at (x, y), clip in this bitmap's pixels.
-  void DrawScaled(int x, int y, const Bitmap& src, int scale, Rect clip);
+  // src smoothly enlarged (bilinear) to fill the rectangle to, clipped to this bitmap and to
+  // clip. A pixel's colour depends on its place in to alone, not on the clip. A transparent
+  // src leaves as much of what lies beneath as its key colour weighs in the pixel. Drawn at
+  // its own size, src is copied as Draw copies it.
+  void DrawEnlarged(const Bitmap& src, Rect to, Rect clip);
 
   // The part written since the last TakeChanged. A write over the key pixel of a
   // transparent bitmap changes how all of it draws, so it counts as the whole bitmap.
@@ -93,5 +95,20 @@ std::optional<Bitmap> LoadBmp(std::span<const std::uint8_t> bytes);
 
 // Writes a bitmap as an uncompressed 24-bit BMP, bottom row first.
 std::vector<std::uint8_t> SaveBmp(const Bitmap& bmp);
+
+// A picture with an alpha channel, four bytes a pixel (red, green, blue, alpha), rows top
+// first: the windows' icon, which the caption and the taskbar lay over their own colours.
+struct RgbaPicture {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+  bool Empty() const { return width <= 0 || height <= 0; }
+  friend bool operator==(const RgbaPicture&, const RgbaPicture&) = default;
+};
+
+// Writes one as a 32-bit BMP with its alpha channel (a version 4 header with the channels'
+// masks), bottom row first; reads back that form, bottom-up or top-down rows. Anything else,
+// or a damaged file, gives nothing.
+std::vector<std::uint8_t> SaveBmpWithAlpha(const RgbaPicture& picture);
+std::optional<RgbaPicture> LoadBmpWithAlpha(std::span<const std::uint8_t> bytes);
 
 }  // namespace platform

@@ -32,7 +32,7 @@ class HeadlessBackend : public Backend {
   void FocusWindow(TForm& form) override { focus_ = &form; }
   void SetCursor(CursorShape shape) override { cursor_ = shape; }
   void SetTextInput(bool on) override { text_input_ = on; }
-  void SetIcon(const Bitmap& icon) override { icon_ = icon; }
+  void SetIcon(const RgbaPicture& icon) override { icon_ = icon; }
 
   // ---- for tests ----
   void SetScreen(ScreenInfo screen) { screen_ = screen; }
@@ -77,7 +77,7 @@ class HeadlessBackend : public Backend {
   bool TextInputOn() const { return text_input_; }
   // How many times a wait ended at its deadline: each is a wakeup of an idle program.
   int Wakeups() const { return wakeups_; }
-  const Bitmap& Icon() const { return icon_; }
+  const RgbaPicture& Icon() const { return icon_; }
 
  private:
   struct Window {
@@ -101,7 +101,7 @@ class HeadlessBackend : public Backend {
   TForm* focus_ = nullptr;
   CursorShape cursor_ = CursorShape::Default;
   bool text_input_ = false;
-  Bitmap icon_;
+  RgbaPicture icon_;
 };
 
 }  // namespace platform

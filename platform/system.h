@@ -29,4 +29,10 @@ void BindCatalogFolder(const char* domain, const std::string& folder);
 // console of its own, and one started from the Start menu prints nowhere.
 void PrintToStartingConsole();
 
+// Prints UTF-8 text on the standard output or error as the system shows it: a Windows console
+// is written in UTF-16, whatever its code page, and a file or a pipe gets the UTF-8 bytes with
+// Windows' line ends. False when it could not all be written.
+bool PrintOut(const std::string& utf8);
+bool PrintError(const std::string& utf8);
+
 }  // namespace platform::sys

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/system.h"
@@ -32,5 +33,13 @@ void BindCatalogFolder(const char* domain, const std::string& folder) {
 }
 
 void PrintToStartingConsole() {}
+
+bool PrintOut(const std::string& utf8) {
+  return std::fputs(utf8.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+}
+
+bool PrintError(const std::string& utf8) {
+  return std::fputs(utf8.c_str(), stderr) >= 0 && std::fflush(stderr) == 0;
+}
 
 }  // namespace platform::sys

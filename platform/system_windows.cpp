@@ -6,6 +6,7 @@
 #include <io.h>
 #include <libintl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -38,6 +39,51 @@ std::string Narrow(const wchar_t* wide, int length = -1) {
 bool Unconnected(DWORD which) {
   const HANDLE h = GetStdHandle(which);
   return h == nullptr || h == INVALID_HANDLE_VALUE || GetFileType(h) == FILE_TYPE_UNKNOWN;
+}
+
+// Set once we print to the console of the program that started us: a window program is not
+// waited for by an interactive command prompt, which has shown its prompt already.
+bool g_borrowed_console = false;
+
+bool WriteAll(HANDLE h, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    DWORD done = 0;
+    if (!WriteFile(h, bytes, DWORD(std::min<std::size_t>(size, 1u << 20)), &done, nullptr) ||
+        done == 0)
+      return false;
+    bytes += done;
+    size -= done;
+  }
+  return true;
+}
+
+bool Print(HANDLE h, const std::string& utf8) {
+  if (h == nullptr || h == INVALID_HANDLE_VALUE) return false;
+  if (utf8.empty()) return true;
+  DWORD mode = 0;
+  if (!GetConsoleMode(h, &mode)) {
+    // A file or a pipe: UTF-8, each line ended as Windows' text files are.
+    std::string crlf;
+    crlf.reserve(utf8.size() + utf8.size() / 32);
+    for (const char c : utf8) {
+      if (c == '\n') crlf += '\r';
+      crlf += c;
+    }
+    return WriteAll(h, crlf.data(), crlf.size());
+  }
+  std::wstring wide = Wide(utf8.c_str());
+  CONSOLE_SCREEN_BUFFER_INFO at{};
+  if (g_borrowed_console && GetConsoleScreenBufferInfo(h, &at) && at.dwCursorPosition.X != 0)
+    wide.insert(0, L"\r\n");  // not after the prompt, on a line of its own
+  for (std::size_t done = 0; done < wide.size();) {
+    DWORD n = 0;
+    if (!WriteConsoleW(h, wide.data() + done,
+                       DWORD(std::min<std::size_t>(wide.size() - done, 8192)), &n, nullptr) ||
+        n == 0)
+      return false;
+    done += n;
+  }
+  return true;
 }
 
 }  // namespace
@@ -92,8 +138,27 @@ void PrintToStartingConsole() {
   // Output sent to a file or a pipe stays there; a program started from the Start menu has
   // no console to attach to and prints nowhere, as before.
   if (!(out || err) || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  g_borrowed_console = true;
+  const HANDLE console =
+      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
+  if (console != INVALID_HANDLE_VALUE) {
+    if (out) SetStdHandle(STD_OUTPUT_HANDLE, console);
+    if (err) SetStdHandle(STD_ERROR_HANDLE, console);
+  }
+  // The C library's streams too, for the odd message printed through them.
   if (out && std::freopen("CONOUT$", "w", stdout)) setvbuf(stdout, nullptr, _IOLBF, 4096);
   if (err && std::freopen("CONOUT$", "w", stderr)) setvbuf(stderr, nullptr, _IONBF, 0);
+}
+
+bool PrintOut(const std::string& utf8) {
+  std::fflush(stdout);
+  return Print(GetStdHandle(STD_OUTPUT_HANDLE), utf8);
+}
+
+bool PrintError(const std::string& utf8) {
+  std::fflush(stderr);
+  return Print(GetStdHandle(STD_ERROR_HANDLE), utf8);
 }
 
 }  // namespace platform::sys

@@ -138,4 +138,12 @@ void DrawText(Bitmap& target, Rect box, const std::string& utf8, const TFont& fo
   DrawText(target, box, RenderText(utf8, font), font.color, alignment);
 }
 
+TFont ScaledToFit(const std::string& utf8, TFont font, Scale scale, int room) {
+  TFont scaled = Scaled(font, scale);
+  if (scale.IsOne() || TextWidth(utf8, font) > room) return scaled;
+  const int width = scale.Edge(room);
+  while (scaled.height > font.height && TextWidth(utf8, scaled) > width) --scaled.height;
+  return scaled;
+}
+
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/bitmap.h"
+#include "platform/scale.h"
 
 namespace platform {
 
@@ -18,11 +19,17 @@ struct TFont {
   friend bool operator==(const TFont&, const TFont&) = default;
 };
 
-// The same face at scale times its size.
-inline TFont Scaled(TFont font, int scale) {
-  font.height *= scale;
+// The same face at its size times the scale, rounded.
+inline TFont Scaled(TFont font, Scale scale) {
+  font.height = scale.Length(font.height);
   return font;
 }
+
+// The face for text in a room `room` logical pixels wide, drawn at scale: its size times the
+// scale, rounded, and a pixel smaller at a time while the text would not fit the room at that
+// scale though it fits at 1. A rounded size may ask for more than the scale does, and a hinted
+// face is not quite proportional to its size.
+TFont ScaledToFit(const std::string& utf8, TFont font, Scale scale, int room);
 
 enum class TAlignment { Left, Center, Right };
 

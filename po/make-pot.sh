@@ -19,6 +19,9 @@ xgettext --package-name=Calvorin --package-version="$version" \
   --keyword=_ --keyword=N_ --add-comments=TRANSLATORS: "${common[@]}" -o "$out" \
   main.cpp game/*.cpp game/*.h platform/*.cpp records/*.cpp records/*.h screen/*.cpp screen/*.h \
   tools/assetgen/*.cpp
+# The installer's words, written as C++ for xgettext.
+xgettext -j --from-code=UTF-8 --language=C++ --keyword=N_ --add-comments=TRANSLATORS: \
+  "${common[@]}" -o "$out" cmake/windows/installer_words.txt
 xgettext -j "${common[@]}" -o "$out" --language=Desktop --keyword=Name --keyword=GenericName \
   --keyword=Comment --keyword=Keywords data/calvorin.desktop.in
 xgettext -j "${common[@]}" -o "$out" --its=/usr/share/gettext/its/metainfo.its \

@@ -42,7 +42,8 @@ PlayerFolders PlayerFoldersOfThisUser();
 int OpenForReading(const std::string& path);
 // Creates path for writing; fails with EEXIST when it exists.
 int CreateNew(const std::string& path);
-// Opens path for reading and writing, creating it when missing; refuses a symbolic link.
+// Opens path, a file that holds a lock, for reading and writing, creating it when missing
+// (hidden, where the system hides files by an attribute); refuses a symbolic link.
 int OpenOrCreate(const std::string& path);
 // Opens what a lock on folder is taken on; -1 when the folder cannot be opened.
 int OpenLockOfFolder(const std::string& folder);
@@ -79,8 +80,14 @@ bool CanCreateFilesIn(const std::string& dir);
 // The names of the entries of dir (none when it cannot be read).
 std::vector<std::string> Entries(const std::string& dir);
 
+// Whether the records' writers have threads of their own. Not in the browser, whose page
+// runs without shared memory: there each job is done at once on the game's thread.
+extern const bool kWriterThreads;
+
 // This process's id, which keeps temporary names of two copies apart.
 unsigned long ProcessId();
+// Whether a process with that id runs now (one that cannot be asked counts as running).
+bool ProcessRuns(unsigned long id);
 // Names the calling thread, for a process viewer.
 void NameThisThread(const char* name);
 

@@ -123,6 +123,17 @@ HANDLE Create(const std::string& path, DWORD access, DWORD disposition, DWORD fl
                      FILE_ATTRIBUTE_NORMAL | flags, nullptr);
 }
 
+// A lock file made visible (by an older copy) is hidden as it is opened; one made now is
+// hidden already (FILE_ATTRIBUTE_HIDDEN applies to a file being created only).
+void Hide(HANDLE h) {
+  FILE_BASIC_INFO basic{};
+  if (GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic) &&
+      !(basic.FileAttributes & FILE_ATTRIBUTE_HIDDEN)) {
+    basic.FileAttributes |= FILE_ATTRIBUTE_HIDDEN;
+    SetFileInformationByHandle(h, FileBasicInfo, &basic, sizeof basic);
+  }
+}
+
 // The known folder's path, '/' between names; empty when the system has none to give.
 std::string KnownFolder(REFKNOWNFOLDERID id) {
   PWSTR wide = nullptr;
@@ -170,8 +181,9 @@ int CreateNew(const std::string& path) {
 
 int OpenOrCreate(const std::string& path) {
   // A reparse point (a link) is opened as itself, not followed, and then refused.
-  const HANDLE h =
-      Create(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, FILE_FLAG_OPEN_REPARSE_POINT);
+  // Hidden from the player, as the folder's lock is: the file only ever holds a lock.
+  const HANDLE h = Create(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS,
+                          FILE_FLAG_OPEN_REPARSE_POINT | FILE_ATTRIBUTE_HIDDEN);
   if (h != INVALID_HANDLE_VALUE) {
     BY_HANDLE_FILE_INFORMATION info{};
     if (GetFileInformationByHandle(h, &info) &&
@@ -180,6 +192,7 @@ int OpenOrCreate(const std::string& path) {
       errno = ELOOP;
       return -1;
     }
+    Hide(h);
   }
   return Descriptor(h, _O_RDWR, path);
 }
@@ -194,8 +207,9 @@ int OpenLockOfFolder(const std::string& folder) {
   std::string path = folder;
   if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
   path += FolderLockName();
-  return Descriptor(Create(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN),
-                    _O_RDWR, path);
+  const HANDLE h = Create(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN);
+  if (h != INVALID_HANDLE_VALUE) Hide(h);
+  return Descriptor(h, _O_RDWR, path);
 }
 
 long Read(int fd, void* data, std::size_t size) {
@@ -300,8 +314,20 @@ std::vector<std::string> Entries(const std::string& dir) {
   return names;
 }
 
+const bool kWriterThreads = true;
+
 unsigned long ProcessId() {
   return GetCurrentProcessId();
+}
+
+bool ProcessRuns(unsigned long id) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(id));
+  // Not there, or gone: an id no process has. Any other refusal: it runs, out of our reach.
+  if (!process) return GetLastError() != ERROR_INVALID_PARAMETER;
+  DWORD code = 0;
+  const bool runs = !GetExitCodeProcess(process, &code) || code == STILL_ACTIVE;
+  CloseHandle(process);
+  return runs;
 }
 
 void NameThisThread(const char* name) {

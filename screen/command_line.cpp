@@ -11,27 +11,20 @@ namespace screen {
 
 namespace {
 
-// TRANSLATORS: the output of --help. Keep the option names, CALVORIN_SCALE and the paths as
-// they are, and the lines under 80 columns.
 constexpr const char* kUsage =
+    // TRANSLATORS: the output of --help, before the paragraph on F11 and the records. Keep
+    // the option names and CALVORIN_SCALE as they are, and the lines under 80 columns.
     N_("Usage: calvorin [OPTION]...\n"
        "A hexagonal puzzle game: place coloured tiles on a field of 61 cells; three or\n"
        "more of one colour in a straight line vanish and score.\n"
        "\n"
        "  -h, --help     show this help and exit\n"
        "  -V, --version  show the version and exit\n"
-       "  --scale N      draw the play area N times its size, N from 1 to 1000 (also\n"
-       "                 CALVORIN_SCALE=N); by default the largest that fits the screen\n"
+       "  --scale N      draw the play area N times its size, N from 1 to 1000 in steps\n"
+       "                 of 0.05, such as 1.5 or 2.35 (also CALVORIN_SCALE=N); by default\n"
+       "                 the largest that fits the screen or the window\n"
        "  --window       start in an ordinary window, this time\n"
-       "  --fullscreen   start on the whole screen, this time\n"
-       "\n"
-       "F11 switches between the whole screen and an ordinary window at any time. The\n"
-       "game starts the way it was left, on the monitor where it was, and the window\n"
-       "where it was. An installed copy keeps its options in\n"
-       "$XDG_CONFIG_HOME/calvorin/calvorin.ini (~/.config by default), its window,\n"
-       "clear view and last name in calvorin.prefs beside it, and its high scores in\n"
-       "$XDG_DATA_HOME/calvorin/caltop.txt (~/.local/share); a copy run from its own\n"
-       "folder keeps them all beside itself when it may write there.\n");
+       "  --fullscreen   start on the whole screen, this time\n");
 
 }  // namespace
 
@@ -62,9 +55,9 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
       const std::string value(arg == "--scale" ? (i + 1 < args.size() ? args[++i] : "")
                                                : arg.substr(std::string_view("--scale=").size()));
       result.scale = ParseScale(value.c_str());
-      if (result.scale == 0)
-        return refuse(
-            platform::Formatted(_("--scale takes a whole number from 1 to 1000, not '%s'"), value));
+      if (!result.scale)
+        return refuse(platform::Formatted(
+            _("--scale takes a number from 1 to 1000 in steps of 0.05, not '%s'"), value));
     } else {
       // The first argument we do not know ends it: one line, then the hint.
       const bool option = arg.size() > 1 && arg.front() == '-';
@@ -74,7 +67,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
   }
   if (help || version) {
     result.startGame = false;
-    result.out = help ? std::string(_(kUsage)) : "calvorin " + std::string(Version()) + "\n";
+    result.out = help ? std::string(_(kUsage)) + "\n" + _(KeysAndPlaces())
+                      : "calvorin " + std::string(Version()) + "\n";
   }
   return result;
 }

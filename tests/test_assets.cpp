@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "media/assets.h"
@@ -90,6 +91,22 @@ TEST(Pictures, SizesFormatAndBottomLeftColours) {
       EXPECT_EQ(b.TransparentColor(), *f.key);
     }
   }
+}
+
+// The windows' icon has the program icon's own edge: clear corners, a solid field, and
+// partly clear pixels between them where the hexagon's edge is smoothed.
+TEST(Pictures, TheWindowIconIsTheProgramsIconWithItsAlpha) {
+  const auto icon = platform::LoadBmpWithAlpha(media::Asset("windowicon.bmp"));
+  ASSERT_TRUE(icon);
+  ASSERT_EQ(icon->width, 64);
+  ASSERT_EQ(icon->height, 64);
+  const auto alpha = [&](int x, int y) { return icon->rgba[(std::size_t(y) * 64 + x) * 4 + 3]; };
+  for (auto [x, y] : {std::pair{0, 0}, {63, 0}, {0, 63}, {63, 63}})
+    EXPECT_EQ(alpha(x, y), 0) << x << "," << y;
+  EXPECT_EQ(alpha(32, 32), 255);
+  int partial = 0;
+  for (int i = 3; i < 64 * 64 * 4; i += 4) partial += icon->rgba[i] > 0 && icon->rgba[i] < 255;
+  EXPECT_GT(partial, 16);
 }
 
 TEST(Pictures, TheCursorIsABrightBandAlongTheCellsRim) {

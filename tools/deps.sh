@@ -5,6 +5,8 @@
 #        deps.sh package  that and what `make package` needs
 #        deps.sh windows  that and what the 64-bit Windows build, its zip, its installer and
 #                         its tests under Wine need (make windows)
+#        deps.sh web      that and what the browser's build, its site and its tests in Chromium
+#                         need (make web)
 #        deps.sh test     all of these and what the tests, benchmarks, fuzzers and generator
 #                         need (make test)
 # Exits 3, having installed nothing, when packages are missing and there is neither root nor
@@ -13,7 +15,7 @@ set -euo pipefail
 
 run_packages=(
   g++ cmake make pkg-config
-  libsdl2-dev libsdl2-ttf-dev libx11-dev
+  libsdl2-dev libsdl2-ttf-dev libx11-dev libxrandr-dev
   zlib1g-dev         # the saved game's checksum; the generator's PNGs
   fonts-dejavu-core  # the two faces linked into the program; not needed at run time
   fonts-dejavu-extra # the generator letters some pictures with these (DejaVuSans-BoldOblique)
@@ -36,6 +38,7 @@ test_packages=(
   dbus-x11 # the end-to-end tests pass with a bus autolaunched or not; they ask for none
   locales # localedef makes the German and Russian locales the end-to-end tests play in
   mount   # the faces test mounts a tmpfs over the fonts; a minimal Debian has no mount
+  xserver-xorg-video-dummy x11-xserver-utils # two monitors on Xorg's dummy driver; xrandr
 )
 # tools/windows-deps.sh builds the libraries from the source packages of the versions the Linux
 # build links, which it reads from the -dev packages above.
@@ -48,16 +51,32 @@ windows_packages=(
   xvfb xdotool imagemagick openbox x11-utils # the end-to-end runs under Wine
   locales                                    # localedef makes the German locale they compare
 )
+# tools/web-deps.sh builds the browser's libraries from the same source packages, with
+# Debian's emscripten; the tests drive Debian's Chromium through playwright-core from npm.
+web_packages=(
+  emscripten binaryen
+  node-acorn # emcc's optimiser parses the program's JavaScript with it
+  dpkg-dev debian-archive-keyring
+  libfreetype-dev libharfbuzz-dev zlib1g-dev
+  chromium nodejs python3
+)
 
 case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;
   package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
   windows) packages=("${run_packages[@]}" "${windows_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}") ;;
+  web) packages=("${run_packages[@]}" "${web_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" "${web_packages[@]}") ;;
   *)
-    echo "usage: $0 run|package|windows|test" >&2
+    echo "usage: $0 run|package|windows|web|test" >&2
     exit 2
     ;;
+esac
+
+# npm fetches playwright-core for the browser's tests. A node from elsewhere (NodeSource's, say)
+# brings its own npm, which Debian's package would clash with: Debian's only where none is.
+case "${1:-test}" in
+  web | test) command -v npm >/dev/null || packages+=(npm) ;;
 esac
 
 missing=()

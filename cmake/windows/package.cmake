@@ -21,7 +21,14 @@ file(REMOVE ${BINARY}/${NAME}.zip)
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${NAME}.zip --format=zip ${NAME}
                 WORKING_DIRECTORY ${BINARY} COMMAND_ERROR_IS_FATAL ANY)
 file(TO_NATIVE_PATH "${folder}" native)
-execute_process(COMMAND ${MAKENSIS} -V2 -DVERSION=${VERSION} -DSOURCE=${folder}
-                -DOUTFILE=${BINARY}/${NAME}-setup.exe -DICON=${ICO}
-                -DMARKER=${SOURCE}/cmake/windows/installed ${SOURCE}/cmake/windows/installer.nsi
+# The installer speaks every language of the catalogs, picked from the system's.
+find_program(MSGCAT msgcat REQUIRED)
+execute_process(COMMAND ${CMAKE_COMMAND} -DWORDS=${SOURCE}/cmake/windows/installer_words.txt
+                -DPO=${SOURCE}/po "-DLANGUAGES=${LANGUAGES}" -DMSGCAT=${MSGCAT}
+                -DOUT=${BINARY}/windows/installer_words.nsh -P ${SOURCE}/cmake/windows/words.cmake
+                COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8 -DVERSION=${VERSION}
+                -DSOURCE=${folder} -DOUTFILE=${BINARY}/${NAME}-setup.exe -DICON=${ICO}
+                -DMARKER=${SOURCE}/cmake/windows/installed
+                -DWORDS=${BINARY}/windows/installer_words.nsh ${SOURCE}/cmake/windows/installer.nsi
                 COMMAND_ERROR_IS_FATAL ANY)

@@ -7,6 +7,12 @@ add_test(NAME windows.resources COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/windo
          ${CMAKE_BINARY_DIR}/${CALVORIN_WIN64_NAME}/calvorin.exe ${CALVORIN_ICO} ${PROJECT_VERSION}
          ${CMAKE_SOURCE_DIR}/assets)
 set_tests_properties(windows.resources PROPERTIES LABELS windows TIMEOUT 60)
+# Every library archive the program is linked with has its licence in the zip's licenses\ and
+# is named in its README.txt.
+add_test(NAME windows.licences COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_copyright.sh windows
+         ${CMAKE_BINARY_DIR}/CMakeFiles/calvorin.dir ${CMAKE_BINARY_DIR}/${CALVORIN_WIN64_NAME}
+         ${CALVORIN_WIN64_DEPS})
+set_tests_properties(windows.licences PROPERTIES LABELS windows TIMEOUT 60)
 
 set(CALVORIN_HOST_BUILD "" CACHE PATH "A native tree of this source, for the end-to-end tests")
 set(_linux ${CALVORIN_HOST_BUILD}/calvorin)
@@ -33,7 +39,7 @@ foreach(wm none openbox)
   add_test(NAME windows.end_session.${wm} COMMAND bash ${_e2e}/end_session.sh ${CALVORIN_WIN64_ZIP}
            ${_run} ${_template} ${_xwait} ${_assets} ${wm})
   add_test(NAME windows.installer.${wm} COMMAND bash ${_e2e}/installer.sh ${CALVORIN_WIN64_SETUP}
-           ${_run} ${_template} ${_xwait} ${_assets} ${wm})
+           ${_run} ${_template} ${_xwait} ${_assets} ${wm} $<TARGET_FILE:calvorin-lock-holder>)
   list(APPEND _tests windows.portable.${wm} windows.end_session.${wm} windows.installer.${wm})
 endforeach()
 set_tests_properties(${_tests} PROPERTIES ENVIRONMENT "${_env}" LABELS "e2e;windows"

@@ -23,7 +23,7 @@ start=$(date +%s%N)
 JOBS=2 make -C "$work/clone" --no-print-directory install DESTDIR="$stage" >"$work/install.log" 2>&1 ||
   fail "make install in a fresh clone failed: $(tail -n 30 "$work/install.log")"
 echo "make install from a fresh clone: $(($(ms_since "$start") / 1000)) s"
-check_installed "$stage" /usr/local "$app_id" "$version" "$work/clone/help.htm"
+check_installed "$stage" /usr/local "$app_id" "$version" "$work/clone/build/help.htm"
 JOBS=2 make -C "$work/clone" --no-print-directory uninstall DESTDIR="$stage" >"$work/uninstall.log" 2>&1 ||
   fail "make uninstall failed: $(cat "$work/uninstall.log")"
 left=$(find "$stage" -mindepth 1 2>/dev/null || true)

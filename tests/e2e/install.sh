@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # `make install` into a scratch DESTDIR: every file in place and accepted by the validators;
-# the installed program, started by its menu entry's Exec line with a scratch HOME, keeps its
-# records under that HOME, writes nothing beside itself, and opens the installed help page.
+# the installed program, started by its menu entry's Exec line with a scratch HOME, has the
+# menu entry's class and an icon with alpha, keeps its records under that HOME, writes nothing
+# beside itself, and opens the installed help page.
 # Usage: install.sh SOURCE_DIR BUILD_DIR PATH/TO/calvorin-xwait ASSETS_DIR HELP_PAGE VERSION APP_ID
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -68,6 +69,14 @@ window=$(xdotool search --onlyvisible --name '^Calvorin$' 2>/dev/null | head -n1
 wm_class=$(xprop -id "$window" WM_CLASS)
 [ "$wm_class" = "WM_CLASS(STRING) = \"$app_id\", \"$app_id\"" ] ||
   fail "the window's class is not the entry's StartupWMClass $app_id: $wm_class"
+# Its icon, as the window manager takes it (_NET_WM_ICON: the size, then ARGB pixels), carries
+# the alpha channel: clear corners, a solid middle, no square of background around it.
+mapfile -t icon < <(xprop -id "$window" -notype -f _NET_WM_ICON 32c ' $0+\n' _NET_WM_ICON |
+  sed 's/^_NET_WM_ICON *//' | tr ',' '\n' | tr -d ' ')
+[ "${icon[0]}" = 64 ] && [ "${icon[1]}" = 64 ] && [ "${#icon[@]}" -ge $((2 + 64 * 64)) ] ||
+  fail "the window's icon is not 64 x 64: ${icon[*]:0:3}"
+((icon[2] >> 24 == 0 && icon[2 + 63] >> 24 == 0 && icon[2 + 32 * 64 + 32] >> 24 == 255)) ||
+  fail "the window's icon has no alpha: corner ${icon[2]}, middle ${icon[2 + 32 * 64 + 32]}"
 # Sound off (S), preview off (N): the options go to the player's config folder.
 key s n
 await_bytes "$home/.config/calvorin/calvorin.ini" "0 0 1"

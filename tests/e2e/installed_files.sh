@@ -26,13 +26,13 @@ restore_install_records() {
   done
 }
 
-# expected_files PREFIX APP_ID SOURCE_DIR: the installed files, one a line, sorted
+# expected_files PREFIX APP_ID SOURCE_DIR PAGES_DIR: the installed files, one a line, sorted
 expected_files() {
-  local p=$1 id=$2 src=$3 size lang page
+  local p=$1 id=$2 src=$3 pages=$4 size lang page
   {
     echo "$p/games/calvorin"
     echo "$p/share/calvorin/help.htm"
-    for page in "$src"/help.*.htm; do [ ! -f "$page" ] || echo "$p/share/calvorin/${page##*/}"; done
+    for page in "$pages"/help.*.htm; do [ ! -f "$page" ] || echo "$p/share/calvorin/${page##*/}"; done
     for lang in $(grep -v '^#' "$src/po/LINGUAS"); do
       echo "$p/share/locale/$lang/LC_MESSAGES/calvorin.mo"
       echo "$p/share/man/$lang/man6/calvorin.6.gz"
@@ -50,10 +50,12 @@ expected_files() {
 # check_installed ROOT PREFIX APP_ID VERSION HELP_PAGE: ROOT/PREFIX holds exactly those files,
 # the validators accept the entry and the metadata, and each icon has its size.
 check_installed() {
-  local root=$1 p=$2 id=$3 version=$4 help=$5 size lang key
+  local root=$1 p=$2 id=$3 version=$4 help=$5 size lang key found
+  # HELP_PAGE is the tree's (laid out for Linux), beside its translations; the rest comes from
+  # the source.
   local src
-  src=$(dirname "$help")
-  diff <(expected_files "$root$p" "$id" "$src") <(find "$root" -type f -o -type l | sort) >"$work/files.diff" ||
+  src=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+  diff <(expected_files "$root$p" "$id" "$src" "$(dirname "$help")") <(find "$root" -type f -o -type l | sort) >"$work/files.diff" ||
     fail "installed files differ from those expected:$(printf '\n')$(cat "$work/files.diff")"
   [ -x "$root$p/games/calvorin" ] || fail "the program is not executable"
   # Read whole first: a readelf cut off by grep -q would fail the pipeline and hide a match.
@@ -129,5 +131,10 @@ check_installed() {
     [ ! -s "$work/man.err" ] || fail "the $lang page has warnings: $(cat "$work/man.err")"
     grep -q "calvorin $version" "$work/man.$lang.txt" || fail "the $lang page does not name version $version"
     if cmp -s "$work/man.txt" "$work/man.$lang.txt"; then fail "the $lang page is the English one"; fi
+    # As the README advises for every catalog: man -L finds it in C.UTF-8 (man-db follows
+    # LANGUAGE there for a few languages only).
+    found=$(LANG=C.UTF-8 MANPATH="$root$p/share/man" man -L "$lang" -w calvorin 2>&1) || true
+    [ "$found" = "$root$p/share/man/$lang/man6/calvorin.6.gz" ] ||
+      fail "man -L $lang finds $found, not the $lang page"
   done
 }

@@ -8,6 +8,11 @@ fail() {
   exit 1
 }
 
+# The flows read the play area's pixels where scale 1 puts them, a screen pixel for a logical
+# one: the game runs at CALVORIN_SCALE=1 unless a test unsets it. scale.sh and window_panel.sh
+# prove the scale the screen or the window gives.
+export CALVORIN_SCALE=1
+
 work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
@@ -53,7 +58,7 @@ click_until_taken() {
   local spot xy
   for spot in "$@"; do
     "$xwait" 0 pixel "$spot" 2>/dev/null || continue # taken already, by the computer
-    xy=${spot%%=*}
+    xy=${spot%%[=~!]*}
     for _ in $(seq 20); do
       xdotool mousemove "${xy%,*}" "${xy#*,}" click 1
       sleep 0.1

@@ -17,7 +17,7 @@ cp "$(dirname "$build_game")"/help*.htm "$work/game/"
 cp -r "$(dirname "$build_game")/locale" "$work/game/locale"
 
 # The English texts that must not show, between their placeholders.
-english=("takes a whole number from 1" "the largest scale that fits is used" "for more information"
+english=("takes a number from 1 to 1000" "the largest scale that fits is used" "for more information"
   "was refused" "moved aside to" "not a saved game" "the display went away")
 in_lang() { env -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 LANGUAGE="$lang" HOME="$work/home" "$@"; }
 # catalog TEXT: sets $said to the catalog's text for an English one, up to its first
@@ -47,7 +47,7 @@ for lang in $(grep -v '^#' "$linguas"); do
   in_lang env -u DISPLAY "$game" --scale abc >/dev/null 2>"$work/stderr" || status=$?
   [ "$status" = 2 ] || fail "$lang: --scale abc ended with $status"
   no_english "--scale abc" "$work/stderr"
-  catalog "--scale takes a whole number from 1 to 1000, not '%s'"
+  catalog "--scale takes a number from 1 to 1000 in steps of 0.05, not '%s'"
   has "--scale abc" "$work/stderr" "$said"
   catalog "Try 'calvorin --help' for more information."
   has "--scale abc" "$work/stderr" "$said"
@@ -77,7 +77,7 @@ for lang in $(grep -v '^#' "$linguas"); do
   no_english "the program's lines" "$work/stderr"
   catalog "not a saved game"
   has "the program's lines" "$work/stderr" "$said"
-  catalog "CALVORIN_SCALE takes a whole number from 1 to 1000, not '%.40s'; the largest scale that fits is used"
+  catalog "CALVORIN_SCALE takes a number from 1 to 1000 in steps of 0.05, not '%.40s'; the largest scale that fits is used"
   has "the program's lines" "$work/stderr" "$said"
   echo "$lang: $(wc -l <"$work/stderr") lines, each in the catalog's words"
 done

@@ -364,6 +364,10 @@ int main(int argc, char** argv) {
   for (const auto& [name, bmp] : AllPictures())
     ok = WriteFile(dir / name, platform::SaveBmp(bmp)) && ok;
   for (const auto& [name, wav] : assetgen::AllClips()) ok = WriteFile(dir / name, wav) && ok;
+  // The windows' icon, the desktop's at the size a caption and a taskbar take it from.
+  ok = WriteFile(dir / "windowicon.bmp",
+                 platform::SaveBmpWithAlpha({64, 64, assetgen::AppIconPixels(64)})) &&
+       ok;
   // The desktop icons, installed into the hicolor theme; not linked into the program.
   for (int size : assetgen::kIconSizes)
     ok =

@@ -70,6 +70,22 @@ differ=$(compare -metric AE "$work/linux-masked.png" "$shots/windows-board-$wm-m
   "$shots/board-diff-$wm.png" 2>&1 || true)
 [ "$differ" = 0 ] || fail "the play area differs from the Linux program's in $differ pixels (see $shots/board-diff-$wm.png)"
 echo "play area: at the Linux program's place, the same pixels (the random preview aside)"
+# The icon Wine hands the window manager (_NET_WM_ICON, from the window's Windows icon) keeps
+# the alpha channel: clear corners and a solid middle at every size it gives.
+window=$(xdotool search --onlyvisible --name '^Calvorin$' 2>/dev/null | head -n1)
+[ -n "$window" ] || fail "no window named Calvorin"
+mapfile -t icon < <(xprop -id "$window" -notype -f _NET_WM_ICON 32c ' $0+\n' _NET_WM_ICON |
+  sed 's/^_NET_WM_ICON *//' | tr ',' '\n' | tr -d ' ')
+[ "${#icon[@]}" -gt 2 ] && [ "${icon[0]}" -ge 16 ] || fail "the window has no icon: ${icon[*]:0:3}"
+at=0 sizes=""
+while [ $((at + 2)) -lt "${#icon[@]}" ]; do
+  w=${icon[$at]} h=${icon[$((at + 1))]} px=$((at + 2))
+  ((icon[px] >> 24 == 0 && icon[px + w * h / 2 + w / 2] >> 24 == 255)) ||
+    fail "the ${w}x$h icon has no alpha: corner ${icon[$px]}, middle ${icon[$((px + w * h / 2 + w / 2))]}"
+  sizes+=" ${w}x$h"
+  at=$((px + w * h))
+done
+echo "the window's icon, with alpha:$sizes"
 
 # Sound, animation and the preview off, as the Linux session test plays: each move scores,
 # and every game ends with a name to enter.
