@@ -61,6 +61,7 @@ cases=(
   "keyboard.sh||$game $xwait $assets"
   "languages.sh||$game $xwait $build/tests/calvorin-render-screens $assets"
   "messages.sh|not a saved game|$work/messages/calvorin $work/linguas"
+  "monitors.sh||$game none"
   "monitors.sh||$game"
   "nothing_lost.sh||$game $xwait $assets none"
   "package.sh||$work/bin/cpack $build $help $version $app_id"

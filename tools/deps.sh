@@ -37,6 +37,7 @@ test_packages=(
   desktop-file-utils appstream man-db # check the installed entry, metadata and manual page
   dbus-x11 # the end-to-end tests pass with a bus autolaunched or not; they ask for none
   locales # localedef makes the German and Russian locales the end-to-end tests play in
+  mount   # the faces test mounts a tmpfs over the fonts; a minimal Debian has no mount
   xserver-xorg-video-dummy x11-xserver-utils # two monitors on Xorg's dummy driver; xrandr
 )
 # tools/windows-deps.sh builds the libraries from the source packages of the versions the Linux
@@ -57,7 +58,6 @@ web_packages=(
   node-acorn # emcc's optimiser parses the program's JavaScript with it
   dpkg-dev debian-archive-keyring
   libfreetype-dev libharfbuzz-dev zlib1g-dev
-  fonts-dejavu-extra # the native generator letters the pictures with these
   chromium nodejs python3
 )
 

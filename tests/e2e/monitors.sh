@@ -6,6 +6,7 @@
 # and the second monitor's remembered place is not rewritten from the list of before.
 # Skipped, with a line, where the dummy driver or xrandr is not installed.
 # Usage: monitors.sh PATH/TO/calvorin none|openbox
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 game=$1
 wm=${2:-none}

@@ -30,12 +30,25 @@ trial() { # N
   # A loaded two-core machine may be slow; a game whose ticks stop hangs.
   await_progress "$pid" 120 pixel "$spot" || status=1
   [ "$status" = 0 ] || kill -0 "$pid" 2>/dev/null || status=2
+  # Where a hung game waits, for whoever mends it: each thread's kernel wait, the main
+  # thread's system call, its stack where gdb is installed, and openbox's wait.
+  if [ "$status" = 1 ]; then
+    local task
+    for task in /proc/"$pid"/task/*; do
+      echo "thread ${task##*/}: $(cat "$task/comm" "$task/wchan" 2>/dev/null | tr '\n' ' ')"
+    done >"$dir/hang"
+    echo "main thread's system call: $(cat "/proc/$pid/task/$pid/syscall" 2>/dev/null)" >>"$dir/hang"
+    echo "openbox: $(cat "/proc/$wm/wchan" 2>/dev/null || echo gone)" >>"$dir/hang"
+    if command -v gdb >/dev/null; then
+      timeout 30 gdb -p "$pid" -batch -ex 'thread apply all bt 12' >>"$dir/hang" 2>&1 || true
+    fi
+  fi
   kill "$pid" "$wm" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   kill "$server" 2>/dev/null || true
   case $status in
     0) echo "start $1: the field shows" ;;
-    1) fail "start $1: no field: $stalled: $last_seen; $(cat "$dir/stderr")" ;;
+    1) fail "start $1: no field: $stalled: $last_seen; $(cat "$dir/stderr")$(printf '\n')$(cat "$dir/hang" 2>/dev/null)" ;;
     2) fail "start $1: the game ended: $(cat "$dir/stderr")" ;;
   esac
 }
