@@ -3,10 +3,13 @@
 BUILD      := build
 ASAN_BUILD := build-asan
 WIN_BUILD  := build-windows
+WEB_BUILD  := build-web
+WEB_PORT   ?= 8036
 TSAN_BUILD := build-tsan
 # The headless tests where threads meet: the last words beside the main thread, the game's
-# writer thread, the records' lock.
-TSAN_TESTS := Commands.TheLastWords*:Commands.ASessionEnding*:Commands.EveryWayOut*:SavedGameWindow.*:SavedGameKeeper.*
+# writer thread, the records' lock, the takeover of the game's file from a copy that ended, the
+# thread that draws the pictures at a scale.
+TSAN_TESTS := Commands.TheLastWords*:Commands.ASessionEnding*:Commands.EveryWayOut*:SavedGameWindow.*:SavedGameKeeper.*:PictureCache.*:DrawnPictures.*
 JOBS       ?= $(shell nproc)
 # The end-to-end flows mostly wait on the game's own pace, so twice as many tests run at once
 # as there are cores; the busy ones (the headless shards, memcheck, the flows that start many
@@ -14,8 +17,8 @@ JOBS       ?= $(shell nproc)
 TEST_JOBS  ?= $(shell echo $$(( $(JOBS) * 2 )))
 PREFIX     ?= /usr/local
 
-.PHONY: all build game deps deps-run deps-windows run install uninstall package test test-release \
-        test-asan test-tsan windows test-windows assets bench peers memcheck fuzz soak format pot clean
+.PHONY: all build game installable deps deps-run deps-windows run install uninstall package test test-release \
+        test-asan test-tsan windows test-windows web serve-web test-web bench-web assets bench peers memcheck fuzz soak format pot clean
 
 all: build
 
@@ -26,13 +29,24 @@ deps:
 	@bash tools/deps.sh test
 deps-windows:
 	@bash tools/deps.sh windows
+deps-web:
+	@bash tools/deps.sh web
 
-# The game alone. A fresh tree is configured without the tests, so that they and their
-# packages wait for `make test`; a tree configured with them keeps them.
+# A fresh tree is configured without the tests, so that they and their packages wait for
+# `make test`; a tree configured with them keeps them.
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF) >/dev/null
+
+# The game alone.
 game: deps-run
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF) >/dev/null
+	@$(CONFIGURE)
 	@cmake --build $(BUILD) -j $(JOBS) --target calvorin
+
+# The game and all that is laid out beside it (catalogs, manual pages in every language, menu
+# entry, metadata), built before an install or a package lays out a single file.
+installable: deps-run
+	@$(CONFIGURE)
+	@cmake --build $(BUILD) -j $(JOBS) --target calvorin_installable
 
 # Everything: the game, the tests, the benchmarks, the fuzzers and the asset generator.
 build: deps
@@ -45,11 +59,10 @@ run: game
 # Lays the game out under $(DESTDIR)$(PREFIX), the program stripped of its debugging
 # information as the package has it; writes nothing else outside this folder. Beside the
 # manifest ($(BUILD)/install_manifest.txt, without DESTDIR) it notes PREFIX, DESTDIR and the
-# manifest's checksum ($(BUILD)/install_manifest.from) for `make uninstall`.
-install: game
-	DESTDIR="$(DESTDIR)" CALVORIN_INSTALL_FOLDERS="$(abspath $(BUILD))/install_folders.txt" \
-	  cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
-	@bash tools/installed.sh record $(BUILD) "$(PREFIX)" "$(DESTDIR)"
+# manifest's checksum ($(BUILD)/install_manifest.from) for `make uninstall`. An install that
+# fails halfway (a folder it may not write) removes again what it had laid out.
+install: installable
+	@bash tools/installed.sh install $(BUILD) "$(PREFIX)" "$(DESTDIR)"
 
 # Removes what the last `make install` laid out, given the same PREFIX and DESTDIR, and then,
 # deepest first, the folders that the installs to that place made and that are left empty
@@ -59,9 +72,10 @@ uninstall:
 	@bash tools/installed.sh remove $(BUILD) "$(PREFIX)" "$(DESTDIR)"
 
 # A Debian package of the same files under /usr, in $(BUILD)/package/.
-package: game
+package: installable
 	@bash tools/deps.sh package
 	cpack -G DEB --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
+	@for deb in $(BUILD)/package/*.deb; do echo "$$deb: $$(stat -c %s "$$deb") bytes"; done
 
 $(ASAN_BUILD)/CMakeCache.txt:
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCALVORIN_SANITIZE=ON >/dev/null
@@ -76,7 +90,7 @@ $(ASAN_BUILD)/CMakeCache.txt:
 windows: deps-windows
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF) >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target calvorin-assetgen calvorin \
+	@cmake --build $(BUILD) -j $(JOBS) --target calvorin-assetgen calvorin-pack calvorin \
 	  $(if $(filter ON,$(shell sed -n 's/^BUILD_TESTING:BOOL=//p' $(BUILD)/CMakeCache.txt 2>/dev/null)),calvorin-xwait)
 	@deps=$$(JOBS=$(JOBS) bash tools/windows-deps.sh) && \
 	  if [ "$$(cat $(WIN_BUILD)/deps-prefix 2>/dev/null)" != "$$deps" ]; then \
@@ -90,7 +104,41 @@ windows: deps-windows
 	@ls -l $(WIN_BUILD)/calvorin-*-win64.zip $(WIN_BUILD)/calvorin-*-win64-setup.exe \
 	  $$(ls $(WIN_BUILD)/calvorin-*-source.tar.xz 2>/dev/null)
 
-test: test-release test-asan test-tsan test-windows
+# The game in the browser, built with Debian's emscripten in $(WEB_BUILD)/ with the libraries of
+# tools/web-deps.sh (built once, kept in ~/.cache/calvorin/web-deps), laid out in
+# $(WEB_BUILD)/site/ for any static web server. The generator that letters the pictures runs on
+# this machine, from $(BUILD)/. emcc's optimiser finds acorn in Debian's node folder.
+web: deps-web
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target calvorin-assetgen calvorin-pack
+	@deps=$$(JOBS=$(JOBS) bash tools/web-deps.sh) && \
+	  if [ "$$(cat $(WEB_BUILD)/deps-prefix 2>/dev/null)" != "$$deps" ]; then \
+	    rm -f $(WEB_BUILD)/CMakeCache.txt; fi && \
+	  NODE_PATH=/usr/share/nodejs cmake -S . -B $(WEB_BUILD) \
+	    -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/emscripten.cmake \
+	    -DCMAKE_BUILD_TYPE=Release -DCALVORIN_WEB_DEPS="$$deps" \
+	    -DCALVORIN_HOST_ASSETGEN=$(abspath $(BUILD))/tools/calvorin-assetgen >/dev/null && \
+	  echo "$$deps" >$(WEB_BUILD)/deps-prefix
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+	@ls -l $(WEB_BUILD)/site
+
+# The site on this machine only, with no headers of its own: as any static host serves it.
+serve-web: web
+	@echo "Calvorin: http://127.0.0.1:$(WEB_PORT)/"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)/site
+
+# The site in Debian's Chromium, driven by playwright-core (tests/web/), after the Linux tree is
+# built: its settings screen in German is the reference of the browser's.
+test-web: build
+	@$(MAKE) --no-print-directory web
+	bash tests/web/run.sh $(WEB_BUILD) $(BUILD)/tests/calvorin-render-screens $(BUILD)/locale
+
+# The browser's figures: first frame, the idle page, a move's processor time (bench/web.sh).
+bench-web: web
+	bash bench/web.sh $(WEB_BUILD)
+
+test: test-release test-asan test-tsan test-windows test-web
 
 # The Windows tree's tests under Wine (its own Wine prefix in $(WIN_BUILD)/), after the
 # Linux tree is built: the end-to-end runs compare the two programs.
@@ -158,4 +206,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(WIN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(WIN_BUILD) $(WEB_BUILD)

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "media/picture_cache.h"
 #include "media/pictures.h"
 #include "platform/application.h"
 #include "platform/i18n.h"
@@ -60,6 +61,9 @@ int main(int argc, char** argv) {
   program.RequestedMode = command.window       ? StartMode::Windowed
                           : command.fullscreen ? StartMode::FullScreen
                                                : StartMode::Remembered;
+  // At a scale other than 1 the pictures are drawn at that size, and kept for the next start.
+  program.DrawPictures = media::DrawsPicturesAtScale();
+  program.PictureCache = media::CacheFolder();
 
   std::string error;
   // The windows' class is the menu entry's StartupWMClass.

@@ -134,6 +134,11 @@ foreach(size 16 32 48 64 128 256)
           RENAME ${CALVORIN_APP_ID}.png)
 endforeach()
 
+# All that the lines above lay out and the build makes: `make install` and `make package` build
+# this first, so that an install never stops on a file not built yet.
+add_custom_target(calvorin_installable)
+add_dependencies(calvorin_installable calvorin calvorin_data calvorin_man_pages calvorin_catalogs)
+
 # `make package`: a Debian package of the same files under /usr.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME calvorin)

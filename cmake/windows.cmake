@@ -14,7 +14,13 @@ target_link_libraries(calvorin_platform PUBLIC ${CALVORIN_WIN64_DEPS}/lib/libint
 
 # Stands alone: the C++ runtime, libgcc and winpthreads linked in too. A window program, which
 # attaches to the console that started it to print --help.
-target_link_options(calvorin PRIVATE -static -mwindows)
+target_link_options(calvorin PRIVATE -static -mwindows -Wl,--gc-sections)
+# The code whose speed no frame waits on (the records, the windows' logic, the rules) is made
+# small rather than fast, so that the program stays within 8 MB; the painter, the pictures'
+# drawing and the component layer keep -O2.
+foreach(_lib calvorin_records calvorin_screen calvorin_game)
+  target_compile_options(${_lib} PRIVATE -Os)
+endforeach()
 # SDL's WinMain (libSDL2main, which sdl2.pc links) hands main the command line in UTF-8, taken
 # from Windows' wide one (main.cpp includes SDL_main.h).
 

@@ -53,11 +53,13 @@ void CheckAccepted(const records::SavedGame& saved) {
     if (why.empty()) std::abort();
     return;
   }
-  // The rules hold the game; what waits beside it (a name, the scores) is the window's.
+  // The rules hold the game; what waits beside it (a name, the scores, the mark of their
+  // filing) is the window's.
   records::SavedGame game_alone = saved;
   if (game_alone.ending == records::Ending::Named) game_alone.ending = records::Ending::Over;
   game_alone.PanelName.clear();
   game_alone.Waiting.clear();
+  game_alone.Filed.reset();
   if (!(screen::SaveOf(g) == game_alone)) std::abort();
   // Three moves on the first free cells: the computer's tiles come from the kept generator.
   for (int move = 0; move < 3 && g.state.GameInProgress; ++move) {
@@ -106,6 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int32_t score = input.ConsumeIntegral<std::int32_t>();
     made.Waiting.push_back({score, input.ConsumeRandomLengthString(14)});
   }
+  if (input.ConsumeBool()) made.Filed = input.ConsumeIntegral<std::uint32_t>();
   const std::string text = records::FormatSavedGame(made);
   if (const auto back = records::ParseSavedGame(Bytes(text))) {
     if (!(*back == made)) std::abort();

@@ -22,6 +22,8 @@ namespace game {
 
 // The level reached after a number of placed pieces (1..10).
 std::int32_t LevelFor(std::int32_t player_moves);
+// The bonus points for the tiles the player's piece cleared at once (0 below four).
+std::int32_t BonusFor(std::int32_t cleared);
 
 // The generator's whole state: its 312 words and how many of them it has used since they were
 // last renewed (0..312). Restored, the generator draws from there exactly what it would have.

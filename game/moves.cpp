@@ -60,6 +60,12 @@ void Game::EndGame() {
   AnnounceGameOver();
 }
 
+std::int32_t BonusFor(std::int32_t cleared) {
+  for (const BonusRow& row : kBonusTable)
+    if (cleared >= row.min_cleared) return row.points;
+  return 0;
+}
+
 std::int32_t LevelFor(std::int32_t player_moves) {
   std::int32_t level = 1;
   for (std::int32_t i = 0; i < std::int32_t(std::size(kLevelThresholds)); ++i)

@@ -49,7 +49,7 @@ void LayLettering(platform::Bitmap& picture, std::string_view file,
 }
 
 platform::Bitmap Picture(std::string_view file) {
-  auto bmp = platform::LoadBmp(Asset(file));
+  auto bmp = platform::LoadBmp(AssetCopy(file));
   if (!bmp) return platform::Bitmap{};
   LayLettering(*bmp, file, LanguageLettering());
   return std::move(*bmp);

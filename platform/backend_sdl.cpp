@@ -12,9 +12,12 @@
 
 #include "platform/application.h"
 #include "platform/device_watch.h"
+#include "platform/dpi.h"
 #include "platform/form.h"
 #include "platform/gamepad.h"
+#include "platform/i18n.h"
 #include "platform/keys.h"
+#include "platform/monitor_watch.h"
 #include "platform/sdl.h"
 #include "platform/session.h"
 #include "platform/sound.h"
@@ -101,6 +104,7 @@ SDL_Surface* SurfaceOf(const Bitmap& bmp) {
 class SdlBackend : public Backend {
  public:
   ~SdlBackend() override {
+    monitor_watch_.reset();  // its connections go before SDL's
     device_watch_.reset();
     gamepads_.reset();
     presenters_.clear();
@@ -135,7 +139,9 @@ class SdlBackend : public Backend {
     const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     for (const char* name : lent) sys::UnsetEnvironment(name);
     if (!started) {
-      error = std::string("cannot open the display: ") + SDL_GetError();
+      // Our words in the player's language; SDL's own (English) on a line of their own.
+      // TRANSLATORS: a line on the terminal; SDL's reason follows on the next line.
+      error = std::string(_("cannot open the display")) + "\ncalvorin: SDL: " + SDL_GetError();
       return false;
     }
     // Without a display SDL quietly falls back to drawing nowhere; a game must not.
@@ -143,7 +149,8 @@ class SdlBackend : public Backend {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) &&
         !(asked && !std::strcmp(asked, driver))) {
-      error = "no display found: Calvorin needs a graphical desktop (is DISPLAY set?)";
+      // TRANSLATORS: a line on the terminal; keep DISPLAY, the name of a variable.
+      error = _("no display found: Calvorin needs a graphical desktop (is DISPLAY set?)");
       return false;
     }
     SDL_StopTextInput();
@@ -167,6 +174,14 @@ class SdlBackend : public Backend {
     // subsystem counts are not safe across threads. A new sound card has the sound device,
     // silent without one, try again at once: SDL's own event for it comes only while its
     // audio is up, which between tries it is not.
+    // A monitor switched off or on while the game runs, which SDL does not tell under X11.
+    monitors_event_ = SDL_RegisterEvents(1);
+    if (monitors_event_ != Uint32(-1))
+      monitor_watch_ = MonitorWatch::Start([type = monitors_event_] {
+        SDL_Event e{};
+        e.type = type;
+        SDL_PushEvent(&e);
+      });
     new_device_event_ = SDL_RegisterEvents(1);
     if (new_device_event_ != Uint32(-1))
       device_watch_ = std::make_unique<DeviceWatch>(
@@ -181,6 +196,24 @@ class SdlBackend : public Backend {
   ScreenInfo Screen() override { return screen_; }
 
   std::vector<Monitor> Monitors() override {
+    std::vector<Monitor> monitors = SdlMonitors();
+    if (!monitor_watch_) return monitors;
+    // SDL's list is as it was at start-up; the watch's is as it is now. A monitor SDL knows
+    // keeps SDL's name for it (remembered places go by it).
+    std::vector<Monitor> now = monitor_watch_->Read();
+    if (now.empty()) return monitors;
+    for (Monitor& m : now) {
+      m.bounds.x -= origin_x_, m.bounds.y -= origin_y_;
+      m.work_area.x -= origin_x_, m.work_area.y -= origin_y_;
+      const auto same = std::find_if(monitors.begin(), monitors.end(), [&](const Monitor& known) {
+        return known.bounds == m.bounds;
+      });
+      if (same != monitors.end()) m.name = same->name;
+    }
+    return now;
+  }
+
+  std::vector<Monitor> SdlMonitors() {
     std::vector<Monitor> monitors;
     const int n = SDL_GetNumVideoDisplays();
     for (int i = 0; i < n; ++i) {
@@ -242,6 +275,9 @@ class SdlBackend : public Backend {
       // of the whole screen, although only the play area is drawn.
       if (auto presenter = X11Presenter::For(w)) presenters_[&form] = std::move(presenter);
       EndWithTheSession(w);
+      // A window the player sizes keeps its size on a monitor of another density; one that
+      // follows another (the settings screen) is placed by it.
+      if (form.Resizable) FollowMonitorDensity(w);
     } else {
       SDL_SetWindowPosition(w, origin_x_ + form.Left, origin_y_ + form.Top);
       SDL_SetWindowSize(w, form.ClientWidth, form.ClientHeight);
@@ -440,6 +476,11 @@ class SdlBackend : public Backend {
       return out.form != nullptr;
     }
     using K = InputEvent::Kind;
+    if (monitors_event_ != Uint32(-1) && e.type == monitors_event_) {
+      out.kind = K::MonitorsChanged;
+      out.form = Application.MainForm();
+      return out.form != nullptr;
+    }
     switch (e.type) {
       case SDL_QUIT:
         out.kind = K::Quit;
@@ -528,6 +569,8 @@ class SdlBackend : public Backend {
   std::unique_ptr<Gamepads> gamepads_;  // null while no joystick is attached
   Uint32 new_device_event_ = Uint32(-1);
   std::unique_ptr<DeviceWatch> device_watch_;
+  Uint32 monitors_event_ = Uint32(-1);
+  std::unique_ptr<MonitorWatch> monitor_watch_;
   SDL_Cursor* hand_ = nullptr;
   RgbaPicture icon_picture_;  // the pixels icon_ borrows
   SDL_Surface* icon_ = nullptr;

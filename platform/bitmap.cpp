@@ -3,8 +3,10 @@
 #include "platform/bitmap.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -147,48 +149,101 @@ void Bitmap::Draw(int x, int y, const Bitmap& src, Rect clip) {
   }
 }
 
-void Bitmap::DrawScaled(int x, int y, const Bitmap& src, int scale, Rect clip) {
-  if (scale <= 1) {
-    Draw(x, y, src, clip);
+namespace {
+
+// Where each screen pixel of a length of `to` pixels samples a source of `from` pixels, its
+// centre taken back to the source: the source pixel i and the weight of pixel i + 1, in
+// 256ths. Equal lengths give every pixel its own source pixel, weight 0.
+struct Sample {
+  int i;
+  int weight;
+};
+Sample SampleAt(int t, int from, int to) {
+  const std::int64_t u = (std::int64_t(2 * t + 1) * from * 256) / (std::int64_t(2) * to) - 128;
+  if (u <= 0) return {0, 0};
+  const int i = int(u >> 8);
+  if (i >= from - 1) return {from - 1, 0};
+  return {i, int(u & 255)};
+}
+
+}  // namespace
+
+void Bitmap::DrawEnlarged(const Bitmap& src, Rect to, Rect clip) {
+  if (src.Empty() || Empty() || to.Empty()) return;
+  if (to.w == src.width_ && to.h == src.height_) {
+    Draw(to.x, to.y, src, Intersect(to, clip));
     return;
   }
-  if (src.Empty() || Empty()) return;
-  const Rect target =
-      Intersect(Intersect({x, y, src.width_ * scale, src.height_ * scale}, Whole()), clip);
+  const Rect target = Intersect(Intersect(to, Whole()), clip);
   if (target.Empty()) return;
   MarkChanged(target);
-  const std::uint8_t* key = src.ScanLine(src.height_ - 1);
-  const std::uint8_t kb = key[0], kg = key[1], kr = key[2];
-  const bool keyed = src.Transparent;
-  // Each source pixel repeats scale times along a row, without a division a pixel; an opaque
-  // source's row is then copied down for the rest of its square.
-  const int first_column = (target.x - x) / scale;
-  const int first_repeat = scale - (target.x - x) % scale;
-  const std::size_t span = std::size_t(target.w) * 3;
-  for (int ty = target.y; ty < target.y + target.h;) {
-    const int sy = (ty - y) / scale;
-    const int rows = std::min(scale - (ty - y) % scale, target.y + target.h - ty);
-    const std::uint8_t* p = src.ScanLine(sy) + std::size_t(first_column) * 3;
-    std::uint8_t* const row = pixels_.data() + (std::size_t(ty) * width_ + target.x) * 3;
-    const int copies = keyed ? 1 : rows;  // a keyed row leaves what is beneath: draw each
-    for (int r = 0; r < (keyed ? rows : 1); ++r) {
-      std::uint8_t* d = row + std::size_t(r) * width_ * 3;
-      const std::uint8_t* q = p;
-      int repeat = first_repeat;
-      for (int n = 0; n < target.w; ++n, d += 3) {
-        if (!keyed || q[0] != kb || q[1] != kg || q[2] != kr) {
-          d[0] = q[0];
-          d[1] = q[1];
-          d[2] = q[2];
-        }
-        if (--repeat == 0) {
-          repeat = scale;
-          q += 3;
-        }
+  // Each pixel's samples depend on its place in `to` alone, never on the clip: a picture
+  // repainted in parts is the same as one painted whole, without seams.
+  std::vector<Sample> columns(std::size_t(target.w));
+  for (int n = 0; n < target.w; ++n) columns[n] = SampleAt(target.x + n - to.x, src.width_, to.w);
+  const auto next = [](const Sample& s) { return s.weight ? 3 : 0; };
+  if (!src.Transparent) {
+    // Each source row is blended across once into 256ths, and each screen row blends two
+    // of those: most screen rows share their source rows with the row above.
+    std::vector<std::uint16_t> across[2] = {std::vector<std::uint16_t>(columns.size() * 3),
+                                            std::vector<std::uint16_t>(columns.size() * 3)};
+    int held[2] = {-1, -1};
+    // A row is held in the slot of its parity, so the two rows a screen row blends, one
+    // apart, never push each other out.
+    const auto blended = [&](int sy) -> const std::uint16_t* {
+      std::vector<std::uint16_t>& slot = across[sy & 1];
+      if (held[sy & 1] == sy) return slot.data();
+      held[sy & 1] = sy;
+      const std::uint8_t* row = src.ScanLine(sy);
+      std::uint16_t* out = slot.data();
+      for (const Sample& c : columns) {
+        const std::uint8_t* a = row + c.i * 3;
+        const std::uint8_t* b = a + next(c);
+        for (int ch = 0; ch < 3; ++ch, ++out)
+          *out = std::uint16_t(a[ch] * (256 - c.weight) + b[ch] * c.weight);
       }
+      return slot.data();
+    };
+    for (int ty = target.y; ty < target.y + target.h; ++ty) {
+      const Sample r = SampleAt(ty - to.y, src.height_, to.h);
+      const std::uint16_t* top = blended(r.i);
+      const std::uint16_t* bottom = r.weight ? blended(r.i + 1) : top;
+      std::uint8_t* d = pixels_.data() + (std::size_t(ty) * width_ + target.x) * 3;
+      const std::size_t count = columns.size() * 3;
+      for (std::size_t k = 0; k < count; ++k)
+        d[k] = std::uint8_t(
+            (top[k] * (256u - r.weight) + bottom[k] * unsigned(r.weight) + 32768u) >> 16);
     }
-    for (int r = 1; r < copies; ++r) std::memcpy(row + std::size_t(r) * width_ * 3, row, span);
-    ty += rows;
+    return;
+  }
+  // A keyed picture: the key's share of the four samples leaves that much of what lies
+  // beneath, so the picture's outline is as smooth as its inside.
+  const std::uint8_t* key = src.ScanLine(src.height_ - 1);
+  const auto is_key = [key](const std::uint8_t* p) {
+    return p[0] == key[0] && p[1] == key[1] && p[2] == key[2];
+  };
+  for (int ty = target.y; ty < target.y + target.h; ++ty) {
+    const Sample r = SampleAt(ty - to.y, src.height_, to.h);
+    const std::uint8_t* row0 = src.ScanLine(r.i);
+    const std::uint8_t* row1 = src.ScanLine(r.weight ? r.i + 1 : r.i);
+    std::uint8_t* d = pixels_.data() + (std::size_t(ty) * width_ + target.x) * 3;
+    for (const Sample& c : columns) {
+      const std::uint8_t* p[4] = {row0 + c.i * 3, row0 + c.i * 3 + next(c), row1 + c.i * 3,
+                                  row1 + c.i * 3 + next(c)};
+      const unsigned w[4] = {unsigned((256 - c.weight) * (256 - r.weight)),
+                             unsigned(c.weight * (256 - r.weight)),
+                             unsigned((256 - c.weight) * r.weight), unsigned(c.weight * r.weight)};
+      unsigned alpha = 0, sum[3] = {0, 0, 0};
+      for (int k = 0; k < 4; ++k) {
+        if (w[k] == 0 || is_key(p[k])) continue;
+        alpha += w[k];
+        for (int ch = 0; ch < 3; ++ch) sum[ch] += w[k] * p[k][ch];
+      }
+      if (alpha != 0)
+        for (int ch = 0; ch < 3; ++ch)
+          d[ch] = std::uint8_t((d[ch] * (65536u - alpha) + sum[ch] + 32768u) >> 16);
+      d += 3;
+    }
   }
 }
 

@@ -69,9 +69,11 @@ class Bitmap {
   // positions included) and to clip; a transparent src leaves out its key colour.
   void Draw(int x, int y, const Bitmap& src);
   void Draw(int x, int y, const Bitmap& src, Rect clip);
-  // The same at scale times the size, each source pixel a scale x scale square: src's
-  // top-left corner at (x, y), clip in this bitmap's pixels.
-  void DrawScaled(int x, int y, const Bitmap& src, int scale, Rect clip);
+  // src smoothly enlarged (bilinear) to fill the rectangle to, clipped to this bitmap and to
+  // clip. A pixel's colour depends on its place in to alone, not on the clip. A transparent
+  // src leaves as much of what lies beneath as its key colour weighs in the pixel. Drawn at
+  // its own size, src is copied as Draw copies it.
+  void DrawEnlarged(const Bitmap& src, Rect to, Rect clip);
 
   // The part written since the last TakeChanged. A write over the key pixel of a
   // transparent bitmap changes how all of it draws, so it counts as the whole bitmap.

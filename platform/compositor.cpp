@@ -86,10 +86,11 @@ void TForm::PaintArea(Surface& surface, Rect area) {
     }
 }
 
-void TForm::SetStage(Rect stage, int scale) {
+void TForm::SetStage(Rect stage, platform::Scale scale) {
+  scale.n = std::max(platform::Scale::kUnit, scale.n);
   if (stage_ == stage && scale_ == scale) return;
   stage_ = stage;
-  scale_ = std::max(1, scale);
+  scale_ = scale;
   full_ = true;
 }
 
@@ -99,13 +100,14 @@ Rect TForm::Stage() const {
 
 Rect TForm::DeviceStage() const {
   const Rect s = Stage();
-  return {s.x, s.y, s.w * scale_, s.h * scale_};
+  return {s.x, s.y, scale_.Size(s.w), scale_.Size(s.h)};
 }
 
 bool TForm::Compose() {
   const Rect stage = Stage();
-  if (frame_.Width() != stage.w * scale_ || frame_.Height() != stage.h * scale_) {
-    frame_ = Bitmap(stage.w * scale_, stage.h * scale_);
+  const Rect device = DeviceStage();
+  if (frame_.Width() != device.w || frame_.Height() != device.h) {
+    frame_ = Bitmap(device.w, device.h);
     full_ = true;
   }
   if (Color != composed_color_) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -47,7 +48,29 @@ void TControl::SetVisible(bool visible) {
 void TImage::SetTransparent(bool on) {
   transparent_ = on;
   if (picture_) picture_->Transparent = on;
+  if (scaled_) scaled_->Transparent = on;
   Changed();
+}
+
+void TImage::SetPictureAtScale(Scale s, Bitmap picture) {
+  scaled_ = std::move(picture);
+  scaled_at_ = s;
+  if (transparent_) scaled_->Transparent = true;
+  Changed();
+}
+
+void TImage::ClearPictureAtScale() {
+  if (!scaled_) return;
+  scaled_.reset();
+  Changed();
+}
+
+const Bitmap* TImage::PictureAtScale(Scale s) const {
+  return scaled_ && scaled_at_ == s ? &*scaled_ : nullptr;
+}
+
+Bitmap* TImage::CanvasAtScale(Scale s) {
+  return scaled_ && scaled_at_ == s ? &*scaled_ : nullptr;
 }
 
 void TImage::SetPicture(Bitmap picture) {
@@ -78,7 +101,13 @@ Rect TImage::Extent() const {
 
 void TImage::Paint(Surface& surface, Rect clip) {
   // The bitmap's own flag decides, as it does for copies the game draws of it.
-  if (picture_) surface.Draw(Left(), Top(), *picture_, clip);
+  if (!picture_) return;
+  if (scaled_ && scaled_at_ == surface.scale && !surface.scale.IsOne()) {
+    scaled_->Transparent = picture_->Transparent;
+    surface.DrawAtScale(Extent(), *scaled_, clip);
+    return;
+  }
+  surface.Draw(Left(), Top(), *picture_, clip);
 }
 
 bool TImage::Covers(Rect area) const {
@@ -92,7 +121,22 @@ bool TImage::TakeLookChange() {
 
 Rect TImage::TakeInnerChange() {
   if (!picture_) return {};
-  return Offset(picture_->TakeChanged(), Left(), Top());
+  Rect change = Offset(picture_->TakeChanged(), Left(), Top());
+  // Enlarged smoothly, a logical pixel colours the screen half a pixel into its neighbours.
+  if (!change.Empty() && !Owner().Scale().IsOne())
+    change = Intersect({change.x - 1, change.y - 1, change.w + 2, change.h + 2}, Extent());
+  if (scaled_) {
+    // The scaled picture's pixels lie where the control's place maps to; what they cover
+    // goes back to the logical pixels whose squares hold them.
+    const Rect drawn = scaled_->TakeChanged();
+    const Rect stage = Owner().Stage();
+    const Scale k = Owner().Scale();
+    if (!drawn.Empty() && scaled_at_ == k) {
+      const Rect at = k.Map(Offset(Extent(), -stage.x, -stage.y));
+      change = Union(change, Offset(k.Unmap(Offset(drawn, at.x, at.y)), stage.x, stage.y));
+    }
+  }
+  return change;
 }
 
 // ---- TLabel ----
@@ -128,8 +172,8 @@ void TLabel::Paint(Surface& surface, Rect clip) {
   const Rect box{Left(), Top(), Width(), Height()};
   if (!Transparent) surface.FillRect(box, Color, clip);
   // Text is rendered at the scale, not enlarged, so that it stays crisp.
-  if (!text_ready_ || text_scale_ != surface.scale) {
-    text_ = RenderText(caption_, Scaled(font_, surface.scale));
+  if (!text_ready_ || !(text_scale_ == surface.scale)) {
+    text_ = RenderText(caption_, ScaledToFit(caption_, font_, surface.scale, Width()));
     text_ready_ = true;
     text_scale_ = surface.scale;
   }
@@ -140,6 +184,8 @@ void TLabel::Paint(Surface& surface, Rect clip) {
 // ---- TEdit ----
 
 void TEdit::SetText(std::string text) {
+  last_piece_.reset();
+  stopped_at_.clear();
   if (text == text_ && caret_ == text_.size()) return;
   const bool changed = text != text_;
   text_ = std::move(text);
@@ -158,6 +204,7 @@ void TEdit::SetCaretPos(int chars) {
 
 void TEdit::MoveCaret(std::size_t byte) {
   if (byte == caret_) return;
+  stopped_at_.clear();
   caret_ = byte;
   Changed();
 }
@@ -172,6 +219,12 @@ bool TEdit::Focused() const {
 
 void TEdit::KeyDown(int key, ShiftState shift) {
   if (OnKeyDown) OnKeyDown(key, shift);
+  // An edit at the caret ends the last typed piece: a later capital rewrites nothing. An edit
+  // or a move of the caret lets typing go on after a character that found no room.
+  if (key == VK_BACK || key == VK_DELETE) last_piece_.reset();
+  if (key == VK_BACK || key == VK_DELETE || key == VK_LEFT || key == VK_RIGHT || key == VK_HOME ||
+      key == VK_END)
+    stopped_at_.clear();
   switch (key) {
     case VK_BACK:
       if (caret_ > 0) {
@@ -206,33 +259,84 @@ void TEdit::KeyDown(int key, ShiftState shift) {
   }
 }
 
+void TEdit::RewriteLastPiece(char32_t after, int& room) {
+  const std::optional<Piece> piece = std::exchange(last_piece_, std::nullopt);
+  if (!piece || !Typed || piece->start + piece->written.size() != caret_ ||
+      text_.compare(piece->start, piece->written.size(), piece->written) != 0)
+    return;
+  const std::optional<std::u32string> again = Typed(piece->c, piece->before, after);
+  if (!again) return;
+  std::string written;
+  for (char32_t x : *again)
+    if (!IsControl(x)) AppendUtf8(written, x);
+  const int grows = CharCount(written) - CharCount(piece->written);
+  if (written == piece->written || grows > room) return;
+  text_.replace(piece->start, piece->written.size(), written);
+  caret_ = piece->start + written.size();
+  room -= grows;
+}
+
 void TEdit::TextInput(const std::string& utf8) {
-  std::string typed;
-  int room = MaxLength > 0 ? MaxLength - CharCount(text_) : int(utf8.size());
+  std::u32string chars;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::optional<char32_t> cp = DecodeUtf8(utf8, i);
+    if (cp && !IsControl(*cp)) chars.push_back(*cp);
+  }
+  if (chars.empty()) return;
+  if (!stopped_at_.empty()) {
+    if (OnRefused) OnRefused(Refusal::NoRoom, stopped_at_);
+    return;
+  }
+  const std::string was = text_;
+  int room = MaxLength > 0 ? MaxLength - CharCount(text_) : std::numeric_limits<int>::max() / 2;
+  RewriteLastPiece(chars.front(), room);
   // The character before the caret, for a Typed that writes a letter by what precedes it.
   char32_t before = 0;
   if (caret_ > 0) {
     std::size_t at = PrevChar(text_, caret_);
     before = DecodeUtf8(text_, at).value_or(0);
   }
-  for (std::size_t i = 0; i < utf8.size() && room > 0;) {
-    const std::optional<char32_t> cp = DecodeUtf8(utf8, i);
-    if (!cp || IsControl(*cp)) continue;
-    const std::u32string in = Typed ? Typed(*cp, before) : std::u32string(1, *cp);
-    // A character written as several goes in whole or not at all.
-    if (in.empty() || int(in.size()) > room) continue;
-    for (char32_t x : in) {
-      if (IsControl(x)) continue;
-      AppendUtf8(typed, x);
-      --room;
-      before = x;
+  std::string typed;
+  std::optional<std::pair<Refusal, std::string>> refused;
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const char32_t c = chars[i];
+    const char32_t after = i + 1 < chars.size() ? chars[i + 1] : 0;
+    const std::optional<std::u32string> in = Typed ? Typed(c, before, after) : std::u32string(1, c);
+    if (!in) {
+      std::string character;
+      AppendUtf8(character, c);
+      refused = {Refusal::NoLetter, character};
+      continue;
     }
+    std::string written;
+    for (char32_t x : *in)
+      if (!IsControl(x)) AppendUtf8(written, x);
+    // A character written as several goes in whole or not at all, and what follows it waits
+    // for it: a name is not taken with a letter missing inside.
+    const int needs = CharCount(written);
+    if (needs > room) {
+      refused = {Refusal::NoRoom, written};
+      stopped_at_ = written;
+      break;
+    }
+    if (written.empty()) {  // left out: the piece before no longer stands before the next
+      last_piece_.reset();
+      continue;
+    }
+    last_piece_ = Piece{c, before, caret_ + typed.size(), written};
+    typed += written;
+    room -= needs;
+    std::size_t end = written.size();
+    end = PrevChar(written, end);
+    before = DecodeUtf8(written, end).value_or(0);
   }
-  if (typed.empty()) return;
   text_.insert(caret_, typed);
   caret_ += typed.size();
-  Changed();
-  if (OnChange) OnChange();
+  if (text_ != was) {
+    Changed();
+    if (OnChange) OnChange();
+  }
+  if (refused && OnRefused) OnRefused(refused->first, refused->second);
 }
 
 void TEdit::PlaceCaret(int x) {
@@ -251,10 +355,11 @@ void TEdit::PlaceCaret(int x) {
   MoveCaret(best);
 }
 
-int TEdit::TextShift(int scale) const {
+int TEdit::TextShift(Scale scale) const {
   // A text longer than the field slides left so the caret stays in view.
-  const int room = (Width() - 2 * kTextIndent) * scale;
-  return std::max(0, TextWidth(text_.substr(0, caret_), Scaled(Font, scale)) - (room - scale));
+  const int room = scale.Edge(Width() - 2 * kTextIndent);
+  return std::max(
+      0, TextWidth(text_.substr(0, caret_), Scaled(Font, scale)) - (room - scale.Length(1)));
 }
 
 bool TEdit::TakeLookChange() {
@@ -266,21 +371,25 @@ bool TEdit::TakeLookChange() {
 
 void TEdit::Paint(Surface& surface, Rect clip) {
   // Drawn in the frame's pixels, with the text rendered at the scale.
-  const int k = surface.scale;
+  const Scale k = surface.scale;
   const TFont font = Scaled(Font, k);
   const Rect box = surface.ToFrame({Left(), Top(), Width(), Height()});
   const Rect area = surface.ToFrame(clip);
   Bitmap& frame = surface.frame;
   frame.FillRect(Intersect(box, area), Color);
-  const Rect inner{box.x + kTextIndent * k, box.y, box.w - 2 * kTextIndent * k, box.h};
+  const Rect inner =
+      surface.ToFrame({Left() + kTextIndent, Top(), Width() - 2 * kTextIndent, Height()});
   const int caret_x = TextWidth(text_.substr(0, caret_), font);
   const int shift = TextShift(k);
   const Rect line{inner.x - shift, inner.y, inner.w + shift, inner.h};
   DrawText(frame, line, RenderText(text_, font), Font.color, TAlignment::Left,
            Intersect(inner, area));
-  if (Focused())
-    frame.FillRect(Intersect({inner.x + caret_x - shift, box.y + k, k, box.h - 2 * k}, area),
+  if (Focused()) {
+    // One logical pixel wide, the field's height but a pixel at each end.
+    const Rect rows = surface.ToFrame({Left(), Top() + 1, 1, Height() - 2});
+    frame.FillRect(Intersect({inner.x + caret_x - shift, rows.y, k.Length(1), rows.h}, area),
                    Font.color);
+  }
 }
 
 }  // namespace platform

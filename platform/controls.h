@@ -14,6 +14,7 @@
 
 #include "platform/backend.h"
 #include "platform/bitmap.h"
+#include "platform/scale.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -22,22 +23,26 @@ class TForm;
 class TEdit;
 
 // Where controls paint: a form's frame, which holds the form's stage (a rectangle of client
-// coordinates, in logical pixels) at an integer scale. A logical rectangle r lies on the
-// frame at (r - the stage's corner) * scale.
+// coordinates, in logical pixels) at its scale. A logical rectangle r lies on the frame at
+// scale.Map(r - the stage's corner) (platform/scale.h).
 struct Surface {
   Bitmap& frame;
   Rect stage;
-  int scale = 1;
+  Scale scale;
 
-  Rect ToFrame(Rect r) const {
-    return {(r.x - stage.x) * scale, (r.y - stage.y) * scale, r.w * scale, r.h * scale};
-  }
+  Rect ToFrame(Rect r) const { return scale.Map(Offset(r, -stage.x, -stage.y)); }
   // A logical rectangle filled, clipped to clip.
   void FillRect(Rect r, Color c, Rect clip) { frame.FillRect(ToFrame(Intersect(r, clip)), c); }
-  // A picture with its top-left corner at logical (x, y), each pixel scale x scale.
+  // A picture of logical pixels with its top-left corner at logical (x, y): at scale 1 as it
+  // is, at any other smoothly enlarged onto the rectangle it maps to.
   void Draw(int x, int y, const Bitmap& picture, Rect clip) {
-    const Rect at = ToFrame({x, y, 0, 0});
-    frame.DrawScaled(at.x, at.y, picture, scale, ToFrame(clip));
+    frame.DrawEnlarged(picture, ToFrame({x, y, picture.Width(), picture.Height()}), ToFrame(clip));
+  }
+  // A picture drawn for this scale, standing for a logical one of size w x h at (x, y):
+  // copied pixel for pixel onto the rectangle that maps to, fitted to it smoothly when its
+  // size is another.
+  void DrawAtScale(Rect r, const Bitmap& picture, Rect clip) {
+    frame.DrawEnlarged(picture, ToFrame(r), ToFrame(clip));
   }
 };
 
@@ -108,6 +113,15 @@ class TControl {
 
 // A picture control: shows its bitmap at the bitmap's own size from its top-left corner.
 // Drawing on its canvas repaints just the part drawn.
+//
+// At a scale other than 1 the picture is shown smoothly enlarged, unless the control holds
+// the same picture drawn for that scale (SetPictureAtScale): a bitmap of the screen's pixels,
+// as large as the control's place maps to (Scale::Map of its extent, which depends on where
+// the place lies: Map(Extent() - the stage's corner)), shown pixel for pixel in place of the
+// enlarged one while the form shows that scale. The logical picture stays what the control
+// is: its extent, what the game draws on and reads. A drawer that keeps both draws a change
+// on both canvases; what it draws on the scaled canvas repaints that part too. The scaled
+// picture takes the control's Transparent flag, with its own bottom-left pixel as the key.
 class TImage : public TControl {
  public:
   using TControl::TControl;
@@ -125,6 +139,13 @@ class TImage : public TControl {
   // The bitmap to draw on. A control without a picture gets a blank bitmap of its own size.
   Bitmap& Canvas();
 
+  // The picture drawn for the screen at scale s (see above); replaces any other scale's.
+  void SetPictureAtScale(Scale s, Bitmap picture);
+  void ClearPictureAtScale();
+  // The picture drawn for scale s, if the control holds one; drawing on it shows.
+  const Bitmap* PictureAtScale(Scale s) const;
+  Bitmap* CanvasAtScale(Scale s);
+
   void Paint(Surface& surface, Rect clip) override;
   Rect Extent() const override;
   bool Covers(Rect area) const override;
@@ -135,6 +156,8 @@ class TImage : public TControl {
 
  private:
   std::optional<Bitmap> picture_;
+  std::optional<Bitmap> scaled_;  // drawn for scaled_at_
+  Scale scaled_at_;
   bool transparent_ = false;
   bool painted_keyed_ = false;  // the picture's own flag when last composed
 };
@@ -172,7 +195,7 @@ class TLabel : public TControl {
   // The caption rendered once per caption, face and scale: a window composes far more often.
   TextImage text_;
   bool text_ready_ = false;
-  int text_scale_ = 1;
+  Scale text_scale_;
 };
 
 // A one-line text field. It takes the keys while it has the focus: Backspace, Delete,
@@ -191,9 +214,18 @@ class TEdit : public TControl {
 
   int MaxLength = 0;  // characters; 0 means no limit
   // What a typed character becomes, given the character before it in the field (0 at the
-  // start): the characters the field takes in its place, none to refuse it. Without it the
-  // field takes the character itself. Control characters are always refused.
-  std::function<std::u32string(char32_t c, char32_t before)> Typed;
+  // start) and the one typed after it (0 while none is): the characters the field takes in
+  // its place (none: it is left out), or no value when nothing stands for it. Once the next
+  // character comes, the last one typed is asked again and rewritten if its writing changed
+  // (a capital written as several letters is all capitals before another capital). Without
+  // it the field takes the character itself. Control characters are always refused.
+  std::function<std::optional<std::u32string>(char32_t c, char32_t before, char32_t after)> Typed;
+  // Why typed text was not all taken: nothing stands for a character (the rest is still
+  // taken), or its letters need more room than MaxLength leaves (input stops there).
+  enum class Refusal { NoLetter, NoRoom };
+  // After a typed text that was not all taken, the last refusal: the letters that found no
+  // room (UTF-8), or the character nothing stands for.
+  std::function<void(Refusal why, const std::string& what)> OnRefused;
   // The next frame shows a change of these two.
   TFont Font;
   platform::Color Color = Rgb(0xFFFFFF);
@@ -220,12 +252,27 @@ class TEdit : public TControl {
  private:
   static constexpr int kTextIndent = 2;  // pixels between the border and the text
   void MoveCaret(std::size_t byte);
-  // How far the text slides left to keep the caret in view, in the pixels of a font of this
+  // How far the text slides left to keep the caret in view, in the screen pixels of this
   // scale.
-  int TextShift(int scale = 1) const;
+  int TextShift(Scale scale = {}) const;
 
   std::string text_;
   std::size_t caret_ = 0;  // a byte offset at a character boundary
+  // What the last typed character became, while it stands right before the caret: its
+  // writing may depend on the character typed next.
+  struct Piece {
+    char32_t c = 0;
+    char32_t before = 0;
+    std::size_t start = 0;  // bytes
+    std::string written;
+  };
+  std::optional<Piece> last_piece_;
+  // The letters of the character at which input stopped for want of room (UTF-8), empty
+  // while it has not: nothing typed after it goes in until the text or the caret changes, so
+  // that a name is never taken with a letter missing inside.
+  std::string stopped_at_;
+  // The last piece asked again now that the next character, after, is known.
+  void RewriteLastPiece(char32_t after, int& room);
   std::optional<std::pair<TFont, platform::Color>> composed_look_;
 };
 

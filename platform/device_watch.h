@@ -35,8 +35,8 @@ class DeviceWatch {
   void Run();
 
   std::function<void()> on_new_;
-  int inotify_ = -1;
-  int stop_[2] = {-1, -1};
+  [[maybe_unused]] int inotify_ = -1;  // unused where nothing is watched
+  [[maybe_unused]] int stop_[2] = {-1, -1};
   std::thread thread_;
 };
 

@@ -44,13 +44,14 @@ class TForm {
   int Left = 0, Top = 0, ClientWidth = 0, ClientHeight = 0;
 
   // What the form draws: its stage, a rectangle of client coordinates in logical pixels,
-  // shown at an integer scale with its top-left corner fixed. A logical point p lies in the
-  // window at corner + scale * (p - corner); controls are placed and input arrives in
-  // logical pixels. Outside the stage the window shows Color, painted by the window system:
-  // no frame of ours covers it. Until set: the whole client area at scale 1.
-  void SetStage(Rect stage, int scale);
+  // shown at a scale (platform/scale.h) with its top-left corner fixed. A logical edge p lies
+  // in the window at corner + scale.Edge(p - corner), and a window pixel belongs to the
+  // logical pixel whose square covers it; controls are placed and input arrives in logical
+  // pixels. Outside the stage the window shows Color, painted by the window system: no
+  // frame of ours covers it. Until set: the whole client area at scale 1.
+  void SetStage(Rect stage, platform::Scale scale);
   Rect Stage() const;
-  int Scale() const { return scale_; }
+  platform::Scale Scale() const { return scale_; }
   // The stage's place in the window, in the screen's pixels.
   Rect DeviceStage() const;
 
@@ -123,7 +124,7 @@ class TForm {
   std::vector<TControl*> controls_;
   Bitmap frame_;
   std::optional<Rect> stage_;
-  int scale_ = 1;
+  platform::Scale scale_;
   std::vector<Rect> uncovered_;  // areas left by controls that are gone
   std::vector<Rect> updated_;
   bool visible_ = false;

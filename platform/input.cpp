@@ -18,23 +18,14 @@ void TForm::SetFocus(TEdit* edit) {
   if (Application.HasBackend()) Application.backend().SetTextInput(edit != nullptr);
 }
 
-namespace {
-
-// Division that rounds down, for points left of or above the stage too.
-int FloorDiv(int a, int b) {
-  return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
-
-}  // namespace
-
 int TForm::LogicalX(int x) const {
   const int corner = Stage().x;
-  return corner + FloorDiv(x - corner, scale_);
+  return corner + scale_.Pixel(x - corner);
 }
 
 int TForm::LogicalY(int y) const {
   const int corner = Stage().y;
-  return corner + FloorDiv(y - corner, scale_);
+  return corner + scale_.Pixel(y - corner);
 }
 
 TControl* TForm::ControlAt(int x, int y) const {

@@ -22,6 +22,10 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace platform {
@@ -148,7 +152,29 @@ void SetLastWords(void (*last_words)()) {
 }
 
 void SayLastWords() {
-  if (void (*last_words)() = g_last_words.load()) last_words();
+  void (*last_words)() = g_last_words.load();
+  if (!last_words) return;
+  // Shared with the thread, which may outlive this wait: the process ends soon after.
+  struct Said {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+  };
+  const auto said = std::make_shared<Said>();
+  try {
+    std::thread([said, last_words] {
+      last_words();
+      const std::lock_guard hold(said->mutex);
+      said->finished = true;
+      said->done.notify_all();
+    }).detach();
+  } catch (const std::system_error&) {
+    last_words();  // no thread to be had: said here, unbounded
+    return;
+  }
+  std::unique_lock hold(said->mutex);
+  said->done.wait_for(hold, std::chrono::milliseconds(kLastWordsMs),
+                      [&] { return said->finished; });
 }
 
 }  // namespace platform

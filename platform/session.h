@@ -15,6 +15,10 @@ namespace platform {
 // a lock wait of at most records::kLockWaitMs and a save's few milliseconds after it, the
 // process is gone within a second of the signal.
 inline constexpr int kEndSignalGraceMs = 600;
+// How long the last words are waited for at most: they run on a thread of their own, so that
+// a disk that hangs (or a save on the main thread stuck on it, holding what they need) cannot
+// keep the process past its second.
+inline constexpr int kLastWordsMs = 350;
 
 // From here on the first SIGTERM, SIGINT or SIGHUP puts a Quit in SDL's event queue, which
 // wakes the event loop where it blocks, so the application terminates as by its own exit
@@ -67,7 +71,8 @@ class MapWatch {
 // deadline after an end signal): save what must not be lost. It must not touch the display,
 // and it may run on any thread, so it guards what it reads itself. Null: none.
 void SetLastWords(void (*last_words)());
-// Runs the last words, if any are set.
+// Runs the last words, if any are set, and waits for them kLastWordsMs at most (the POSIX
+// side; the caller ends the process next, cutting short what is still running).
 void SayLastWords();
 
 }  // namespace platform

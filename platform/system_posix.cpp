@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The platform layer's calls to a POSIX system (Linux).
 #include <libintl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <climits>
@@ -33,6 +34,10 @@ void BindCatalogFolder(const char* domain, const std::string& folder) {
 }
 
 void PrintToStartingConsole() {}
+
+void ReleaseFreedMemory() {
+  malloc_trim(0);  // glibc: every arena, not only the main one
+}
 
 bool PrintOut(const std::string& utf8) {
   return std::fputs(utf8.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;

@@ -162,6 +162,9 @@ void PrintToStartingConsole() {
   if (err && std::freopen("CONOUT$", "w", stderr)) setvbuf(stderr, nullptr, _IONBF, 0);
 }
 
+// The process heap gives whole free blocks back by itself.
+void ReleaseFreedMemory() {}
+
 bool PrintOut(const std::string& utf8) {
   std::fflush(stdout);
   return Print(GetStdHandle(STD_OUTPUT_HANDLE), utf8);

@@ -6,9 +6,13 @@
 #include <SDL_ttf.h>
 
 #include <map>
+#include <mutex>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
+
+#include "platform/packed.h"
 
 namespace platform {
 
@@ -17,68 +21,50 @@ namespace {
 constexpr std::string_view kBoldFace = "DejaVuSans-Bold.ttf";
 constexpr std::string_view kRegularFace = "DejaVuSans.ttf";
 
-struct FontEntry {
-  const std::uint8_t* begin;
-  const std::uint8_t* end;
-  const char* name;
-};
-
 }  // namespace
 
-// The faces linked in by cmake/embed_fonts.cmake.
-extern "C" const FontEntry calvorin_font_table[];
-
-namespace {
+// The faces linked in by cmake/embed_fonts.cmake, deflated.
+extern "C" const LinkedFile calvorin_font_table[];
 
 std::span<const std::uint8_t> LinkedFace(std::string_view name) {
-  for (const FontEntry* e = calvorin_font_table; e->name != nullptr; ++e)
-    if (name == e->name) return {e->begin, std::size_t(e->end - e->begin)};
-  return {};
+  return Unpacked(calvorin_font_table, name);
 }
+
+namespace {
 
 // Faces stay open for the whole run: labels are redrawn often and opening is slow. The
 // program closes them on its way out (CloseFaces). The cache is never destroyed, so no
 // destructor runs during exit(), when SDL may already be shut down, and a process that ends
 // without CloseFaces (a test) still holds its faces rather than leaking them.
+// The pictures are drawn on a thread of their own beside the labels: one lock serves every
+// use of SDL_ttf and of the faces.
 struct Faces {
+  std::mutex lock;
   bool ready = false;
-  std::map<std::pair<bool, int>, TTF_Font*> open;
+  std::map<std::pair<std::string, int>, TTF_Font*> open;
 };
 Faces& faces = *new Faces;
 
-TTF_Font* Face(const TFont& font) {
+TTF_Font* NamedFace(std::string_view name, int point_size) {
   if (!faces.ready) faces.ready = TTF_Init() == 0;
-  if (!faces.ready || font.height <= 0) return nullptr;
-  auto [it, added] = faces.open.try_emplace({font.bold, font.height}, nullptr);
+  if (!faces.ready || point_size <= 0) return nullptr;
+  auto [it, added] = faces.open.try_emplace({std::string(name), point_size}, nullptr);
   if (added) {
-    const auto bytes = LinkedFace(font.bold ? kBoldFace : kRegularFace);
+    const auto bytes = LinkedFace(name);
     SDL_RWops* rw = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    if (rw) it->second = TTF_OpenFontRW(rw, 1, font.height);  // closes rw when the face closes
+    if (rw) it->second = TTF_OpenFontRW(rw, 1, point_size);  // closes rw when the face closes
   }
-  if (it->second) TTF_SetFontStyle(it->second, font.underline ? TTF_STYLE_UNDERLINE : 0);
   return it->second;
 }
 
-}  // namespace
-
-void CloseFaces() {
-  for (auto& [key, face] : faces.open)
-    if (face) TTF_CloseFont(face);
-  faces.open.clear();
-  if (faces.ready) TTF_Quit();
-  faces.ready = false;
+TTF_Font* Face(const TFont& font) {
+  TTF_Font* face = NamedFace(font.bold ? kBoldFace : kRegularFace, font.height);
+  if (face) TTF_SetFontStyle(face, font.underline ? TTF_STYLE_UNDERLINE : 0);
+  return face;
 }
 
-int TextWidth(const std::string& utf8, const TFont& font) {
-  TTF_Font* face = Face(font);
-  int w = 0, h = 0;
-  if (!face || utf8.empty() || TTF_SizeUTF8(face, utf8.c_str(), &w, &h) != 0) return 0;
-  return w;
-}
-
-TextImage RenderText(const std::string& utf8, const TFont& font) {
+TextImage Render(TTF_Font* face, const std::string& utf8) {
   TextImage out;
-  TTF_Font* face = Face(font);
   if (!face || utf8.empty()) return out;
   SDL_Surface* text = TTF_RenderUTF8_Blended(face, utf8.c_str(), SDL_Color{255, 255, 255, 255});
   if (!text) return out;
@@ -99,6 +85,55 @@ TextImage RenderText(const std::string& utf8, const TFont& font) {
   }
   SDL_FreeSurface(text);
   return out;
+}
+
+}  // namespace
+
+void CloseFaces() {
+  const std::lock_guard hold(faces.lock);
+  for (auto& [key, face] : faces.open)
+    if (face) TTF_CloseFont(face);
+  faces.open.clear();
+  if (faces.ready) TTF_Quit();
+  faces.ready = false;
+}
+
+int TextWidth(const std::string& utf8, const TFont& font) {
+  const std::lock_guard hold(faces.lock);
+  TTF_Font* face = Face(font);
+  int w = 0, h = 0;
+  if (!face || utf8.empty() || TTF_SizeUTF8(face, utf8.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+TextImage RenderText(const std::string& utf8, const TFont& font) {
+  const std::lock_guard hold(faces.lock);
+  return Render(Face(font), utf8);
+}
+
+std::string TextLibraries() {
+  // FreeType's version is known once SDL_ttf has started it.
+  const std::lock_guard hold(faces.lock);
+  if (!faces.ready) faces.ready = TTF_Init() == 0;
+  auto version = [](const char* name, int major, int minor, int patch) {
+    return std::string(name) + " " + std::to_string(major) + "." + std::to_string(minor) + "." +
+           std::to_string(patch) + "\n";
+  };
+  const SDL_version* ttf = TTF_Linked_Version();
+  std::string text = version("SDL_ttf", ttf->major, ttf->minor, ttf->patch);
+  int major = 0, minor = 0, patch = 0;
+  TTF_GetFreeTypeVersion(&major, &minor, &patch);
+  text += version("FreeType", major, minor, patch);
+  TTF_GetHarfBuzzVersion(&major, &minor, &patch);
+  text += version("HarfBuzz", major, minor, patch);
+  return text;
+}
+
+TextImage RenderFaceText(std::string_view face, int point_size, const std::string& utf8) {
+  const std::lock_guard hold(faces.lock);
+  TTF_Font* named = NamedFace(face, point_size);
+  if (named) TTF_SetFontStyle(named, TTF_STYLE_NORMAL);  // a label may have underlined it
+  return Render(named, utf8);
 }
 
 void DrawText(Bitmap& target, Rect box, const TextImage& text, Color color, TAlignment alignment) {
@@ -136,6 +171,14 @@ void DrawText(Bitmap& target, Rect box, const TextImage& text, Color color, TAli
 void DrawText(Bitmap& target, Rect box, const std::string& utf8, const TFont& font,
               TAlignment alignment) {
   DrawText(target, box, RenderText(utf8, font), font.color, alignment);
+}
+
+TFont ScaledToFit(const std::string& utf8, TFont font, Scale scale, int room) {
+  TFont scaled = Scaled(font, scale);
+  if (scale.IsOne() || TextWidth(utf8, font) > room) return scaled;
+  const int width = scale.Edge(room);
+  while (scaled.height > font.height && TextWidth(utf8, scaled) > width) --scaled.height;
+  return scaled;
 }
 
 }  // namespace platform

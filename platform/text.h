@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/bitmap.h"
+#include "platform/scale.h"
 
 namespace platform {
 
@@ -18,11 +21,17 @@ struct TFont {
   friend bool operator==(const TFont&, const TFont&) = default;
 };
 
-// The same face at scale times its size.
-inline TFont Scaled(TFont font, int scale) {
-  font.height *= scale;
+// The same face at its size times the scale, rounded.
+inline TFont Scaled(TFont font, Scale scale) {
+  font.height = scale.Length(font.height);
   return font;
 }
+
+// The face for text in a room `room` logical pixels wide, drawn at scale: its size times the
+// scale, rounded, and a pixel smaller at a time while the text would not fit the room at that
+// scale though it fits at 1. A rounded size may ask for more than the scale does, and a hinted
+// face is not quite proportional to its size.
+TFont ScaledToFit(const std::string& utf8, TFont font, Scale scale, int room);
 
 enum class TAlignment { Left, Center, Right };
 
@@ -33,6 +42,14 @@ struct TextImage {
   std::vector<std::uint8_t> coverage;
 };
 TextImage RenderText(const std::string& utf8, const TFont& font);
+// One line in a face linked into the program, named by its file ("DejaVuSerif-Bold.ttf"), at
+// point_size with the face's own style: the pictures' lettering. Empty without that face.
+TextImage RenderFaceText(std::string_view face, int point_size, const std::string& utf8);
+// The bytes of a face linked into the program; empty when there is none of that name.
+std::span<const std::uint8_t> LinkedFace(std::string_view face);
+// The libraries that draw the text, one line each: "SDL_ttf X.Y.Z", "FreeType ..." and
+// "HarfBuzz ...". Another FreeType may hint a glyph a shade apart.
+std::string TextLibraries();
 
 // Blends rendered text in color into box (clipped to it, and to clip when given), aligned
 // horizontally, top-aligned.

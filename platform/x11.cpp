@@ -55,7 +55,7 @@ namespace {
 // The two last lines in the player's language, looked up while all is well: the handlers
 // below run when it no longer is.
 char g_went_away[256] = "calvorin: the display went away\n";
-char g_refused[256] = "the display refused a request: %s (request %u)";
+char g_refused[256] = "the display refused request %u";
 
 // Xlib calls this once the connection is broken (the server ended or crashed) and ends the
 // process when it returns.
@@ -74,10 +74,11 @@ int DisplayRefused(Display* display, XErrorEvent* error) {
   if (error->error_code == BadMatch && error->request_code == X_SetInputFocus) return 0;
   char text[160] = "";
   XGetErrorText(display, error->error_code, text, sizeof text);
-  char line[256];
-  char format[sizeof g_refused + 16];
-  std::snprintf(format, sizeof format, "calvorin: %s\n", g_refused);
-  const int length = std::snprintf(line, sizeof line, format, text, unsigned(error->request_code));
+  // Our line in the player's language, the server's own text (English) on a line of its own.
+  char line[512];
+  char format[sizeof g_refused + 32];
+  std::snprintf(format, sizeof format, "calvorin: %s\ncalvorin: X: %%s\n", g_refused);
+  const int length = std::snprintf(line, sizeof line, format, unsigned(error->request_code), text);
   EndWith(line, std::size_t(std::clamp(length, 0, int(sizeof line) - 1)));
 }
 
@@ -86,9 +87,9 @@ int DisplayRefused(Display* display, XErrorEvent* error) {
 void EndOnDisplayLoss() {
   // TRANSLATORS: the line on the terminal when the X server has gone (ended or crashed).
   std::snprintf(g_went_away, sizeof g_went_away, "calvorin: %s\n", _("the display went away"));
-  // TRANSLATORS: a line on the terminal: %s is the X server's own text for its error, %u the
-  // number of the request it refused; keep both, in this order.
-  const char* refused = _("the display refused a request: %s (request %u)");
+  // TRANSLATORS: a line on the terminal: %u is the number of the request the X server
+  // refused; its own text for the error follows on the next line.
+  const char* refused = _("the display refused request %u");
   if (std::strlen(refused) < sizeof g_refused) std::strcpy(g_refused, refused);
   // A write to a server that has gone must come back as an error, which Xlib hands to the
   // handler below, not end the process on SIGPIPE before it has said or saved anything.

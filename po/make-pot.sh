@@ -18,7 +18,7 @@ xgettext --package-name=Calvorin --package-version="$version" \
   --msgid-bugs-address=calvorin@calvorin.example --from-code=UTF-8 --language=C++ \
   --keyword=_ --keyword=N_ --add-comments=TRANSLATORS: "${common[@]}" -o "$out" \
   main.cpp game/*.cpp game/*.h platform/*.cpp records/*.cpp records/*.h screen/*.cpp screen/*.h \
-  tools/assetgen/*.cpp
+  art/*.cpp media/*.cpp tools/assetgen/*.cpp
 # The installer's words, written as C++ for xgettext.
 xgettext -j --from-code=UTF-8 --language=C++ --keyword=N_ --add-comments=TRANSLATORS: \
   "${common[@]}" -o "$out" cmake/windows/installer_words.txt

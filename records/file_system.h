@@ -80,8 +80,14 @@ bool CanCreateFilesIn(const std::string& dir);
 // The names of the entries of dir (none when it cannot be read).
 std::vector<std::string> Entries(const std::string& dir);
 
+// Whether the records' writers have threads of their own. Not in the browser, whose page
+// runs without shared memory: there each job is done at once on the game's thread.
+extern const bool kWriterThreads;
+
 // This process's id, which keeps temporary names of two copies apart.
 unsigned long ProcessId();
+// Whether a process with that id runs now (one that cannot be asked counts as running).
+bool ProcessRuns(unsigned long id);
 // Names the calling thread, for a process viewer.
 void NameThisThread(const char* name);
 

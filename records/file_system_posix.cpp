@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -125,8 +126,15 @@ std::vector<std::string> Entries(const std::string& dir) {
   return names;
 }
 
+const bool kWriterThreads = true;
+
 unsigned long ProcessId() {
   return static_cast<unsigned long>(::getpid());
+}
+
+bool ProcessRuns(unsigned long id) {
+  // EPERM: it runs, under another user.
+  return id > 0 && id <= 0x7FFFFFFF && (::kill(pid_t(id), 0) == 0 || errno != ESRCH);
 }
 
 void NameThisThread(const char* name) {

@@ -314,8 +314,20 @@ std::vector<std::string> Entries(const std::string& dir) {
   return names;
 }
 
+const bool kWriterThreads = true;
+
 unsigned long ProcessId() {
   return GetCurrentProcessId();
+}
+
+bool ProcessRuns(unsigned long id) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(id));
+  // Not there, or gone: an id no process has. Any other refusal: it runs, out of our reach.
+  if (!process) return GetLastError() != ERROR_INVALID_PARAMETER;
+  DWORD code = 0;
+  const bool runs = !GetExitCodeProcess(process, &code) || code == STILL_ACTIVE;
+  CloseHandle(process);
+  return runs;
 }
 
 void NameThisThread(const char* name) {

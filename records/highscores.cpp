@@ -129,7 +129,8 @@ void EnterScore(HighScoreTable& table, std::int32_t score, const std::string& la
 
 bool InsertHighScores(HighScoreTable& table, std::span<const HighScoreEntry> entries,
                       const std::string& dir, std::string* error, std::string* warning,
-                      const LockWait& wait, bool* busy) {
+                      const LockWait& wait, bool* busy, std::string* notice,
+                      const std::function<void(const std::string& text)>& before_replace) {
   const FolderLock lock(dir.empty() ? "." : dir, wait);
   if (busy) *busy = lock.Busy();
   // A copy that holds the lock may have read the file and be about to rename its own over
@@ -141,14 +142,23 @@ bool InsertHighScores(HighScoreTable& table, std::span<const HighScoreEntry> ent
   // What another copy saved since we last read counts. A file that is there but cannot be
   // read or is damaged gives nothing to go on, so the table held in memory is used.
   const FileHead head = ReadFileHead(dir + kHighScoreFile, kMaxHighScoreFileBytes + 1);
+  std::optional<HighScoreTable> stored;
   if (head.status == FileHead::Status::Missing)
     table = HighScoreTable{};
   else if (head.status == FileHead::Status::Ok)
-    if (auto stored = ParseHighScores(head.bytes)) table = std::move(*stored);
+    if ((stored = ParseHighScores(head.bytes))) table = *stored;
   for (const HighScoreEntry& e : entries)
     if (MakesTheTable(table, e.score)) EnterScore(table, e.score, e.latin1Name);
   if (lock.Busy()) return false;
-  return SaveHighScores(table, dir, error);
+  // A person may mend a damaged file: it goes aside whole before the save would replace it.
+  if (head.status != FileHead::Status::Missing && !stored &&
+      !SetAsideDamaged(dir + kHighScoreFile, notice, error))
+    return false;
+  const std::string text = FormatHighScores(table);
+  if (before_replace) before_replace(text);
+  return WriteFileAtomically(
+      dir + kHighScoreFile,
+      std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error);
 }
 
 }  // namespace records

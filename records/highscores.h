@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -85,10 +86,15 @@ struct HighScoreEntry {
 // copy holds it (stopped perhaps, between its read and its rename) writes nothing: busy (when
 // given) is set, warning says why in one line, and table still shows the entries; the caller
 // tries again later. A lock the file system refuses (flock on some NFS homes) does not stop
-// the save: the file is read, merged and replaced without it, and warning says so.
+// the save: the file is read, merged and replaced without it, and warning says so. A file
+// that is there but does not load is first moved aside (SetAsideDamaged; notice then says
+// where), and is never replaced when it cannot be. before_replace (when given) is called with
+// the new file's text just before it replaces the old one, under the lock: what records the
+// entries as being filed must be on disk before they are in the table.
 bool InsertHighScores(HighScoreTable& table, std::span<const HighScoreEntry> entries,
                       const std::string& dir, std::string* error = nullptr,
                       std::string* warning = nullptr, const LockWait& wait = {},
-                      bool* busy = nullptr);
+                      bool* busy = nullptr, std::string* notice = nullptr,
+                      const std::function<void(const std::string& text)>& before_replace = {});
 
 }  // namespace records

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <optional>
 
 #include "records/highscores.h"
 
@@ -169,8 +170,9 @@ bool IsUpperLatin(char32_t c) {
   return (c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
 }
 
-// The lower-case letters that stand for the lower-case Cyrillic letter c.
-std::u32string CyrillicLetters(char32_t c, char32_t before, CyrillicScheme scheme) {
+// The lower-case letters that stand for the lower-case Cyrillic letter c (none for a letter
+// the scheme leaves out), or no value for a character that is no Cyrillic letter.
+std::optional<std::u32string> CyrillicLetters(char32_t c, char32_t before, CyrillicScheme scheme) {
   const bool word_start = !IsLatinLetter(before) && before != U'\'';
   if (scheme == CyrillicScheme::Ukrainian) {
     switch (c) {
@@ -226,7 +228,7 @@ std::u32string CyrillicLetters(char32_t c, char32_t before, CyrillicScheme schem
       break;
   }
   if (c >= U'а' && c <= U'я') return kRussian[c - U'а'];
-  return {};
+  return std::nullopt;
 }
 
 // The lower-case form of a Cyrillic or Greek capital, or 0.
@@ -259,7 +261,7 @@ char32_t LowerOfCapital(char32_t c) {
   }
 }
 
-std::u32string GreekLetters(char32_t c, char32_t before) {
+std::optional<std::u32string> GreekLetters(char32_t c, char32_t before) {
   switch (c) {  // the accented and diaeresis forms: their base letter
     case 0x03AC:
       c = U'α';
@@ -291,7 +293,7 @@ std::u32string GreekLetters(char32_t c, char32_t before) {
   }
   if (c == U'υ' && (before == U'o' || before == U'O')) return U"u";  // ου is ou
   if (c >= U'α' && c <= U'ω') return kGreek[c - U'α'];
-  return {};
+  return std::nullopt;
 }
 
 char32_t Upper(char32_t c) {
@@ -299,30 +301,71 @@ char32_t Upper(char32_t c) {
   return c;
 }
 
-}  // namespace
-
-std::u32string NameLetters(char32_t c, char32_t before, CyrillicScheme scheme) {
-  if (IsLatin1Name(c)) return std::u32string(1, c);
+const Near* NearLatin(char32_t c) {
   const auto* near = std::lower_bound(std::begin(kLatin), std::end(kLatin), c,
                                       [](const Near& n, char32_t x) { return n.from < x; });
-  if (near != std::end(kLatin) && near->from == c) return near->to;
+  return near != std::end(kLatin) && near->from == c ? near : nullptr;
+}
+
+// A capital of any script a name may be typed in.
+bool IsCapital(char32_t c) {
+  if (IsUpperLatin(c) || LowerOfCapital(c)) return true;
+  const Near* near = NearLatin(c);
+  return near && IsUpperLatin(near->to[0]);
+}
+
+// The typographic apostrophes and quotes and the dashes, as Latin-1 writes them.
+std::optional<std::u32string> Punctuation(char32_t c) {
+  switch (c) {
+    case 0x2018:  // ‘
+    case 0x2019:  // ’, also the Ukrainian apostrophe
+    case 0x201A:  // ‚
+    case 0x02BC:  // ʼ
+      return U"'";
+    case 0x201C:  // “
+    case 0x201D:  // ”
+    case 0x201E:  // „
+      return U"\"";
+    case 0x2010:
+    case 0x2011:
+    case 0x2012:
+    case 0x2013:  // –
+    case 0x2014:  // —
+      return U"-";
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<std::u32string> NameLetters(char32_t c, char32_t before, char32_t after,
+                                          CyrillicScheme scheme) {
+  if (IsLatin1Name(c)) return std::u32string(1, c);
+  if (const Near* near = NearLatin(c)) return near->to;
+  if (std::optional<std::u32string> mark = Punctuation(c)) return mark;
 
   const char32_t lower = LowerOfCapital(c);
   const char32_t letter = lower ? lower : c;
-  std::u32string out = letter >= 0x0370 && letter <= 0x03FF
-                           ? GreekLetters(letter, before)
-                           : CyrillicLetters(letter, before, scheme);
-  if (lower && !out.empty()) {
-    out[0] = Upper(out[0]);
-    if (IsUpperLatin(before))
-      for (char32_t& x : out) x = Upper(x);
+  std::optional<std::u32string> out = letter >= 0x0370 && letter <= 0x03FF
+                                          ? GreekLetters(letter, before)
+                                          : CyrillicLetters(letter, before, scheme);
+  if (lower && out && !out->empty()) {
+    (*out)[0] = Upper((*out)[0]);
+    // In a run of capitals, as passports write a surname: ЩУКА is SHCHUKA, Щука Shchuka.
+    if (IsUpperLatin(before) || IsCapital(after))
+      for (char32_t& x : *out) x = Upper(x);
   }
   return out;
 }
 
 std::u32string NameOfText(std::u32string_view typed, CyrillicScheme scheme) {
   std::u32string name;
-  for (char32_t c : typed) name += NameLetters(c, name.empty() ? 0 : name.back(), scheme);
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    const char32_t after = i + 1 < typed.size() ? typed[i + 1] : 0;
+    name += NameLetters(typed[i], name.empty() ? 0 : name.back(), after, scheme)
+                .value_or(std::u32string());
+  }
   return name;
 }
 

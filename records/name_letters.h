@@ -4,6 +4,7 @@
 // ł → l, ș → s, č → c, ő → ö, and Cyrillic and Greek in Latin letters.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,11 +17,14 @@ namespace records {
 enum class CyrillicScheme { Russian, Ukrainian };
 
 // The Latin-1 characters that stand for c in a name, typed after the character before (0 at
-// the start of the field): c itself when a name may hold it (IsLatin1Name), the nearest
-// letters otherwise, nothing when no letter stands for it (a control, a Chinese character, or
-// a letter the scheme leaves out, as ь). An upper-case letter written as two or more gives
-// the first upper-case, or all when the character before is an upper-case letter.
-std::u32string NameLetters(char32_t c, char32_t before, CyrillicScheme scheme);
+// the start of the field) and before the character after (0 when none follows yet): c itself
+// when a name may hold it (IsLatin1Name), the nearest letters otherwise, none for a letter
+// the scheme leaves out (ь), and no value when nothing stands for c (a control, a Chinese
+// character, an emoji, €). An upper-case letter written as two or more gives the first
+// upper-case, or all of them in a run of capitals: when the character before is an
+// upper-case letter or the one after is a capital.
+std::optional<std::u32string> NameLetters(char32_t c, char32_t before, char32_t after,
+                                          CyrillicScheme scheme);
 
 // A whole text as the name field takes it, character by character (for pasted text and the
 // checks).

@@ -22,7 +22,15 @@ OptionFlags LoadOptions(const std::string& dir) {
   return ParseOptions(head.bytes);
 }
 
-bool SaveOptions(const OptionFlags& options, const std::string& dir, std::string* error) {
+bool SaveOptions(const OptionFlags& options, const std::string& dir, std::string* error,
+                 std::string* notice) {
+  // The program writes three bytes and nothing else: any other file is kept for a person to
+  // look at before it is replaced.
+  const FileHead old = ReadFileHead(dir + kOptionsFile, 4);
+  if (old.status != FileHead::Status::Missing &&
+      (old.status == FileHead::Status::Unreadable || old.bytes.size() != 3) &&
+      !SetAsideDamaged(dir + kOptionsFile, notice, error))
+    return false;
   const std::array<std::uint8_t, 3> bytes{options.SoundOn, options.ShowNext, options.Animate};
   return WriteFileAtomically(dir + kOptionsFile, bytes, error);
 }

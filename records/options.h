@@ -36,7 +36,10 @@ OptionFlags LoadOptions(const std::string& dir);
 
 // Writes the three bytes of options to dir + "calvorin.ini", replacing the old file only once
 // the new one is complete. Returns false when that failed, and error (when given) says why;
-// the flags stay in force for this run.
-bool SaveOptions(const OptionFlags& options, const std::string& dir, std::string* error = nullptr);
+// the flags stay in force for this run. A file that is there but is not three bytes it could
+// read is first moved aside (SetAsideDamaged; notice then says where), and is never replaced
+// when it cannot be.
+bool SaveOptions(const OptionFlags& options, const std::string& dir, std::string* error = nullptr,
+                 std::string* notice = nullptr);
 
 }  // namespace records

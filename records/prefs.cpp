@@ -209,6 +209,11 @@ PrefsWriter::~PrefsWriter() {
 }
 
 void PrefsWriter::Keep(const Prefs& prefs, const std::string& dir) {
+  // Without a writer thread (the browser's page) the newest job is the only one: done now.
+  if (!sys::kWriterThreads) {
+    Write(Job{prefs, dir});
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
     waiting_ = Job{prefs, dir};
@@ -243,19 +248,34 @@ void PrefsWriter::Run() {
     waiting_.reset();
     busy_ = true;
     lock.unlock();
-    std::string error;
-    MakeFolders(job.dir);
-    const bool ok = SavePrefs(job.prefs, job.dir, &error);
-    // Said once while the failures into one folder last, not at every move of the window.
-    if (!ok && (!failing_ || job.dir != failing_dir_))
-      std::fprintf(stderr, "calvorin: %s\n", error.c_str());
+    const bool ok = Save(job);
     lock.lock();
-    failing_ = !ok;
-    failing_dir_ = job.dir;
-    ++writes_;
+    Written(job, ok);
     busy_ = false;
     done_.notify_all();
   }
+}
+
+bool PrefsWriter::Save(const Job& job) const {
+  std::string error;
+  MakeFolders(job.dir);
+  const bool ok = SavePrefs(job.prefs, job.dir, &error);
+  // Said once while the failures into one folder last, not at every move of the window.
+  if (!ok && (!failing_ || job.dir != failing_dir_))
+    std::fprintf(stderr, "calvorin: %s\n", error.c_str());
+  return ok;
+}
+
+void PrefsWriter::Written(const Job& job, bool ok) {
+  failing_ = !ok;
+  failing_dir_ = job.dir;
+  ++writes_;
+}
+
+void PrefsWriter::Write(const Job& job) {
+  const bool ok = Save(job);
+  std::lock_guard lock(mutex_);
+  Written(job, ok);
 }
 
 }  // namespace records

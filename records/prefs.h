@@ -101,6 +101,11 @@ class PrefsWriter {
     std::string dir;
   };
   void Run();
+  // One job: its file written (without the lock), then counted (with it).
+  bool Save(const Job& job) const;
+  void Written(const Job& job, bool ok);
+  // Both, on the caller's thread.
+  void Write(const Job& job);
 
   mutable std::mutex mutex_;
   std::condition_variable wake_, done_;

@@ -113,6 +113,53 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
   return true;
 }
 
+void RemoveLeftoversOfGoneWriters(const std::string& dir) {
+  for (const std::string& entry : sys::Entries(dir)) {
+    // "." NAME "." PID "." N ".tmp", NAME one of our records'.
+    const std::string_view name = entry;
+    if (name.size() < 8 || name.front() != '.' || name.substr(name.size() - 4) != ".tmp") continue;
+    const std::string_view stem = name.substr(1, name.size() - 5);
+    const auto count_dot = stem.rfind('.');
+    if (count_dot == std::string_view::npos || count_dot == 0) continue;
+    const auto pid_dot = stem.rfind('.', count_dot - 1);
+    if (pid_dot == std::string_view::npos) continue;
+    const std::string_view file = stem.substr(0, pid_dot);
+    const std::string_view pid = stem.substr(pid_dot + 1, count_dot - pid_dot - 1);
+    const std::string_view count = stem.substr(count_dot + 1);
+    const auto digits = [](std::string_view text) {
+      return !text.empty() && text.size() <= 10 &&
+             text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    const bool ours = file == "caltop.txt" || file.substr(0, 9) == "calvorin.";
+    if (!ours || !digits(pid) || !digits(count)) continue;
+    if (!sys::ProcessRuns(std::stoul(std::string(pid)))) sys::Remove(dir + entry);
+  }
+}
+
+bool SetAsideDamaged(const std::string& path, std::string* notice, std::string* error) {
+  // Never over an older one: each damaged file is its own.
+  std::string aside = path + ".bad";
+  for (int n = 1; !sys::NotThere(aside); ++n) {
+    if (n > 999) {
+      errno = EEXIST;
+      break;
+    }
+    aside = path + ".bad." + std::to_string(n);
+  }
+  if (sys::NotThere(aside) && sys::Rename(path, aside) == 0) {
+    sys::SyncFolder(FolderOf(path));
+    // TRANSLATORS: a line on the terminal: a record file (the high scores, the options) did
+    // not load and was moved aside before the game saved over it; the second %s is where.
+    if (notice) *notice = Say(N_("%s did not load and is kept as %s"), {path, aside});
+    return true;
+  }
+  // TRANSLATORS: a line on the terminal: the file, the system's reason.
+  if (error)
+    *error = Say(N_("%s did not load and could not be moved aside, so it is not replaced: %s"),
+                 {path, std::strerror(errno)});
+  return false;
+}
+
 FolderLock::FolderLock(const std::string& folder, const LockWait& wait) {
   const auto fail = [&](const std::string& reason) {
     // TRANSLATORS: a line on the terminal; the first %s is a folder, the second the reason.

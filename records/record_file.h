@@ -29,6 +29,18 @@ FileHead ReadFileHead(const std::string& path, std::size_t maxBytes);
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                          std::string* error = nullptr);
 
+// Moves a record file that did not load out of the way of the save that would replace it, so
+// that a person may mend it: to PATH.bad, or PATH.bad.N with the first N not taken. True
+// when it was moved; notice then says where in one line. False, moving nothing, when it could
+// not be: error says why, and the caller must not replace the file.
+bool SetAsideDamaged(const std::string& path, std::string* notice, std::string* error);
+
+// Removes from dir (ending with '/') the temporary files our atomic writes leave when cut
+// short (".calvorin.game.PID.N.tmp", ".calvorin.prefs.PID.N.tmp", ".caltop.txt.PID.N.tmp" and
+// the like) whose writer, the process PID, no longer runs. Another copy's writes in flight
+// are left alone.
+void RemoveLeftoversOfGoneWriters(const std::string& dir);
+
 // How long a save waits at most for another copy to let go of the folder's lock: short
 // enough that the window answers again at once and that a save at the end of a session fits
 // well within the second the program has to end, long enough for any save another copy

@@ -238,6 +238,10 @@ std::string FormatSavedGame(const SavedGame& game) {
     text += "\nentry " + std::to_string(entry.score) + ' ';
     AppendName(text, entry.latin1Name);
   }
+  if (game.Filed) {
+    text += "\nfiled ";
+    AppendHex(text, *game.Filed, 8);
+  }
   text += '\n';
   const std::uint32_t check = Crc32(text);
   text += "check ";
@@ -262,7 +266,7 @@ std::optional<SavedGame> ParseSavedGame(std::span<const std::uint8_t> bytes, std
   if (head.substr(0, kIdentity.size()) != kIdentity) return refuse(N_("not a saved game"));
   const auto version = ParseCount(head.substr(kIdentity.size()), kMaxCount);
   if (!version) return refuse(N_("not a saved game"));
-  if (*version != 1 && *version != kSavedGameVersion) return refuse(N_("of another version"));
+  if (*version < 1 || *version > kSavedGameVersion) return refuse(N_("of another version"));
 
   // The checksum line closes the file and covers everything above it.
   if (text.empty() || text.back() != '\n') return refuse(N_("truncated"));
@@ -302,7 +306,7 @@ std::optional<SavedGame> ParseSavedGame(std::span<const std::uint8_t> bytes, std
   // The piece placed last left the queue as the next two moved up: never one of them.
   if (game.PlayerMoves > 0 && (game.PlacedPiece == 0 || game.PlacedPiece == game.CurrentPiece ||
                                game.PlacedPiece == game.NextPiece))
-    return refuse("the placed piece cannot follow its queue");
+    return refuse(N_("the placed piece cannot follow its queue"));
   const auto generator = lines.Take("generator");
   if (!generator || !ParseGenerator(*generator, game))
     return refuse(N_("the generator's state is malformed"));
@@ -331,6 +335,13 @@ std::optional<SavedGame> ParseSavedGame(std::span<const std::uint8_t> bytes, std
       if (game.Waiting.size() == kMaxWaitingEntries) return refuse(N_("too many entries wait"));
       game.Waiting.push_back({*score, *name});
     }
+    if (*version > 2)
+      if (const auto filed = lines.Take("filed")) {
+        const auto crc = ParseHex(*filed, 8);
+        if (!crc || game.Waiting.empty())
+          return refuse(N_("the mark of entries filed is malformed"));
+        game.Filed = std::uint32_t(*crc);
+      }
   }
   if (game.ending == Ending::Playing && full) return refuse(N_("the field is full"));
   if (HoldsARun(game.Cells)) return refuse(N_("a run of three stands on the field"));
@@ -353,38 +364,52 @@ SavedGameKeeper::~SavedGameKeeper() {
   if (lock_fd_ >= 0) sys::Close(lock_fd_);
 }
 
+bool SavedGameKeeper::Claimed() const {
+  const std::lock_guard lock(mutex_);
+  return lock_fd_ >= 0;
+}
+
 SavedGameKeeper::Claim SavedGameKeeper::Take(const std::string& dir, std::string* why) {
+  if (Claimed()) return Claim::Taken;
+  int fd = -1;
   const auto fail = [&](Claim result, const std::string& reason) {
     if (why) *why = reason;
-    if (lock_fd_ >= 0) sys::Close(lock_fd_);
-    lock_fd_ = -1;
+    if (fd >= 0) sys::Close(fd);
     return result;
   };
-  if (Claimed()) return Claim::Taken;
   if (!MakeFolders(dir))
     return fail(Claim::Failed, Say(N_("could not make %s: %s"), {dir, std::strerror(errno)}));
   const std::string lock_path = dir + kSavedGameLock;
   // Not inherited: a browser started from the game must not hold the lock after it ends.
-  lock_fd_ = sys::OpenOrCreate(lock_path);
-  if (lock_fd_ < 0)
+  fd = sys::OpenOrCreate(lock_path);
+  if (fd < 0)
     return fail(Claim::Failed, Say(N_("could not open %s: %s"), {lock_path, std::strerror(errno)}));
-  while (sys::TryLock(lock_fd_) != 0) {
+  while (sys::TryLock(fd) != 0) {
     if (errno == EINTR) continue;
     if (errno == EWOULDBLOCK) return fail(Claim::HeldByAnotherCopy, {});
     return fail(Claim::Failed, Say(N_("could not lock %s: %s"), {lock_path, std::strerror(errno)}));
   }
+  RemoveLeftovers(dir);
+  const std::lock_guard lock(mutex_);
   dir_ = dir;
-  RemoveLeftovers(dir_);
+  lock_fd_ = fd;
   return Claim::Taken;
 }
 
-SavedGameKeeper::Loaded SavedGameKeeper::Load() const {
+SavedGameKeeper::Loaded SavedGameKeeper::Load() {
   Loaded loaded;
   if (!Claimed()) return loaded;
   const FileHead head = ReadFileHead(dir_ + kSavedGameFile, kMaxSavedGameBytes + 1);
+  {
+    const std::lock_guard lock(mutex_);
+    if (head.status == FileHead::Status::Missing)
+      on_disk_ = Job{true, {}};
+    else if (head.status == FileHead::Status::Ok)
+      on_disk_ = Job{false, std::string(head.bytes.begin(), head.bytes.end())};
+  }
   if (head.status == FileHead::Status::Missing) return loaded;
   if (head.status == FileHead::Status::Unreadable) {
-    loaded.refused = "it cannot be read";
+    loaded.refused = N_("it cannot be read");
     return loaded;
   }
   std::string why;
@@ -397,6 +422,10 @@ void SavedGameKeeper::SetAside(const std::string& reason) {
   if (!Claimed()) return;
   Flush();
   const std::string path = dir_ + kSavedGameFile, aside = dir_ + kSavedGameAside;
+  {
+    const std::lock_guard lock(mutex_);
+    on_disk_.reset();
+  }
   if (sys::Rename(path, aside) == 0)
     // TRANSLATORS: a line on the terminal: the saved game's file, why it was refused (one of
     // the reasons below), and where it now lies.
@@ -408,6 +437,55 @@ void SavedGameKeeper::SetAside(const std::string& reason) {
                {path, Tr(reason.c_str()), std::strerror(errno)}));
 }
 
+namespace {
+
+// The number N of "calvorin.game.N", or 0 when name is no such file.
+int AsideNumber(std::string_view name) {
+  constexpr std::string_view prefix = "calvorin.game.";
+  if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) return 0;
+  const std::string_view digits = name.substr(prefix.size());
+  if (digits.size() > 4 || digits[0] == '0' ||
+      digits.find_first_not_of("0123456789") != std::string_view::npos)
+    return 0;
+  return std::stoi(std::string(digits));
+}
+
+}  // namespace
+
+std::string SavedGameKeeper::KeepAside(SavedGame game, std::string* why) {
+  if (!Claimed()) return {};
+  game.Waiting.clear();
+  game.Filed.reset();
+  int n = 1;
+  for (const std::string& entry : sys::Entries(dir_)) n = std::max(n, AsideNumber(entry) + 1);
+  const std::string path = dir_ + kSavedGameFile + "." + std::to_string(n);
+  const std::string text = FormatSavedGame(game);
+  if (!WriteFileAtomically(
+          path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), why))
+    return {};
+  return path;
+}
+
+std::optional<SavedGameKeeper::Aside> SavedGameKeeper::FindAside() const {
+  if (!Claimed()) return std::nullopt;
+  std::vector<int> numbers;
+  for (const std::string& entry : sys::Entries(dir_))
+    if (const int n = AsideNumber(entry)) numbers.push_back(n);
+  std::sort(numbers.begin(), numbers.end());
+  for (int n : numbers) {
+    const std::string path = dir_ + kSavedGameFile + "." + std::to_string(n);
+    const FileHead head = ReadFileHead(path, kMaxSavedGameBytes + 1);
+    if (head.status != FileHead::Status::Ok) continue;
+    // One that does not load is left for a person to look at.
+    if (auto game = ParseSavedGame(head.bytes)) return Aside{path, std::move(*game)};
+  }
+  return std::nullopt;
+}
+
+void SavedGameKeeper::RemoveAside(const std::string& path) {
+  if (Claimed()) sys::Remove(path);
+}
+
 void SavedGameKeeper::Keep(const SavedGame& game) {
   if (Claimed()) Hand({false, FormatSavedGame(game)});
 }
@@ -417,6 +495,11 @@ void SavedGameKeeper::Forget() {
 }
 
 void SavedGameKeeper::Hand(Job job) {
+  // Without a writer thread (the browser's page) the newest job is the only one: done now.
+  if (!sys::kWriterThreads) {
+    Do(job);
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
     waiting_ = std::move(job);
@@ -425,9 +508,14 @@ void SavedGameKeeper::Hand(Job job) {
   wake_.notify_one();
 }
 
-void SavedGameKeeper::Flush() {
+bool SavedGameKeeper::Flush(std::optional<std::chrono::milliseconds> limit) {
   std::unique_lock lock(mutex_);
-  done_.wait(lock, [this] { return !waiting_ && !busy_; });
+  const auto done = [this] { return !waiting_ && !busy_; };
+  if (!limit) {
+    done_.wait(lock, done);
+    return true;
+  }
+  return done_.wait_for(lock, *limit, done);
 }
 
 void SavedGameKeeper::Run() {
@@ -448,8 +536,24 @@ void SavedGameKeeper::Run() {
   }
 }
 
+std::size_t SavedGameKeeper::Writes() const {
+  const std::lock_guard lock(mutex_);
+  return writes_;
+}
+
 void SavedGameKeeper::Do(const Job& job) {
-  const std::string path = dir_ + kSavedGameFile;
+  {
+    // Nothing changed since the last write: the disk is left alone (a score waiting for
+    // another copy's lock hands the same game over at every try).
+    const std::lock_guard lock(mutex_);
+    if (on_disk_ && on_disk_->remove == job.remove && on_disk_->bytes == job.bytes) return;
+    ++writes_;
+  }
+  std::string path;
+  {
+    const std::lock_guard lock(mutex_);
+    path = dir_ + kSavedGameFile;
+  }
   std::string error;
   bool ok = true;
   if (job.remove) {
@@ -463,6 +567,11 @@ void SavedGameKeeper::Do(const Job& job) {
   // Said once while the failures last, not after every move.
   if (!ok && !failing_) Report(error);
   failing_ = !ok;
+  const std::lock_guard lock(mutex_);
+  if (ok)
+    on_disk_ = job;
+  else
+    on_disk_.reset();
 }
 
 }  // namespace records

@@ -14,13 +14,17 @@
 //                                        waiting, NAME the text of its field
 //   entry SCORE NAME                     0..kMaxWaitingEntries lines: scores entered but not
 //                                        yet in caltop.txt
+//   filed 8 hex digits                   (from version 3, optional) the entries are being
+//                                        filed: the CRC-32 of caltop.txt as it is once they are
 //   check 8 hex digits
 // NAME is Latin-1 in hex digits, two a byte, or '-' for the empty name. Every line ends with
 // LF. The loader takes exactly this and nothing else, and still takes version 1, which has
-// neither the game line nor entries: a game between moves.
+// neither the game line nor entries (a game between moves), and version 2, which has no
+// filed line.
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -41,7 +45,7 @@ inline constexpr const char* kSavedGameFile = "calvorin.game";
 inline constexpr const char* kSavedGameAside = "calvorin.game.bad";
 // Locked by the one copy of the program that keeps the folder's saved game.
 inline constexpr const char* kSavedGameLock = "calvorin.game.lock";
-inline constexpr int kSavedGameVersion = 2;
+inline constexpr int kSavedGameVersion = 3;
 // Far above what a session leaves waiting: anything more is damaged.
 inline constexpr std::size_t kMaxWaitingEntries = 64;
 inline constexpr std::size_t kMaxSavedName = 12;  // characters, as the name field takes
@@ -69,6 +73,9 @@ struct SavedGame {
   Ending ending = Ending::Playing;
   std::string PanelName;                // Latin-1; with Ending::Named only
   std::vector<HighScoreEntry> Waiting;  // scores not yet in the table's file, in their order
+  // Set while Waiting is being filed: the CRC-32 of the table's file with them in it. A file
+  // found with that CRC at the next start holds them already.
+  std::optional<std::uint32_t> Filed;
 
   bool operator==(const SavedGame&) const = default;
 };
@@ -106,7 +113,8 @@ class SavedGameKeeper {
   // Unless Taken, this object never reads, writes or removes anything; Failed sets why.
   // Leftovers of writes that were cut short are removed.
   Claim Take(const std::string& dir, std::string* why = nullptr);
-  bool Claimed() const { return lock_fd_ >= 0; }
+  // Safe from any thread: the last words may ask while the main thread takes the folder over.
+  bool Claimed() const;
 
   struct Loaded {
     std::optional<SavedGame> game;  // the saved game, when there is one and it loads
@@ -114,17 +122,35 @@ class SavedGameKeeper {
   };
   // The claimed folder's saved game. A file the loader refuses is reported in refused and
   // left for SetAside.
-  Loaded Load() const;
+  Loaded Load();
   // Moves the saved game aside to calvorin.game.bad, replacing an older one, and says so in
   // one line on stderr with the reason.
   void SetAside(const std::string& reason);
+
+  // Writes game, without its waiting entries (they stay with the caller), to a file of its
+  // own beside the kept game, calvorin.game.N with the first N not taken: a game of another
+  // copy that this one cannot resume now is never replaced. Waits for the disk. The path
+  // written, or "" when it could not be (why then says why).
+  std::string KeepAside(SavedGame game, std::string* why = nullptr);
+  // The game set aside with the lowest number that loads, and its file's path.
+  struct Aside {
+    std::string path;
+    SavedGame game;
+  };
+  std::optional<Aside> FindAside() const;
+  // Removes a file FindAside gave, once its game is kept again.
+  void RemoveAside(const std::string& path);
 
   // Hands a game over to be written; returns at once.
   void Keep(const SavedGame& game);
   // Hands over the removal of the file; returns at once.
   void Forget();
-  // Waits until everything handed over has been done.
-  void Flush();
+  // Waits until everything handed over has been done, at most limit when one is given (a disk
+  // that hangs must not hold up the end of the program); whether it was.
+  bool Flush(std::optional<std::chrono::milliseconds> limit = std::nullopt);
+  // How many times the file was written or removed (or tried): a game handed over with the
+  // bytes the file already holds is not written again.
+  std::size_t Writes() const;
 
  private:
   struct Job {
@@ -135,12 +161,16 @@ class SavedGameKeeper {
   void Run();
   void Do(const Job& job);
 
+  // Set by Take under mutex_, which every other thread reads them under.
   std::string dir_;
   int lock_fd_ = -1;
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable wake_, done_;
   std::optional<Job> waiting_;
   bool busy_ = false, stop_ = false, failing_ = false;
+  // What the file holds as far as this keeper knows: read at Load, then as last written.
+  std::optional<Job> on_disk_;
+  std::size_t writes_ = 0;
   std::thread writer_;  // started by the first job
 };
 

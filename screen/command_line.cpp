@@ -20,8 +20,9 @@ constexpr const char* kUsage =
        "\n"
        "  -h, --help     show this help and exit\n"
        "  -V, --version  show the version and exit\n"
-       "  --scale N      draw the play area N times its size, N from 1 to 1000 (also\n"
-       "                 CALVORIN_SCALE=N); by default the largest that fits the screen\n"
+       "  --scale N      draw the play area N times its size, N from 1 to 1000 in steps\n"
+       "                 of 0.05, such as 1.5 or 2.35 (also CALVORIN_SCALE=N); by default\n"
+       "                 the largest that fits the screen or the window\n"
        "  --window       start in an ordinary window, this time\n"
        "  --fullscreen   start on the whole screen, this time\n");
 
@@ -54,9 +55,9 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args) {
       const std::string value(arg == "--scale" ? (i + 1 < args.size() ? args[++i] : "")
                                                : arg.substr(std::string_view("--scale=").size()));
       result.scale = ParseScale(value.c_str());
-      if (result.scale == 0)
-        return refuse(
-            platform::Formatted(_("--scale takes a whole number from 1 to 1000, not '%s'"), value));
+      if (!result.scale)
+        return refuse(platform::Formatted(
+            _("--scale takes a number from 1 to 1000 in steps of 0.05, not '%s'"), value));
     } else {
       // The first argument we do not know ends it: one line, then the hint.
       const bool option = arg.size() > 1 && arg.front() == '-';

@@ -3,9 +3,12 @@
 // that is not the game itself is refused.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/scale.h"
 
 namespace screen {
 
@@ -13,9 +16,9 @@ namespace screen {
 struct CommandLine {
   bool startGame = true;
   int exitCode = 0;
-  int scale = 0;    // --scale N; 0 when not given
-  std::string out;  // for stdout
-  std::string err;  // for stderr
+  std::optional<platform::Scale> scale;  // --scale N, if given
+  std::string out;                       // for stdout
+  std::string err;                       // for stderr
   // --window or --fullscreen: the last one given.
   bool window = false, fullscreen = false;
 };
@@ -23,8 +26,8 @@ struct CommandLine {
 // args are the arguments after the program's name. None, or only --scale N (--scale=N),
 // --window and --fullscreen, starts the game; --help (-h) prints the usage, else --version
 // (-V) the name and version, both ending with 0. Any other argument, or a scale that is no
-// whole number from 1, gives one line naming it and a hint at --help on stderr, and exit
-// code 2, whatever else was asked for.
+// multiple of 1/20 from 1 (ParseScale), gives one line naming it and a hint at --help on stderr,
+// and exit code 2, whatever else was asked for.
 CommandLine ParseCommandLine(std::span<const std::string_view> args);
 
 // The last paragraph of --help, untranslated: F11, and where this system's copies keep their

@@ -6,6 +6,7 @@
 // inside them. Busy (a move, a new game, the abort's pause, start-up) and the panel's
 // visibility are the only guards, and they are tested once, when the command arrives.
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 #include <utility>
 
@@ -99,6 +100,7 @@ void TForm1::BindCommands() {
       const std::lock_guard hold(SavingLock());
       if (!Waiting.open) return;
       Waiting.latin1Name = platform::Utf8ToLatin1(Edit1.Text()).value_or(std::string());
+      Waiting.typed = true;
     }
     KeepRecords();
   };
@@ -107,13 +109,33 @@ void TForm1::BindCommands() {
   const records::CyrillicScheme scheme = platform::CatalogLanguage() == "uk"
                                              ? records::CyrillicScheme::Ukrainian
                                              : records::CyrillicScheme::Russian;
-  Edit1.Typed = [scheme](char32_t c, char32_t before) {
-    return records::NameLetters(c, before, scheme);
+  Edit1.Typed = [scheme](char32_t c, char32_t before, char32_t after) {
+    return records::NameLetters(c, before, after, scheme);
+  };
+  // What the field does not take is said, not dropped without a sign.
+  Edit1.OnRefused = [this](platform::TEdit::Refusal why, const std::string& what) {
+    ShowNameNote(why, what);
   };
 }
 
+void TForm1::ShowNameNote(platform::TEdit::Refusal why, const std::string& what) {
+  if (!Edit1.Visible()) return;
+  Label1.SetCaption(why == platform::TEdit::Refusal::NoRoom
+                        // TRANSLATORS: a note above the name field for a moment: a name has
+                        // 12 letters at most, and the letters %s (Latin letters written for
+                        // one typed character, as "Shch" for Щ) would make it longer, so the
+                        // field took nothing more. At most 281 pixels of 11-point bold.
+                        ? platform::Formatted(_("No room for “%s”"), what)
+                        // TRANSLATORS: a note above the name field for a moment: the
+                        // character typed (an emoji, €, a Chinese character) has no letter
+                        // the high-score table can hold. At most 281 pixels of 11-point bold.
+                        : std::string(_("No letter stands for that character")));
+  Timer7.SetEnabled(false);
+  Timer7.SetEnabled(true);
+}
+
 void TForm1::Image1MouseDown(MouseButton, ShiftState, int X, int Y) {
-  Game.PlayerMove(X, Y);
+  PlayMove(X, Y);
 }
 
 // ---- The keyboard's cell cursor ----
@@ -170,7 +192,7 @@ void TForm1::MoveRing() {
 
 void TForm1::PlaceAtCursor() {
   const game::Point p = Game.board.Origin(CursorSlot.col, CursorSlot.row);
-  Game.PlayerMove(p.x + 30, p.y + 25);  // the cell's middle, where a click would be
+  PlayMove(p.x + 30, p.y + 25);  // the cell's middle, where a click would be
 }
 
 // ---- The image buttons ----
@@ -280,7 +302,11 @@ void TForm1::EnterHighScore() {
 
 std::string TForm1::PadName() const {
   if (!program.prefs.LastName.empty()) return platform::Latin1ToUtf8(program.prefs.LastName);
-  const std::string& best = program.highscores.HighNames[0];
+  // The last words may be filing a score into the table on another thread.
+  const std::string best = [] {
+    const std::lock_guard hold(SavingLock());
+    return program.highscores.HighNames[0];
+  }();
   if (best != "-" && best.find_first_not_of(' ') != std::string::npos)
     return platform::Latin1ToUtf8(best);
   // TRANSLATORS: the name a controller's player is offered at the name panel when no name
@@ -438,7 +464,9 @@ void TForm1::FormKeyDown(int& Key, ShiftState shift) {
 
 void TForm1::SaveWaitingScore() {
   const std::lock_guard hold(SavingLock());
-  if (Waiting.open) {
+  // A move the display went away under is finished first, without it.
+  PlayMoveOutHeadless();
+  if (Waiting.open && Waiting.typed) {
     Waiting.open = false;
     ::EnterHighScore(Waiting.score, Waiting.latin1Name, records::kLockWaitMs);  // and the rest
   } else {
@@ -446,7 +474,8 @@ void TForm1::SaveWaitingScore() {
   }
   // What could not be saved waits in the game's file for the next start.
   KeepRecords();
-  GameFile.Flush();
+  // A disk that hangs must not keep the program: the writer goes on while the end goes on.
+  GameFile.Flush(std::chrono::milliseconds(kKeptGameFlushMs));
 }
 
 void TForm1::Edit1KeyDown(int& Key, ShiftState) {

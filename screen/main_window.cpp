@@ -15,6 +15,7 @@
 #include "platform/i18n.h"
 #include "platform/keys.h"
 #include "platform/utf8.h"
+#include "records/record_file.h"
 #include "screen/saved_game.h"
 #include "screen/settings_window.h"
 
@@ -36,6 +37,13 @@ constexpr const char* kDepthMessage = N_("Minimum color quality is 16 bits per p
 // field (one line of 13-pixel bold, at most 457 pixels wide): a second copy of the game keeps
 // none of its games while the first runs.
 constexpr const char* kNotKeptMessage = N_("This game is not kept: another Calvorin is running");
+// TRANSLATORS: in the start-up status line over the field (one line of 13-pixel bold, at most
+// 457 pixels wide), for as long as a score entered could not be written to the high-score
+// file (another program holds it, another copy of the game is saving); the game tries again.
+constexpr const char* kScoreWaitsMessage = N_("The score is not saved yet: the game keeps trying");
+// How often the waiting scores are tried again: behind another copy's lock, and after a save
+// that failed otherwise.
+constexpr std::uint32_t kLockRetryMs = 200, kSaveRetryMs = 2000;
 
 // The panel's text and the name field's, as designed and in the clear view: white stands
 // at more than 12 : 1 on the panel's red and the field's darker red.
@@ -63,6 +71,28 @@ std::uint64_t ClockSeed() {
   return std::uint64_t(wall) ^ (std::uint64_t(steady) * 0x9E3779B97F4A7C15ull) ^ noise;
 }
 
+// The rules' host with no screen: a move the display went away under plays out here from
+// where it began, at once, with the options and the table the window had.
+class HeadlessHost : public game::View {
+ public:
+  void DrawCellPicture(std::uint8_t, bool, int, int) override {}
+  void PlayClip(game::Clip) override {}
+  void Pause(std::uint32_t) override {}
+  void ProcessMessages() override {}
+  void ShowScore(std::int32_t) override {}
+  void ShowLevel(std::int32_t) override {}
+  void StartPreviewScroll() override {}
+  void ShowPraise(const std::string&, const std::string&) override {}
+  void ShowMessagePanel(int, const std::string&, bool) override {}
+  void HideMessagePanel() override {}
+  bool SoundOn() const override { return false; }
+  bool ShowNext() const override { return program.options.ShowNext != 0; }
+  std::int32_t HighScore(int place) const override {
+    const std::lock_guard hold(SavingLock());
+    return program.highscores.HighScores[std::size_t(place)];
+  }
+};
+
 }  // namespace
 
 TForm1::TForm1() : TForm("Calvorin") {
@@ -74,10 +104,19 @@ TForm1::TForm1() : TForm("Calvorin") {
   OnMonitorsChanged = [this] { FormMonitorsChanged(); };
   // The settings window switches the clear view too; this window's pictures follow.
   program.ClearViewChanged = [this] { ApplyClearView(); };
+  program.MarkScoresFiled = [this](std::uint32_t crc) { MarkScoresFiled(crc); };
+  DrawnTimer.SetInterval(100);
+  DrawnTimer.SetEnabled(false);
+  DrawnTimer.OnTimer = [this] { TakeDrawnPictures(); };
+  program.DrawnPicture = [this](const std::string& file) { return DrawnPicture(file); };
+  program.TakeDrawnPicture = [this](const std::string& file) { return TakeDrawnPicture(file); };
 }
 
 TForm1::~TForm1() {
   program.ClearViewChanged = nullptr;
+  program.MarkScoresFiled = nullptr;
+  program.DrawnPicture = nullptr;
+  program.TakeDrawnPicture = nullptr;
   if (Form1 != this) return;
   Form1 = nullptr;
   Application.OnMessage = nullptr;
@@ -167,15 +206,21 @@ void TForm1::LoadComponents() {
     Label2.Hide();
     Timer6.SetEnabled(false);
   };
+  Timer7.SetInterval(2500);
+  Timer7.OnTimer = [this] {
+    Timer7.SetEnabled(false);
+    Label1.SetCaption(PanelText);
+  };
 }
 
 void TForm1::LayOut(int width, int height) {
   program.Scale = ChooseScale(program.RequestedScale, width, height);
   // Division truncates toward zero: a screen one pixel too narrow still gives 0.
-  program.OriginX = (width - kPlayWidth * program.Scale) / 2;
-  program.OriginY = (height - kPlayHeight * program.Scale) / 2;
+  program.OriginX = (width - program.Scale.Size(kPlayWidth)) / 2;
+  program.OriginY = (height - program.Scale.Size(kPlayHeight)) / 2;
   SetStage({program.OriginX, program.OriginY, kPlayWidth, kPlayHeight}, program.Scale);
   PlaceControls();
+  RequestDrawnPictures();
 }
 
 void TForm1::FormResize() {
@@ -435,7 +480,7 @@ void TForm1::MakeReady() {
     const std::lock_guard hold(SavingLock());
     KeptGame = screen::SaveOf(Game);
     // Scores the last run left waiting are filed now, before a kept name panel asks again.
-    changed = !program.UnsavedScores.empty();
+    changed = !program.UnsavedScores.empty() || FiledFound;
     if (changed) SaveUnsavedScores(kWindowLockWaitMs);
     if (Waiting.open && !records::MakesTheTable(program.highscores, Waiting.score)) {
       Waiting.open = false;  // others entered better scores meanwhile
@@ -443,7 +488,11 @@ void TForm1::MakeReady() {
     }
   }
   // The file is left as it is unless it must change.
-  if (changed) AfterScoreSave();
+  if (changed || !ResumedAside.empty()) AfterScoreSave();
+  // The game set aside is kept as the folder's again: its own file goes.
+  if (!ResumedAside.empty() && GameFile.Flush(std::chrono::milliseconds(1000)))
+    GameFile.RemoveAside(ResumedAside);
+  ResumedAside.clear();
   Game.state.Busy = false;
   // A score whose name the last run was asking for: the panel again, the field as it was.
   if (Waiting.open) {
@@ -474,6 +523,11 @@ void TForm1::IntroMessage(const platform::InputEvent& e, bool& handled) {
 }
 
 bool TForm1::ResumeSavedGame() {
+  // A write cut short by a kill leaves its temporary file; its writer gone, nothing else will
+  // ever take it away.
+  records::RemoveLeftoversOfGoneWriters(program.ScoresDir);
+  if (program.OptionsDir != program.ScoresDir)
+    records::RemoveLeftoversOfGoneWriters(program.OptionsDir);
   std::string why;
   switch (GameFile.Take(program.ScoresDir, &why)) {
     case records::SavedGameKeeper::Claim::Taken:
@@ -484,48 +538,113 @@ bool TForm1::ResumeSavedGame() {
       AnotherCopyKeeps = true;
       std::fprintf(stderr, "calvorin: %s\n", _(kNotKeptMessage));
       return false;
-    case records::SavedGameKeeper::Claim::Failed: {
-      // TRANSLATORS: a line on the terminal; %s is the reason, as the system gives it.
-      std::fprintf(stderr, "calvorin: %s\n",
-                   platform::Formatted(_("%s; the game in progress is not kept"), why).c_str());
-      return false;
-    }
+    case records::SavedGameKeeper::Claim::Failed:
+      return ResumeUnkept(why);
   }
-  const records::SavedGameKeeper::Loaded loaded = GameFile.Load();
-  if (loaded.game) {
+  records::SavedGameKeeper::Loaded loaded = GameFile.Load();
+  // Entries a crash caught between the table's rename and the game's file change are in the
+  // table already.
+  FiledFound = loaded.game && FiledAlready(*loaded.game);
+  if (loaded.game && !FiledFound) {
     const std::lock_guard hold(SavingLock());
     for (const records::HighScoreEntry& e : loaded.game->Waiting)
       program.UnsavedScores.push_back(e);
   }
+  if (!loaded.game && !loaded.refused.empty()) {
+    GameFile.SetAside(loaded.refused);
+    loaded.refused.clear();
+  }
+  // Nothing in play here: a game another copy left, set aside while this folder's game was
+  // in play, comes back now.
+  if (!loaded.game || loaded.game->ending == records::Ending::Over)
+    if (auto aside = GameFile.FindAside()) {
+      std::string aside_why;
+      records::SavedGame probe = aside->game;
+      game::Game check(*this);
+      if (screen::ResumeGame(check, probe, &aside_why)) {
+        // TRANSLATORS: a line on the terminal; %s is the file of a game set aside earlier.
+        std::fprintf(
+            stderr, "calvorin: %s\n",
+            platform::Formatted(_("the game set aside as %s is played on"), aside->path).c_str());
+        ResumedAside = aside->path;
+        loaded.game = aside->game;
+      }
+    }
   // An ended game is shown again only while its name panel waits.
   if (loaded.game && loaded.game->ending == records::Ending::Over) return false;
   if (loaded.game && screen::ResumeGame(Game, *loaded.game, &why)) {
     if (loaded.game->ending == records::Ending::Named) {
       const std::lock_guard hold(SavingLock());
-      Waiting = {true, loaded.game->Score, loaded.game->PanelName};
+      Waiting = {true, loaded.game->Score, loaded.game->PanelName, false};
     }
     return true;
   }
-  if (loaded.game)
-    GameFile.SetAside(why);
-  else if (!loaded.refused.empty())
-    GameFile.SetAside(loaded.refused);
+  if (loaded.game) GameFile.SetAside(why);
   return false;
+}
+
+bool TForm1::ResumeUnkept(const std::string& why) {
+  // The folder cannot be written (read-only, or its lock cannot be made): what it keeps is
+  // still read, shown and played, and the line says that nothing of it can be kept.
+  const records::FileHead head = records::ReadFileHead(program.ScoresDir + records::kSavedGameFile,
+                                                       records::kMaxSavedGameBytes + 1);
+  std::optional<records::SavedGame> kept;
+  if (head.status == records::FileHead::Status::Ok) kept = records::ParseSavedGame(head.bytes);
+  const bool waits = kept && (kept->ending != records::Ending::Over || !kept->Waiting.empty());
+  if (!waits) {
+    // TRANSLATORS: a line on the terminal; %s is the reason, as the system gives it.
+    std::fprintf(stderr, "calvorin: %s\n",
+                 platform::Formatted(_("%s; the game in progress is not kept"), why).c_str());
+    return false;
+  }
+  // TRANSLATORS: a line on the terminal; %s is the reason, as the system gives it. The game
+  // and the scores the folder kept are shown and played, but nothing can be written there.
+  std::fprintf(stderr, "calvorin: %s\n",
+               platform::Formatted(_("%s; the game and the scores kept there are shown and "
+                                     "played as usual, but cannot be kept"),
+                                   why)
+                   .c_str());
+  if (!FiledAlready(*kept)) {
+    const std::lock_guard hold(SavingLock());
+    for (const records::HighScoreEntry& e : kept->Waiting) program.UnsavedScores.push_back(e);
+  }
+  if (kept->ending == records::Ending::Over || !screen::ResumeGame(Game, *kept)) return false;
+  if (kept->ending == records::Ending::Named) {
+    const std::lock_guard hold(SavingLock());
+    Waiting = {true, kept->Score, kept->PanelName, false};
+  }
+  return true;
 }
 
 void TForm1::TakeGameFileOver() {
   if (!AnotherCopyKeeps) return;
   if (GameFile.Take(program.ScoresDir) == records::SavedGameKeeper::Claim::Taken) {
     AnotherCopyKeeps = false;
-    // The other copy has ended. What it left waiting is filed from here; its game gives way
-    // to this one's.
+    // The other copy has ended. What it left waiting is filed from here; its game, or its
+    // name panel, goes aside beside this one's in play, to be played on at a start with none.
     const records::SavedGameKeeper::Loaded loaded = GameFile.Load();
-    if (!loaded.game) return;
+    if (!loaded.game) {
+      if (!loaded.refused.empty()) GameFile.SetAside(loaded.refused);
+      return;
+    }
+    if (loaded.game->ending != records::Ending::Over) {
+      std::string aside_why;
+      const std::string aside = GameFile.KeepAside(*loaded.game, &aside_why);
+      // TRANSLATORS: a line on the terminal; %s is the file the game of a copy that ended
+      // without finishing it now lies in.
+      if (!aside.empty())
+        std::fprintf(stderr, "calvorin: %s\n",
+                     platform::Formatted(_("the game another copy left is set aside as %s; it is "
+                                           "played on at the next start with no game in play"),
+                                         aside)
+                         .c_str());
+      else
+        std::fprintf(stderr, "calvorin: %s\n", aside_why.c_str());
+    }
     const std::lock_guard hold(SavingLock());
-    for (const records::HighScoreEntry& e : loaded.game->Waiting)
-      program.UnsavedScores.push_back(e);
-    if (loaded.game->ending == records::Ending::Named)
-      program.UnsavedScores.push_back({loaded.game->Score, loaded.game->PanelName});
+    if (!FiledAlready(*loaded.game))
+      for (const records::HighScoreEntry& e : loaded.game->Waiting)
+        program.UnsavedScores.push_back(e);
     if (!program.UnsavedScores.empty()) SaveUnsavedScores(kWindowLockWaitMs);
     return;
   }
@@ -539,20 +658,59 @@ void TForm1::TakeGameFileOver() {
   Timer6.SetEnabled(true);
 }
 
+void TForm1::PlayMove(int x, int y) {
+  // Where the move starts from, for the last words should the display go away under it.
+  bool recorded = false;
+  {
+    const std::lock_guard hold(SavingLock());
+    if (!Game.state.Busy && Game.state.GameInProgress && !MoveInFlight) {
+      MoveInFlight = Move{screen::SaveOf(Game), x, y};
+      recorded = true;
+    }
+  }
+  Game.PlayerMove(x, y);
+  if (recorded) {
+    const std::lock_guard hold(SavingLock());
+    MoveInFlight.reset();
+  }
+}
+
+void TForm1::PlayMoveOutHeadless() {
+  const std::lock_guard hold(SavingLock());
+  if (!MoveInFlight) return;
+  HeadlessHost host;
+  game::Game g(host);
+  g.FillCellOrigin();
+  g.state.Busy = false;
+  if (screen::ResumeGame(g, MoveInFlight->from)) {
+    g.PlayerMove(MoveInFlight->x, MoveInFlight->y);
+    KeptGame = screen::SaveOf(g);
+    // The name panel the end of the game would open waits for the next start: offered the
+    // best player's name, never filed under it.
+    if (!g.state.GameInProgress && records::MakesTheTable(program.highscores, g.state.Score)) {
+      const std::string& best = program.highscores.HighNames[0];
+      Waiting = {true, g.state.Score, best != "-" ? best : std::string(), false};
+    }
+  }
+  MoveInFlight.reset();
+}
+
 void TForm1::GameAtRest() {
   TakeGameFileOver();
   {
     const std::lock_guard hold(SavingLock());
+    MoveInFlight.reset();  // at rest: the file follows the game itself from here
     KeptGame = screen::SaveOf(Game);
     // The score waits on disk from the moment the game ends, before the panel asks a name.
     if (!Game.state.GameInProgress && records::MakesTheTable(program.highscores, Game.state.Score))
       Waiting = {true, Game.state.Score,
-                 platform::Utf8ToLatin1(PadPlaying ? PadName() : OfferedName()).value_or("")};
+                 platform::Utf8ToLatin1(PadPlaying ? PadName() : OfferedName()).value_or(""),
+                 false};
   }
   KeepRecords();
 }
 
-void TForm1::KeepRecords() {
+records::SavedGame TForm1::RecordToKeep() const {
   const std::lock_guard hold(SavingLock());
   records::SavedGame record = KeptGame;
   if (record.ending == records::Ending::Over && Waiting.open) {
@@ -560,15 +718,53 @@ void TForm1::KeepRecords() {
     record.PanelName = Waiting.latin1Name;
   }
   record.Waiting = program.UnsavedScores;
+  return record;
+}
+
+void TForm1::KeepRecords() {
+  const std::lock_guard hold(SavingLock());
+  const records::SavedGame record = RecordToKeep();
   if (record.ending == records::Ending::Over && record.Waiting.empty())
     GameFile.Forget();
   else
     GameFile.Keep(record);
 }
 
+void TForm1::MarkScoresFiled(std::uint32_t crc) {
+  records::SavedGame record = RecordToKeep();
+  if (record.Waiting.empty()) return;
+  record.Filed = crc;
+  // On disk before the table's file is replaced: the order is what files them once.
+  GameFile.Keep(record);
+  GameFile.Flush();
+}
+
+bool TForm1::FiledAlready(const records::SavedGame& saved) const {
+  if (!saved.Filed) return false;
+  const records::FileHead head = records::ReadFileHead(program.ScoresDir + records::kHighScoreFile,
+                                                       records::kMaxHighScoreFileBytes + 1);
+  return head.status == records::FileHead::Status::Ok &&
+         records::Crc32(std::string_view(reinterpret_cast<const char*>(head.bytes.data()),
+                                         head.bytes.size())) == *saved.Filed;
+}
+
 void TForm1::AfterScoreSave() {
   KeepRecords();
-  Timer5.SetEnabled(program.ScoresWaitForLock);
+  // Another copy lets go of its lock within moments; a file another program holds, or a
+  // folder that is gone, takes longer, and each try costs the disk a write.
+  const bool retry = program.ScoresWaitForLock || program.ScoresSaveFailed;
+  Timer5.SetInterval(program.ScoresWaitForLock ? kLockRetryMs : kSaveRetryMs);
+  Timer5.SetEnabled(retry);
+  // The player sees that the score is not in the table yet, for as long as that lasts.
+  const bool said = Label2.Visible() && Label2.Caption() == _(kScoreWaitsMessage);
+  if (retry && !program.UnsavedScores.empty() && !said && Image1.Visible()) {
+    Label2.SetCaption(_(kScoreWaitsMessage));
+    Label2.ClickThrough = true;
+    Label2.Show();
+    Timer6.SetEnabled(false);
+  } else if (said && (!retry || program.UnsavedScores.empty())) {
+    Label2.Hide();
+  }
 }
 
 void TForm1::Timer5Timer() {
@@ -579,12 +775,18 @@ void TForm1::Timer5Timer() {
 }
 
 std::string TForm1::OfferedName() const {
-  const std::string& best = program.highscores.HighNames[0];
+  // The last words may be filing a score into the table on another thread.
+  const std::string best = [] {
+    const std::lock_guard hold(SavingLock());
+    return program.highscores.HighNames[0];
+  }();
   return best != "-" ? platform::Latin1ToUtf8(best) : Edit1.Text();
 }
 
 void TForm1::ApplyClearView() {
   const bool clear = ::ClearView();
+  // The drawn pictures of the other view go; this view's are asked for.
+  RequestDrawnPictures();
   Label1.SetFontColor(clear ? kClearText : kPanelText);
   Edit1.Font.color = clear ? kClearText : kNameText;
   Label2.SetFontColor(clear ? kClearText : kStatusText);
@@ -669,7 +871,15 @@ void TForm1::DrawCellPicture(std::uint8_t code, bool flash, int x, int y) {
   platform::TImage* picture = code == game::EmptyCell ? &Image3
                               : flash                 ? FlashPicture(code)
                                                       : TilePicture(code);
-  if (picture) Image1.Canvas().Draw(x, y, picture->Picture());
+  if (!picture) return;
+  Image1.Canvas().Draw(x, y, picture->Picture());
+  // And on the board drawn at the scale, where the cell's logical place maps to.
+  platform::Bitmap* board = Image1.CanvasAtScale(program.Scale);
+  const platform::Bitmap* drawn = board ? DrawnPicture(CellFile(code, flash)) : nullptr;
+  if (!drawn) return;
+  platform::Bitmap sprite = *drawn;
+  sprite.Transparent = true;
+  board->Draw(program.Scale.Edge(x), program.Scale.Edge(y), sprite);
 }
 
 void TForm1::PlayClip(game::Clip clip) {
@@ -702,7 +912,9 @@ void TForm1::ShowMessagePanel(int kind, const std::string& text, bool askName) {
   cursor.Hide();  // the panel has the keys now; the next arrow brings the cursor back
   ring.Hide();
   RingOnNo = false;
-  Label1.SetCaption(_(text.c_str()));
+  Timer7.SetEnabled(false);
+  PanelText = _(text.c_str());
+  Label1.SetCaption(PanelText);
   mesaj.Show();
   if (kind == 1) {
     butonok.Show();
@@ -721,7 +933,7 @@ void TForm1::ShowMessagePanel(int kind, const std::string& text, bool askName) {
     RestoredName.reset();
     {
       const std::lock_guard hold(SavingLock());
-      Waiting = {true, Game.state.Score, platform::Utf8ToLatin1(Edit1.Text()).value_or("")};
+      Waiting = {true, Game.state.Score, platform::Utf8ToLatin1(Edit1.Text()).value_or(""), false};
     }
     KeepRecords();
     Edit1.Show();
@@ -740,10 +952,12 @@ bool TForm1::ShowNext() const {
 }
 
 std::int32_t TForm1::HighScore(int place) const {
+  const std::lock_guard hold(SavingLock());
   return program.highscores.HighScores[std::size_t(place)];
 }
 
 void TForm1::HideMessagePanel() {
+  Timer7.SetEnabled(false);
   for (TControl* c :
        std::initializer_list<TControl*>{&Edit1, &Label1, &butonok, &yes, &nope, &ring, &mesaj})
     c->Hide();

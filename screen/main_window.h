@@ -24,12 +24,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "game/cursor.h"
 #include "game/game.h"
+#include "media/picture_drawer.h"
 #include "media/wave_play.h"
 #include "platform/application.h"
 #include "platform/form.h"
@@ -90,6 +92,11 @@ class TForm1 : public platform::TForm, public game::View {
   int CaptionAsks = 0;
   platform::TTimer Timer5;  // tries again the scores that wait for another copy's lock, 200 ms
   platform::TTimer Timer6;  // hides the notice that the game is not kept, 4000 ms
+  // Brings back the panel's text after a note on what the name field did not take, 2500 ms.
+  platform::TTimer Timer7;
+  std::string PanelText;  // the panel's text, translated, while a note stands in its place
+  // Looks for the pictures drawn at the scale, 100 ms, while they are awaited.
+  platform::TTimer DrawnTimer;
 
   // The sound clips, each holding its WAV image for the whole run.
   media::TWavePlayer welcome{this}, byebye{this}, click{this}, click2{this}, mesa{this},
@@ -109,11 +116,35 @@ class TForm1 : public platform::TForm, public game::View {
     bool open = false;
     std::int32_t score = 0;
     std::string latin1Name;
+    // The player typed into the field: only then is the score filed at an end that comes
+    // before the name is confirmed. A name only offered (the best player's, the last one)
+    // is not theirs: the score waits in the game's file and the panel asks again.
+    bool typed = false;
   } Waiting;
   records::SavedGame KeptGame;
+  // The move under way: the game where it began and the click, set while the move plays
+  // (under SavingLock), so that last words said in the middle of it can finish it.
+  struct Move {
+    records::SavedGame from;
+    int x = 0, y = 0;
+  };
+  std::optional<Move> MoveInFlight;
+  // A player's move at (x, y) of the board picture, as a click or the cursor makes one.
+  void PlayMove(int x, int y);
+  // Plays the move under way out on a game with no screen, from where it began, and takes
+  // the result as the game kept (with its name panel waiting when it ended the game). Any
+  // thread; touches no control. Nothing when no move is under way.
+  void PlayMoveOutHeadless();
   // Another copy kept the folder's game when this one started: this one keeps none of its
   // games until that copy has ended.
   bool AnotherCopyKeeps = false;
+  // The kept game's entries were found in the table at start-up: its file is written anew.
+  bool FiledFound = false;
+  // Start-up's ResumeSavedGame where the folder's game cannot be taken (why says why): the
+  // game and the scores it holds are read all the same, shown and played, and never written.
+  bool ResumeUnkept(const std::string& why);
+  // The game set aside that start-up played on, whose file goes once it is kept again.
+  std::string ResumedAside;
   std::int32_t IntroTick = 0;  // how far start-up has come
   // The last step of the start-up sequence that has run: a press runs steps ahead of the
   // ticks.
@@ -194,6 +225,14 @@ class TForm1 : public platform::TForm, public game::View {
   // Hands the file the game as last kept, the name panel waiting and the scores not yet in
   // the table's file; removes it when the game has ended and nothing waits. Any thread.
   void KeepRecords();
+  // What KeepRecords hands over. Any thread.
+  records::SavedGame RecordToKeep() const;
+  // Marks the scores waiting as filed into a table whose file will have this CRC-32, and
+  // waits until the mark is on disk: called just before that file replaces the old one.
+  void MarkScoresFiled(std::uint32_t crc);
+  // A kept game's entries are in the table already: it was marked as filing them, and the
+  // table's file is the one they were filed into.
+  bool FiledAlready(const records::SavedGame& saved) const;
   bool SoundOn() const override;
   bool ShowNext() const override;
   std::int32_t HighScore(int place) const override;
@@ -203,6 +242,37 @@ class TForm1 : public platform::TForm, public game::View {
   std::array<std::uint8_t, 130 * 18 * 3> DigitGlyphs{};
   // Where `nr` composes a number before copying it to a readout.
   platform::Bitmap DigitScratch;
+
+  // ---- The pictures drawn at the scale (screen/drawn_pictures.cpp) ----
+
+  // The file names of the pictures the window shows in the view in force.
+  std::vector<std::string> ViewPictures() const;
+  // At a scale other than 1 (and program.DrawPictures), asks for the pictures of the view at
+  // that scale, unless they are shown; at 1 lets them go.
+  void RequestDrawnPictures();
+  // Takes the drawn pictures once they are ready, if they are still of the scale shown.
+  void TakeDrawnPictures();
+  // Shows them in place of the enlarged ones, all in one frame; the board gets its cells again.
+  void ApplyDrawnPictures();
+  // Shows the enlarged ones again and frees the drawn.
+  void ForgetDrawnPictures();
+  // The drawn picture of that file at program.Scale, if one is shown.
+  const platform::Bitmap* DrawnPicture(const std::string& file) const;
+  // The same, handed over to the control that shows it (the large ones are not kept twice).
+  std::optional<platform::Bitmap> TakeDrawnPicture(const std::string& file);
+  // The file of a cell's picture in the view in force.
+  std::string CellFile(std::uint8_t code, bool flash) const;
+  // The canvas of a picture control drawn at the scale, where the game's drawing on it goes
+  // too (the board, the preview strip, the readouts); null while the enlarged one shows.
+  platform::Bitmap* ScaledCanvas(platform::TImage& image);
+  // Where a logical offset within the control lies on its scaled canvas.
+  int ScaledX(const platform::TImage& image, int x) const;
+  int ScaledY(const platform::TImage& image, int y) const;
+  std::unique_ptr<media::PictureDrawer> Drawer;
+  // What is drawn and not yet given to a control: the sprites the game draws with, and what
+  // the settings window has not taken yet.
+  std::shared_ptr<media::DrawnPictures> Drawn;
+  std::string DrawnView;  // "plain" or "clear": the view Drawn is of
 
   // ---- Commands (screen/main_commands.cpp): the board click, the image buttons, the keys ----
 
@@ -242,13 +312,18 @@ class TForm1 : public platform::TForm, public game::View {
   void FormKeyDown(int& Key, platform::ShiftState Shift);
   // Keys of the name field while it has the focus: Enter enters the name.
   void Edit1KeyDown(int& Key, platform::ShiftState Shift);
+  // Says for a moment, in the line above the name field, why it did not take what was typed.
+  void ShowNameNote(platform::TEdit::Refusal why, const std::string& what);
   // The session ends, whatever way (Exit, the window manager's close, a signal, the display
-  // lost, an X error): a score waiting in the name panel is entered under the name the field
-  // holds, and saved with every entry whose save had failed; what still cannot be saved is
-  // written to the game's file, and every write handed to it is done before it returns.
-  // Reads only the copies in Waiting and KeptGame and touches no window, so it may run after
-  // the display is gone; holds SavingLock, so it may run on another thread.
+  // lost, an X error): a score waiting in the name panel whose field the player typed into is
+  // entered under the name the field holds (one the player never touched waits in the game's
+  // file for the panel at the next start), and saved with every entry whose save had failed; what
+  // still cannot be saved is written to the game's file, and every write handed to it is done
+  // before it returns. Reads only the copies in Waiting and KeptGame and touches no window, so it
+  // may run after the display is gone; holds SavingLock, so it may run on another thread.
   void SaveWaitingScore();
+  // How long SaveWaitingScore waits at most for the game's file to be written.
+  static constexpr int kKeptGameFlushMs = 250;
 
   // Writes the options file beside the program.
   void saveini();
@@ -342,6 +417,9 @@ class TForm1 : public platform::TForm, public game::View {
   void PlaceControls();
   void PrepareDigits();
   void PutGlyph(int digit, int slot);
+  // The number whose digits lie in those slots (-1: none) on the target's scaled canvas, each
+  // glyph from the drawn strip, its slot's columns where the slot's logical edges map to.
+  void PutScaledNumber(platform::TImage& target, const int (&slots)[10]);
   void DrawPreviewPiece(std::uint8_t colour, int y);
 };
 

@@ -14,7 +14,15 @@ constexpr std::int32_t kFirstOffset = 1, kOffsetStep = 4, kLastOffset = 81;
 
 void TForm1::DrawPreviewPiece(std::uint8_t colour, int y) {
   // The canvas clips the tile to the strip; a colour outside 1..7 draws nothing.
-  if (platform::TImage* tile = TilePicture(colour)) next3.Canvas().Draw(0, y, tile->Picture());
+  platform::TImage* tile = TilePicture(colour);
+  if (!tile) return;
+  next3.Canvas().Draw(0, y, tile->Picture());
+  platform::Bitmap* strip = ScaledCanvas(next3);
+  const platform::Bitmap* drawn = strip ? DrawnPicture(CellFile(colour, false)) : nullptr;
+  if (!drawn) return;
+  platform::Bitmap sprite = *drawn;
+  sprite.Transparent = true;
+  strip->Draw(0, ScaledY(next3, y), sprite);
 }
 
 void TForm1::DrawPreview() {
@@ -36,6 +44,8 @@ void TForm1::Timer2Timer() {
   // scroll still takes its 21 ticks.
   const int y = program.options.Animate ? ScrollOffset : kLastOffset;
   next3.Canvas().FillRect({0, 0, kStripWidth, kStripHeight}, platform::Rgb(0x000000));
+  if (platform::Bitmap* strip = ScaledCanvas(next3))
+    strip->FillRect({0, 0, strip->Width(), strip->Height()}, platform::Rgb(0x000000));
   if (program.options.ShowNext) {
     DrawPreviewPiece(Game.queue.ThirdPiece, y - kSlotPitch);
     DrawPreviewPiece(Game.queue.NextPiece, y);

@@ -11,6 +11,7 @@
 #include "platform/i18n.h"
 #include "records/file_system.h"
 #include "records/location.h"
+#include "records/saved_game.h"
 #include "screen/links.h"
 
 ProgramState program;
@@ -30,21 +31,27 @@ std::recursive_mutex& SavingLock() {
 
 void SaveUnsavedScores(int lock_wait_ms) {
   const std::lock_guard hold(SavingLock());
-  program.ScoresWaitForLock = false;
+  program.ScoresWaitForLock = program.ScoresSaveFailed = false;
   if (program.UnsavedScores.empty()) return;
-  std::string error, warning;
+  std::string error, warning, notice;
   bool busy = false;
   records::HighScoreTable table = program.StoredHighScores;
   records::MakeFolders(program.ScoresDir);
   records::LockWait wait;
   wait.ms = lock_wait_ms;
+  const auto mark = [](const std::string& text) {
+    if (program.MarkScoresFiled) program.MarkScoresFiled(records::Crc32(text));
+    if (program.FilingStep) program.FilingStep("marked");
+  };
   const bool saved = records::InsertHighScores(table, program.UnsavedScores, program.ScoresDir,
-                                               &error, &warning, wait, &busy);
+                                               &error, &warning, wait, &busy, &notice, mark);
+  if (saved && program.FilingStep) program.FilingStep("replaced");
+  if (!notice.empty()) Report(notice);
   program.highscores = table;
   if (saved) {
     program.StoredHighScores = table;
     program.UnsavedScores.clear();
-    program.WaitSaid = false;
+    program.WaitSaid = program.FailureSaid = false;
     return;
   }
   if (busy) {
@@ -57,6 +64,10 @@ void SaveUnsavedScores(int lock_wait_ms) {
     program.WaitSaid = true;
     return;
   }
+  // Tried again now and then; said once while it keeps failing.
+  program.ScoresSaveFailed = true;
+  if (program.FailureSaid) return;
+  program.FailureSaid = true;
   if (!warning.empty()) Report(warning);
   Report(error);
 }
@@ -105,44 +116,67 @@ void LocateFiles(const std::string& exe) {
   program.ScoresDir = folders.scores;
 }
 
-int ChooseScale(int requested, int width, int height) {
-  const int fits = std::max(1, std::min(width / kPlayWidth, height / kPlayHeight));
-  if (requested <= 0 || requested == fits) {
-    program.ScaleFallbackSaid = 0;
-    return fits;
+platform::Scale FittingScale(int width, int height) {
+  // 800 x 600 at n/20 is 40n x 30n.
+  constexpr int kWidthStep = kPlayWidth / platform::Scale::kUnit;
+  constexpr int kHeightStep = kPlayHeight / platform::Scale::kUnit;
+  return {std::max(platform::Scale::kUnit,
+                   std::min(std::max(0, width) / kWidthStep, std::max(0, height) / kHeightStep))};
+}
+
+platform::Scale ChooseScale(std::optional<platform::Scale> requested, int width, int height) {
+  const platform::Scale fits = FittingScale(width, height);
+  if (!requested || requested->n <= fits.n) {
+    program.ScaleFallbackSaid = false;
+    return requested ? *requested : fits;
   }
-  if (requested < fits) {
-    program.ScaleFallbackSaid = 0;
-    return requested;
-  }
-  // A window that changes size lays itself out again each time: the same outcome is not
-  // said again.
-  if (program.ScaleFallbackSaid != fits) {
+  // A window that changes size lays itself out again at every step: said once.
+  if (!program.ScaleFallbackSaid) {
     char line[256];
-    std::snprintf(line, sizeof line, _("a scale of %d does not fit a %d x %d window; using %d"),
-                  requested, width, height, fits);
+    std::snprintf(line, sizeof line, _("a scale of %s does not fit a %d x %d window; using %s"),
+                  platform::ScaleText(*requested).c_str(), width, height,
+                  platform::ScaleText(fits).c_str());
     Report(line);
   }
-  program.ScaleFallbackSaid = fits;
+  program.ScaleFallbackSaid = true;
   return fits;
 }
 
-int ParseScale(const char* text) {
-  if (!text || !*text) return 0;
-  long value = 0;
-  for (const char* p = text; *p; ++p) {
-    if (*p < '0' || *p > '9') return 0;
-    value = value * 10 + (*p - '0');
-    if (value > kMaxScale) return 0;
+std::optional<platform::Scale> ParseScale(const char* text) {
+  if (!text) return std::nullopt;
+  // Whole part, then at most two decimals that are a multiple of 0.05; zeros after them
+  // change nothing ("1.50").
+  const char* p = text;
+  long whole = 0;
+  if (*p < '0' || *p > '9') return std::nullopt;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    whole = whole * 10 + (*p - '0');
+    if (whole > kMaxScale) return std::nullopt;
   }
-  return int(value);
+  int hundredths = 0;
+  if (*p == '.') {
+    ++p;
+    if (*p < '0' || *p > '9') return std::nullopt;
+    for (int digit = 0; *p >= '0' && *p <= '9'; ++p, ++digit) {
+      if (digit < 2)
+        hundredths += (*p - '0') * (digit == 0 ? 10 : 1);
+      else if (*p != '0')
+        return std::nullopt;
+    }
+  }
+  if (*p != '\0' || hundredths % 5 != 0) return std::nullopt;
+  const long n = whole * platform::Scale::kUnit + hundredths / 5;
+  if (n < platform::Scale::kUnit || n > long(kMaxScale) * platform::Scale::kUnit)
+    return std::nullopt;
+  return platform::Scale{int(n)};
 }
 
-platform::Rect FirstWindowPlace(platform::Rect work, int requested_scale) {
-  int scale = std::max(1, std::min((work.w - kFrameAllowanceWidth) / kPlayWidth,
-                                   (work.h - kFrameAllowanceHeight) / kPlayHeight));
-  if (requested_scale > 0) scale = std::min(scale, requested_scale);
-  const int width = kPlayWidth * scale, height = kPlayHeight * scale;
+platform::Rect FirstWindowPlace(platform::Rect work,
+                                std::optional<platform::Scale> requested_scale) {
+  platform::Scale scale =
+      FittingScale(work.w - kFrameAllowanceWidth, work.h - kFrameAllowanceHeight);
+  if (requested_scale) scale.n = std::min(scale.n, requested_scale->n);
+  const int width = scale.Size(kPlayWidth), height = scale.Size(kPlayHeight);
   // Centred; on a work area smaller than the window, from its top-left corner, so that the
   // caption stays within reach.
   return {work.x + std::max(0, (work.w - width) / 2), work.y + std::max(0, (work.h - height) / 2),
@@ -182,6 +216,17 @@ std::optional<std::size_t> FindMonitor(const std::vector<platform::Monitor>& mon
 }
 
 bool WithinReach(const std::vector<platform::Monitor>& monitors, platform::Rect r, int caption) {
+  // The play area, centred in the window at the largest scale it takes there.
+  const int scale = std::max(1, std::min(r.w / kPlayWidth, r.h / kPlayHeight));
+  const platform::Rect play{r.x + (r.w - kPlayWidth * scale) / 2,
+                            r.y + (r.h - kPlayHeight * scale) / 2, kPlayWidth * scale,
+                            kPlayHeight * scale};
+  long on_work = 0;
+  for (const platform::Monitor& m : monitors) {
+    const platform::Rect common = platform::Intersect(play, m.work_area);
+    if (!common.Empty()) on_work += long(common.w) * common.h;
+  }
+  if (2 * on_work < long(play.w) * play.h) return false;
   return std::any_of(monitors.begin(), monitors.end(), [&](const platform::Monitor& m) {
     const platform::Rect& work = m.work_area;
     const bool whole_height = r.y - caption >= work.y && r.y <= work.y + work.h;
@@ -192,13 +237,12 @@ bool WithinReach(const std::vector<platform::Monitor>& monitors, platform::Rect 
 }
 
 platform::Rect BroughtWithinReach(platform::Rect work, platform::Rect r, int caption,
-                                  int requested_scale) {
+                                  std::optional<platform::Scale> requested_scale) {
   if (r.w > work.w || r.h + caption > work.h) {
-    int scale =
-        std::max(1, std::min(work.w / kPlayWidth, std::max(0, work.h - caption) / kPlayHeight));
-    if (requested_scale > 0) scale = std::min(scale, requested_scale);
-    r.w = kPlayWidth * scale;
-    r.h = kPlayHeight * scale;
+    platform::Scale scale = FittingScale(work.w, work.h - caption);
+    if (requested_scale) scale.n = std::min(scale.n, requested_scale->n);
+    r.w = scale.Size(kPlayWidth);
+    r.h = scale.Size(kPlayHeight);
   }
   // Centred with its title bar; on a work area too small even for that, from its top-left
   // corner, so that the caption stays within reach.
@@ -207,22 +251,23 @@ platform::Rect BroughtWithinReach(platform::Rect work, platform::Rect r, int cap
   return r;
 }
 
-int ScaleFromEnvironment(const char* value) {
-  if (!value || !*value) return 0;
-  const int scale = ParseScale(value);
-  if (scale == 0) {
+std::optional<platform::Scale> ScaleFromEnvironment(const char* value) {
+  if (!value || !*value) return std::nullopt;
+  const std::optional<platform::Scale> scale = ParseScale(value);
+  if (!scale) {
     // TRANSLATORS: keep CALVORIN_SCALE as it is.
-    Report(platform::Formatted(_("CALVORIN_SCALE takes a whole number from 1 to 1000, not "
-                                 "'%.40s'; the largest scale that fits is used"),
+    Report(platform::Formatted(_("CALVORIN_SCALE takes a number from 1 to 1000 in steps of "
+                                 "0.05, not '%.40s'; the largest scale that fits is used"),
                                value));
   }
   return scale;
 }
 
 void SaveOptions() {
-  std::string error;
+  std::string error, notice;
   records::MakeFolders(program.OptionsDir);
-  if (!records::SaveOptions(program.options, program.OptionsDir, &error)) Report(error);
+  if (!records::SaveOptions(program.options, program.OptionsDir, &error, &notice)) Report(error);
+  if (!notice.empty()) Report(notice);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include "platform/backend.h"
 #include "platform/browser.h"
+#include "platform/scale.h"
 #include "records/highscores.h"
 #include "records/options.h"
 #include "records/prefs.h"
@@ -25,14 +26,24 @@ struct ProgramState {
   std::string ScoresDir;                  // where caltop.txt lives, with a trailing separator
   std::string HelpPage;                   // the help page's path
   std::int32_t OriginX = 0, OriginY = 0;  // window position of the play area's top-left
-  // The play area is drawn Scale times its size; RequestedScale (0: none) is the player's
-  // choice, --scale N or CALVORIN_SCALE=N.
-  int Scale = 1;
-  int RequestedScale = 0;
+  // The play area is drawn at Scale (platform/scale.h: in twentieths, 1.8 is 36);
+  // RequestedScale is the player's choice, --scale N or CALVORIN_SCALE=N, if any.
+  platform::Scale Scale;
+  std::optional<platform::Scale> RequestedScale;
   StartMode RequestedMode = StartMode::Remembered;  // --window or --fullscreen
-  int ScaleFallbackSaid = 0;     // the scale last said to be used instead of the choice, 0 none
-  records::OptionFlags options;  // all off until the main window reads the file
-  records::Prefs prefs;          // beside the options, in their own file
+  // The choice of scale did not fit at the last layout, and that was said.
+  bool ScaleFallbackSaid = false;
+  // At a scale other than 1 the pictures are drawn at that size on a thread of their own,
+  // the 1x ones smoothly enlarged meanwhile, and kept in PictureCache (empty: none). The
+  // program draws them; a test that wants them drawn says so.
+  bool DrawPictures = false;
+  std::string PictureCache;
+  // The picture of that file drawn at the scale, while the main window shows them, for the
+  // settings window: to look at (null when there is none), or handed over.
+  std::function<const platform::Bitmap*(const std::string& file)> DrawnPicture;
+  std::function<std::optional<platform::Bitmap>(const std::string& file)> TakeDrawnPicture;
+  records::OptionFlags options;              // all off until the main window reads the file
+  records::Prefs prefs;                      // beside the options, in their own file
   records::HighScoreTable highscores;        // as shown: the file's, with UnsavedScores
   records::HighScoreTable StoredHighScores;  // as last read from the file or saved to it
   // Finished games whose save failed: entered again at every later save or reread, so that
@@ -40,8 +51,19 @@ struct ProgramState {
   std::vector<records::HighScoreEntry> UnsavedScores;
   // The last save found another copy holding the records' lock: it is tried again soon.
   bool ScoresWaitForLock = false;
-  bool WaitSaid = false;  // the wait was said on stderr, once until a save succeeds
+  // The last save failed otherwise (the file held by another program, the folder gone, the
+  // disk full): it is tried again now and then until it goes through.
+  bool ScoresSaveFailed = false;
+  bool WaitSaid = false;     // the wait was said on stderr, once until a save succeeds
+  bool FailureSaid = false;  // and the failure, once until a save succeeds
   platform::Spawner Spawn = platform::SpawnDetached;  // tests put a recorder here
+  // Called under SavingLock with the CRC-32 of the table's new file just before it replaces
+  // the old one with UnsavedScores in it: the main window marks them in the game's file as
+  // being filed, so that a crash in between files them once. The main window sets it.
+  std::function<void(std::uint32_t crc)> MarkScoresFiled;
+  // Tests look at the files at each step of filing: "marked", just before the table's file
+  // is replaced, and "replaced", before the game's file changes.
+  std::function<void(const char* step)> FilingStep;
   // What the windows do when the clear view switches; the main window sets it.
   std::function<void()> ClearViewChanged;
 };
@@ -50,27 +72,31 @@ extern ProgramState program;
 
 inline constexpr int kPlayWidth = 800, kPlayHeight = 600;
 
+// The largest scale at which the play area fits width x height, in steps of 1/20, never
+// below 1.
+platform::Scale FittingScale(int width, int height);
 // The scale for a window of width x height: the player's choice when the play area fits at
-// it, else the largest whole number at which it fits, and never below 1. A choice that does
-// not fit is said in one line on stderr, once, and again only when the scale used instead
-// changes.
-int ChooseScale(int requested, int width, int height);
+// it, else the largest at which it fits (FittingScale). A choice that does not fit is said
+// in one line on stderr when it stops fitting; not again while it still does not fit (a
+// window dragged to another size lays itself out at every step), again after it fit.
+platform::Scale ChooseScale(std::optional<platform::Scale> requested, int width, int height);
 // The largest scale a player may ask for; the messages that refuse a choice name it.
 inline constexpr int kMaxScale = 1000;
-// The player's choice of scale from text ("3"): 0 when the text is no whole number from 1 to
-// kMaxScale.
-int ParseScale(const char* text);
-// The choice of scale in CALVORIN_SCALE's value (null when unset): 0 when there is none; a
-// value that is no whole number from 1 is said in one line on stderr and ignored.
-int ScaleFromEnvironment(const char* value);
+// The player's choice of scale from text ("3", "1.8", "2.35"): nothing when the text is no
+// multiple of 1/20 from 1 to kMaxScale, written in digits with at most one full stop.
+std::optional<platform::Scale> ParseScale(const char* text);
+// The choice of scale in CALVORIN_SCALE's value (null when unset): nothing when there is
+// none; a value ParseScale refuses is said in one line on stderr and ignored.
+std::optional<platform::Scale> ScaleFromEnvironment(const char* value);
 
 // What an ordinary window's frame may take beside its client area, at most: the first
 // window is chosen so that it fits the work area with its frame.
 inline constexpr int kFrameAllowanceWidth = 16, kFrameAllowanceHeight = 64;
 // The first ordinary window on a monitor whose work area is work: the play area at the
-// largest whole scale (at most the player's choice, when there is one) whose window fits
-// the work area, never below 800 x 600, centred on the work area.
-platform::Rect FirstWindowPlace(platform::Rect work, int requested_scale);
+// largest scale in steps of 1/20 (at most the player's choice, when there is one) whose
+// window fits the work area, never below 800 x 600, centred on the work area.
+platform::Rect FirstWindowPlace(platform::Rect work,
+                                std::optional<platform::Scale> requested_scale);
 // The index of the monitor that holds most of the rectangle r; the first one (0) when none
 // holds any of it. monitors is not empty.
 std::size_t MonitorOf(const std::vector<platform::Monitor>& monitors, platform::Rect r);
@@ -85,13 +111,15 @@ inline constexpr int kAssumedCaptionHeight = 32;
 // How much of the title bar's width must lie on a work area for a player to take hold of it.
 inline constexpr int kGraspWidth = 64;
 // Whether an ordinary window of client area r, under a title bar caption pixels high, is
-// within reach: on some monitor's work area lie the title bar's whole height and at least
-// kGraspWidth of its width, and the window, title bar included, fits that work area.
+// within reach: at least half of its play area lies on the work areas, and on some monitor's
+// work area lie the title bar's whole height and at least kGraspWidth of its width, and the
+// window, title bar included, fits that work area.
 bool WithinReach(const std::vector<platform::Monitor>& monitors, platform::Rect r, int caption);
 // A window out of reach brought onto the work area work: its size when it fits there, else
-// the play area at the largest whole scale that does; centred, its title bar included.
+// the play area at the largest scale in steps of 1/20 that does; centred, its title bar
+// included.
 platform::Rect BroughtWithinReach(platform::Rect work, platform::Rect r, int caption,
-                                  int requested_scale);
+                                  std::optional<platform::Scale> requested_scale);
 
 // The options as the game reads them: any byte other than 0 is on.
 inline bool SoundOn() {

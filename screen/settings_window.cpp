@@ -142,8 +142,8 @@ void TForm2::TakePlayAreaPlace() {
   const platform::TForm* main = PopupParent;
   Left = (main ? main->Left : 0) + program.OriginX;
   Top = (main ? main->Top : 0) + program.OriginY;
-  ClientWidth = kPlayWidth * program.Scale;
-  ClientHeight = kPlayHeight * program.Scale;
+  ClientWidth = program.Scale.Size(kPlayWidth);
+  ClientHeight = program.Scale.Size(kPlayHeight);
   SetStage({0, 0, kPlayWidth, kPlayHeight}, program.Scale);
 }
 
@@ -176,8 +176,13 @@ void TForm2::FormKeyDown(int& Key, platform::ShiftState) {
 namespace screen {
 std::string TableName(const std::string& utf8, const platform::TFont& font, int width) {
   const auto fits = [&](const std::string& text) {
-    for (int scale = 1; scale <= 4; ++scale)
-      if (platform::TextWidth(text, platform::Scaled(font, scale)) > width * scale) return false;
+    // Every scale from 1 to 4, in its steps of 1/20: the fonts round to whole pixels, so a
+    // name that fits at 2 may not at 1.85.
+    for (int n = platform::Scale::kUnit; n <= 4 * platform::Scale::kUnit; ++n) {
+      const platform::Scale scale{n};
+      if (platform::TextWidth(text, platform::Scaled(font, scale)) > scale.Edge(width))
+        return false;
+    }
     return true;
   };
   if (fits(utf8)) return utf8;
@@ -193,7 +198,11 @@ std::string TableName(const std::string& utf8, const platform::TFont& font, int 
 
 void TForm2::LoadHighScores() {
   ::LoadHighScores();
-  const records::HighScoreTable& t = program.highscores;
+  // A copy: the last words may file a score into the table on another thread meanwhile.
+  const records::HighScoreTable t = [] {
+    const std::lock_guard hold(SavingLock());
+    return program.highscores;
+  }();
   platform::TLabel* const names[] = {&Label11, &Label12, &Label13, &Label14, &Label15};
   platform::TLabel* const scores[] = {&Label16, &Label17, &Label18, &Label19, &Label20};
   for (int i = 0; i < 5; ++i) {
@@ -209,6 +218,31 @@ void TForm2::ShowMark(platform::TImage& toggle, std::uint8_t flag) {
     toggle.SetPicture(Image3.Picture());
   else
     toggle.ClearPicture();
+  const platform::Bitmap* mark = program.DrawnPicture ? program.DrawnPicture("mark.bmp") : nullptr;
+  if (flag && mark)
+    toggle.SetPictureAtScale(program.Scale, *mark);
+  else
+    toggle.ClearPictureAtScale();
+}
+
+void TForm2::ShowDrawnPictures() {
+  const bool clear = ::ClearView();
+  const std::pair<platform::TImage*, const char*> pictures[] = {
+      {&Image1, clear ? "clearsettings.bmp" : "settings.bmp"},
+      {&Image2, clear ? "clearclose.bmp" : "close.bmp"}};
+  // Handed over once; held from then on, until the main window's go (ForgetDrawnPictures).
+  for (auto [image, file] : pictures)
+    if (auto drawn = program.TakeDrawnPicture ? program.TakeDrawnPicture(file) : std::nullopt)
+      image->SetPictureAtScale(program.Scale, std::move(*drawn));
+  ShowMark(Image4, program.options.SoundOn);
+  ShowMark(Image5, program.options.ShowNext);
+  ShowMark(Image6, program.options.Animate);
+  ShowMark(Image10, program.prefs.ClearView);
+}
+
+void TForm2::ForgetDrawnPictures() {
+  for (platform::TImage* image : {&Image1, &Image2, &Image4, &Image5, &Image6, &Image10})
+    image->ClearPictureAtScale();
 }
 
 void TForm2::ToggleClick(platform::TImage& toggle, std::uint8_t& flag) {
@@ -240,6 +274,7 @@ void TForm2::ApplyClearView() {
   const bool clear = ::ClearView();
   Image1.SetPicture(media::Picture(clear ? "clearsettings.bmp" : "settings.bmp"));
   Image2.SetPicture(media::Picture(clear ? "clearclose.bmp" : "close.bmp"));
+  ShowDrawnPictures();
   for (platform::TLabel* label : {&Label11, &Label12, &Label13, &Label14, &Label15, &Label16,
                                   &Label17, &Label18, &Label19, &Label20})
     label->SetFontColor(clear ? kClearRed : kTableText);

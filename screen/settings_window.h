@@ -56,6 +56,10 @@ class TForm2 : public platform::TForm {
 
   void FormCreate();
   void FormShow();
+  // Its pictures drawn at the scale where the main window has them (program.DrawnPicture),
+  // else enlarged.
+  void ShowDrawnPictures();
+  void ForgetDrawnPictures();
   // Lies over the main window's play area again, wherever that is now.
   void FollowPlayArea();
   // The window manager's close button: the same as a click on Close.

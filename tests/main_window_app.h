@@ -21,9 +21,12 @@ class MainWindowApp : public HeadlessApp {
     FlushPrefs();  // nothing is written into the folder once it is gone
     platform::SetSoundDevice(nullptr);
   }
-  // A fresh program on a screen of this size and depth, up to the moment its loop starts.
+  // A fresh program on a screen of this size and depth, up to the moment its loop starts. It
+  // asks for scale 1, so that a window pixel is the logical one beside the origin: the flows
+  // of play are proven at scale 1 here, the scales themselves in test_scale.
   void Start(platform::ScreenInfo s = {1024, 768, 24}) {
     program = {};
+    program.RequestedScale = platform::Scale{20};
     UseScreen(s);
     platform::Application.CreateForm(Form1);
     // The game in progress is kept in a private folder, never beside the tests: shards that

@@ -71,7 +71,10 @@ int Play(platform::HeadlessBackend& backend) {
     if (moves > 200) return Fail("the game does not end");
     const game::Slot cell = free[random() % free.size()];
     const game::Point at = Form1->Game.board.Origin(cell.col, cell.row);
-    const int x = program.OriginX + at.x + 30, y = program.OriginY + at.y + 25;
+    // The first screen pixel of the cell's middle, at the scale the screen gives (1.25 on
+    // 1024 x 768).
+    const int x = program.OriginX + program.Scale.Edge(at.x + 30);
+    const int y = program.OriginY + program.Scale.Edge(at.y + 25);
     backend.MouseDown(*Form1, x, y);
     backend.MouseUp(*Form1, x, y);
     ++moves;

@@ -5,7 +5,7 @@
 // no translated word is typed into a test.
 //
 // Usage: calvorin-render-screens LOCALE_DIR OUT_DIR; writes OUT_DIR/question.bmp (the main
-// window, 1024 x 768) and OUT_DIR/settings.bmp (the settings screen).
+// window, 1024 x 768, at scale 1) and OUT_DIR/settings.bmp (the settings screen).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
   const std::string out = std::string(argv[2]) + "/";
   std::filesystem::create_directories(out);
 
+  // At scale 1, as the end-to-end flows run the game (CALVORIN_SCALE=1).
+  program.RequestedScale = platform::Scale{20};
   auto owned = std::make_unique<platform::HeadlessBackend>(platform::ScreenInfo{1024, 768, 24});
   platform::HeadlessBackend& backend = *owned;
   Application.Initialize(std::move(owned));

@@ -2,7 +2,9 @@
 // Bitmaps: colour-keyed drawing, clipping and the BMP format.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <set>
 
 #include "platform/bitmap.h"
 
@@ -161,39 +163,97 @@ TEST(Bmp, AlphaRoundTripKeepsEveryChannelAndRefusesOtherForms) {
     EXPECT_FALSE(platform::LoadBmpWithAlpha(bad[i])) << "case " << i;
 }
 
-TEST(Bitmap, DrawScaledRepeatsEachPixelAsASquareWithinTheClip) {
+// Every screen pixel of an enlarged picture takes its colour from the source pixels around
+// the point it maps back to, the same whatever the clip, and a keyed picture's key leaves
+// what lies beneath.
+TEST(Bitmap, DrawEnlargedFillsItsRectangleSmoothlyTheSameWhateverTheClip) {
   // A 5 x 4 source of distinct colours; its key (bottom-left) colour shows in two places.
   Bitmap src(5, 4);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 5; ++x)
-      src.SetPixel(x, y, Color{std::uint8_t(40 * x), std::uint8_t(60 * y), 7});
+      src.SetPixel(x, y, Color{std::uint8_t(40 * x + 20), std::uint8_t(60 * y + 10), 7});
   src.SetPixel(3, 1, src.Pixel(0, 3));
   struct Case {
-    int scale, x, y;
-    platform::Rect clip;
+    platform::Rect to, clip;
     bool keyed;
   };
   const Case cases[] = {
-      {2, 0, 0, {0, 0, 40, 40}, false}, {3, 1, 2, {0, 0, 40, 40}, false},
-      {3, 1, 2, {5, 4, 7, 6}, false},   {3, -4, -2, {0, 0, 40, 40}, false},
-      {3, 1, 2, {5, 4, 7, 6}, true},    {4, 2, 1, {3, 3, 15, 9}, true},
+      {{0, 0, 9, 7}, {0, 0, 40, 40}, false}, {{1, 2, 18, 14}, {0, 0, 40, 40}, false},
+      {{1, 2, 18, 14}, {5, 4, 7, 6}, false}, {{-4, -2, 12, 8}, {0, 0, 40, 40}, false},
+      {{1, 2, 18, 14}, {5, 4, 7, 6}, true},  {{2, 1, 24, 16}, {3, 3, 15, 9}, true},
+      {{3, 3, 5, 4}, {0, 0, 40, 40}, false}, {{3, 3, 5, 4}, {4, 4, 2, 2}, true},
   };
   const Color under{9, 9, 9};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "scale " << c.scale << " at " << c.x << "," << c.y
-                                    << (c.keyed ? " keyed" : ""));
+    SCOPED_TRACE(testing::Message() << "onto " << c.to.x << "," << c.to.y << " " << c.to.w << "x"
+                                    << c.to.h << (c.keyed ? " keyed" : ""));
     src.Transparent = c.keyed;
-    Bitmap dst(30, 20, under);
-    dst.DrawScaled(c.x, c.y, src, c.scale, c.clip);
+    Bitmap whole(30, 20, under), clipped(30, 20, under);
+    whole.DrawEnlarged(src, c.to, {-100, -100, 300, 300});
+    clipped.DrawEnlarged(src, c.to, c.clip);
     for (int y = 0; y < 20; ++y)
       for (int x = 0; x < 30; ++x) {
-        Color want = under;
-        const int sx = x - c.x, sy = y - c.y;
-        if (c.clip.Contains(x, y) && sx >= 0 && sy >= 0 && sx < 5 * c.scale && sy < 4 * c.scale) {
-          const Color p = src.Pixel(sx / c.scale, sy / c.scale);
-          if (!(c.keyed && p == src.TransparentColor())) want = p;
+        const Color got = clipped.Pixel(x, y);
+        if (!c.clip.Contains(x, y) || !c.to.Contains(x, y)) {
+          ASSERT_EQ(got, under) << "outside: " << x << "," << y;
+          continue;
         }
-        ASSERT_EQ(dst.Pixel(x, y), want) << x << "," << y;
+        ASSERT_EQ(got, whole.Pixel(x, y)) << "the clip changed " << x << "," << y;
+        // The source pixel whose square holds this pixel's centre, and its neighbours.
+        const int sx = (2 * (x - c.to.x) + 1) * 5 / (2 * c.to.w);
+        const int sy = (2 * (y - c.to.y) + 1) * 4 / (2 * c.to.h);
+        int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
+        bool any_key = false, all_key = true;
+        for (int ny = std::max(0, sy - 1); ny <= std::min(3, sy + 1); ++ny)
+          for (int nx = std::max(0, sx - 1); nx <= std::min(4, sx + 1); ++nx) {
+            const Color p = src.Pixel(nx, ny);
+            const bool key = c.keyed && p == src.TransparentColor();
+            any_key |= key;
+            all_key &= key;
+            if (key) continue;
+            const int ch[3] = {p.r, p.g, p.b};
+            for (int k = 0; k < 3; ++k) {
+              lo[k] = std::min(lo[k], ch[k]);
+              hi[k] = std::max(hi[k], ch[k]);
+            }
+          }
+        if (all_key) {
+          ASSERT_EQ(got, under) << "the key shows what lies beneath: " << x << "," << y;
+        } else if (!any_key) {
+          const int ch[3] = {got.r, got.g, got.b};
+          for (int k = 0; k < 3; ++k)
+            ASSERT_TRUE(ch[k] >= lo[k] && ch[k] <= hi[k])
+                << x << "," << y << " channel " << k << ": " << ch[k] << " not in " << lo[k] << ".."
+                << hi[k];
+        }
       }
+    // Its corners are the source's own corners, untouched by blending.
+    if (!c.keyed && c.to.x >= 0 && c.to.y >= 0) {
+      EXPECT_EQ(whole.Pixel(c.to.x, c.to.y), src.Pixel(0, 0));
+      EXPECT_EQ(whole.Pixel(c.to.x + c.to.w - 1, c.to.y + c.to.h - 1), src.Pixel(4, 3));
+    }
+    // At its own size it is the picture itself.
+    if (c.to.w == 5 && c.to.h == 4) {
+      Bitmap drawn(30, 20, under);
+      drawn.Draw(c.to.x, c.to.y, src, c.clip);
+      for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x) ASSERT_EQ(clipped.Pixel(x, y), drawn.Pixel(x, y));
+    }
   }
+}
+
+// Enlarged smoothly, not pixel by pixel: a ramp stays a ramp with steps between its pixels.
+TEST(Bitmap, DrawEnlargedBlendsBetweenPixels) {
+  Bitmap ramp(4, 1);
+  for (int x = 0; x < 4; ++x) ramp.SetPixel(x, 0, Color{std::uint8_t(60 * x), 0, 0});
+  Bitmap dst(36, 9);
+  dst.DrawEnlarged(ramp, {0, 0, 36, 9}, {0, 0, 36, 9});
+  std::set<int> shades;
+  for (int x = 0; x < 36; ++x) {
+    shades.insert(dst.Pixel(x, 4).r);
+    if (x > 0) {
+      EXPECT_GE(dst.Pixel(x, 4).r, dst.Pixel(x - 1, 4).r) << x;
+    }
+  }
+  EXPECT_GT(shades.size(), 20u) << "each pixel of 9 repeated would give 4 shades";
 }

@@ -95,18 +95,36 @@ TEST(CommandLine, TheLastOfWindowAndFullscreenWins) {
   }
 }
 
-TEST(CommandLine, ScaleTakesAWholeNumberFromOne) {
+TEST(CommandLine, ScaleTakesAMultipleOfATwentiethFromOne) {
   struct Case {
     std::vector<std::string_view> args;
-    int scale;  // 0: refused
+    int scale;  // in twentieths; 0: refused
     std::string_view named;
   };
   const Case cases[] = {
-      {{"--scale", "2"}, 2, ""},       {{"--scale=3"}, 3, ""},
-      {{"--scale", "1"}, 1, ""},       {{"--scale", "0"}, 0, "0"},
-      {{"--scale", "x"}, 0, "x"},      {{"--scale"}, 0, ""},
-      {{"--scale=-1"}, 0, "-1"},       {{"--scale="}, 0, ""},
-      {{"--scale", "1000"}, 1000, ""}, {{"--scale", "1001"}, 0, "1001"},
+      {{"--scale", "2"}, 40, ""},
+      {{"--scale=3"}, 60, ""},
+      {{"--scale", "1"}, 20, ""},
+      {{"--scale", "0"}, 0, "0"},
+      {{"--scale", "1.5"}, 30, ""},
+      {{"--scale=2.35"}, 47, ""},
+      {{"--scale", "1.05"}, 21, ""},
+      {{"--scale", "1.80"}, 36, ""},
+      {{"--scale", "1.500"}, 30, ""},
+      {{"--scale", "0.95"}, 0, "0.95"},
+      {{"--scale", "1.33"}, 0, "1.33"},
+      {{"--scale", "1.125"}, 0, "1.125"},
+      {{"--scale", "1.5."}, 0, "1.5."},
+      {{"--scale", "1,5"}, 0, "1,5"},
+      {{"--scale", "2."}, 0, "2."},
+      {{"--scale", ".5"}, 0, ".5"},
+      {{"--scale", "x"}, 0, "x"},
+      {{"--scale"}, 0, ""},
+      {{"--scale=-1"}, 0, "-1"},
+      {{"--scale="}, 0, ""},
+      {{"--scale", "1000"}, 20000, ""},
+      {{"--scale", "1001"}, 0, "1001"},
+      {{"--scale", "1000.05"}, 0, "1000.05"},
       {{"--scale=5000"}, 0, "5000"},
   };
   static_assert(kMaxScale == 1000, "the refusal below names the limit");
@@ -116,9 +134,9 @@ TEST(CommandLine, ScaleTakesAWholeNumberFromOne) {
     SCOPED_TRACE(trace);
     const screen::CommandLine got = ParseCommandLine(c.args);
     EXPECT_EQ(got.startGame, c.scale != 0);
-    EXPECT_EQ(got.scale, c.scale);
+    EXPECT_EQ(got.scale ? got.scale->n : 0, c.scale);
     if (c.scale == 0) {
-      EXPECT_EQ(got.err, "calvorin: --scale takes a whole number from 1 to 1000, not '" +
+      EXPECT_EQ(got.err, "calvorin: --scale takes a number from 1 to 1000 in steps of 0.05, not '" +
                              std::string(c.named) +
                              "'\nTry 'calvorin --help' for more information.\n");
       EXPECT_EQ(got.exitCode, 2);

@@ -25,6 +25,10 @@ constexpr const char* kQuestion = "Game in progress...Abort?";
 constexpr const char* kPlainEnd = "Game Over. Press Play to start a new one.";
 constexpr const char* kNewBest = "Game Over. New Highscore! Your name?";
 
+std::span<const std::uint8_t> Bytes(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
 // A free cell whose middle lies outside the message panel.
 constexpr game::Slot kFreeCell{1, 5};
 
@@ -689,6 +693,82 @@ TEST_F(Commands, ANameBeyondLatin1IsShownStoredAndReadBackAsItsNearestLetters) {
   }
 }
 
+// A name is cut whole: when the letters of a character find no room, input stops there, and
+// nothing typed after it goes in; the line above the field says why for a moment. Typed a
+// character at a time, as a keyboard sends them, in each script a name comes in.
+TEST_F(Commands, ANameIsCutWholeWhereTheLettersOfACharacterFindNoRoom) {
+  struct Case {
+    const char* typed;
+    const char* shown;
+    const char* note;  // the line above the field once the room ran out
+  };
+  const Case cases[] = {
+      {"Олександр Щука", "Oleksandr ", "No room for “Shch”"},   // Щ is four letters, two left
+      {"Юлия Хрущёва", "Iuliia Khru", "No room for “shch”"},    // one left
+      {"ЕЛЕНА ХРУЩЁВА", "ELENA KHRU", "No room for “SHCH”"},    // in a run of capitals
+      {"Αλέξανδρος Θεός", "Alexandros ", "No room for “Th”"},   // Greek
+      {"Jean-Marie Œuvre", "Jean-Marie ", "No room for “OE”"},  // Latin beyond Latin-1
+      {"Anna-Karolina ab", "Anna-Karolin", "No room for “a”"},  // one letter each
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Form1->ShowMessagePanel(1, kNewBest, true);
+    Form1->Edit1.SetText("");
+    const std::string typed = c.typed;
+    for (std::size_t i = 0; i < typed.size();) {
+      const std::size_t next = platform::NextChar(typed, i);
+      backend->Type(*Form1, typed.substr(i, next - i));
+      i = next;
+    }
+    RunFor(10);
+    EXPECT_EQ(Form1->Edit1.Text(), c.shown);
+    EXPECT_EQ(PanelText(), c.note);
+    RunFor(2480);
+    EXPECT_EQ(PanelText(), c.note) << "for a moment";
+    RunFor(20);
+    EXPECT_EQ(PanelText(), kNewBest) << "and then the panel's own words again";
+    // Backspace lets typing go on.
+    Key(platform::VK_BACK);
+    backend->Type(*Form1, "x");
+    RunFor(10);
+    EXPECT_EQ(platform::CharCount(Form1->Edit1.Text()), platform::CharCount(c.shown));
+    EXPECT_EQ(Form1->Edit1.Text().back(), 'x');
+    Form1->HideMessagePanel();
+  }
+}
+
+// A capital typed before another capital is rewritten in capitals as it comes, and a
+// character no letter stands for is said, not dropped without a sign; what follows it is
+// still taken.
+TEST_F(Commands, TheNameFieldWritesCapitalRunsAndSaysWhatNoLetterStandsFor) {
+  Form1->ShowMessagePanel(1, kNewBest, true);
+  Form1->Edit1.SetText("");
+  backend->Type(*Form1, "Щ");
+  RunFor(10);
+  EXPECT_EQ(Form1->Edit1.Text(), "Shch");
+  backend->Type(*Form1, "У");
+  RunFor(10);
+  EXPECT_EQ(Form1->Edit1.Text(), "SHCHU");
+  backend->Type(*Form1, "€");
+  RunFor(10);
+  EXPECT_EQ(Form1->Edit1.Text(), "SHCHU");
+  EXPECT_EQ(PanelText(), "No letter stands for that character");
+  backend->Type(*Form1, "К😀А");
+  RunFor(10);
+  EXPECT_EQ(Form1->Edit1.Text(), "SHCHUKA");
+  EXPECT_EQ(PanelText(), "No letter stands for that character");
+  backend->Type(*Form1, " Ёж");
+  RunFor(2500);
+  EXPECT_EQ(Form1->Edit1.Text(), "SHCHUKA Ezh");
+  EXPECT_EQ(PanelText(), kNewBest);
+  // A soft sign is left out by the scheme, not refused.
+  Form1->Edit1.SetText("");
+  backend->Type(*Form1, "Ольга");
+  RunFor(10);
+  EXPECT_EQ(Form1->Edit1.Text(), "Olga");
+  EXPECT_EQ(PanelText(), kNewBest);
+}
+
 TEST_F(Commands, AmeIsTheSettingsUnscrambling) {
   const std::string plain = "https://example.org/more games?x=1&y=\xE9";
   EXPECT_EQ(Form1->ame(screen::Scramble(plain)), plain);
@@ -751,46 +831,76 @@ TEST_F(Commands, PTwiceInsideTheWaitStartsOneGameAndAsksNothing) {
   }
 }
 
-TEST_F(Commands, ASessionEndingWithTheNamePanelOpenEntersTheScore) {
-  struct Case {
+// Every end of the session (the window's close, an end signal, the display lost) at three
+// moments of the last game: during its last move, at the name panel the player has not typed
+// into, and with a name typed. Only a typed name is filed; otherwise the score waits in the
+// game's file, the table is left as it was (the offered best player's name is never used),
+// and the panel comes back at the next start for the player to answer.
+TEST_F(Commands, ASessionEndingFilesTheScoreOnlyUnderANameThePlayerTyped) {
+  struct End {
     const char* what;
-    std::function<void()> end;
+    bool by_loop;  // through the event loop, else the last words alone (a display lost)
+    std::function<void(platform::HeadlessBackend&)> ask;
   };
-  // main() runs the event loop, then saves a waiting score; a lost display saves it from the
-  // display's error handler, with no event loop at all.
-  const auto run_to_the_end = [] {
-    platform::Application.Run();
-    Form1->SaveWaitingScore();
+  const End ends[] = {
+      {"the window manager's close", true, [](auto& b) { b.CloseWindow(*Form1); }},
+      {"SIGTERM, SIGINT, SIGHUP or a pair of them", true, [](auto& b) { b.Quit(); }},
+      {"the display lost", false, [](auto&) {}},
   };
-  const Case cases[] = {
-      {"the window manager's close",
-       [&] {
-         backend->CloseWindow(*Form1);
-         run_to_the_end();
-       }},
-      {"SIGTERM, SIGINT or SIGHUP",
-       [&] {
-         backend->Quit();
-         run_to_the_end();
-       }},
-      {"the display lost", [] { Form1->SaveWaitingScore(); }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Fresh({0, 1, 1});
-    GameWithOneFreeCell(kFreeCell);
-    Form1->Game.state.Score = 120;
-    ClickCell(kFreeCell.col, kFreeCell.row);
-    Settle();
-    ASSERT_TRUE(Form1->Edit1.Visible());
-    backend->Type(*Form1, "Ana");
-    Settle();
-    c.end();
-    const records::HighScoreTable one = {{"Ana", "-", "-", "-", "-"}, {120, 0, 0, 0, 0}};
-    EXPECT_EQ(File("caltop.txt"), records::FormatHighScores(one));
-    Form1->SaveWaitingScore();
-    EXPECT_EQ(File("caltop.txt"), records::FormatHighScores(one)) << "entered once";
-  }
+  enum class Moment { LastMove, UntouchedPanel, TypedPanel };
+  const std::pair<Moment, const char*> moments[] = {{Moment::LastMove, "during the last move"},
+                                                    {Moment::UntouchedPanel, "untouched panel"},
+                                                    {Moment::TypedPanel, "a name typed"}};
+  const records::HighScoreTable old = {{"Old1", "Old2", "Old3", "-", "-"}, {50, 20, 5, 0, 0}};
+  for (const End& e : ends)
+    for (const auto& [moment, moment_name] : moments) {
+      // The display's last words run outside any move: it has no moment inside one.
+      if (!e.by_loop && moment == Moment::LastMove) continue;
+      SCOPED_TRACE(testing::Message() << e.what << ", " << moment_name);
+      Fresh({0, 1, 1});
+      WriteFile("caltop.txt", records::FormatHighScores(old));
+      LoadHighScores();
+      GameWithOneFreeCell(kFreeCell);
+      Form1->Game.state.Score = 120;
+      ClickCell(kFreeCell.col, kFreeCell.row);
+      if (moment != Moment::LastMove) {
+        Settle();
+        ASSERT_TRUE(Form1->Edit1.Visible());
+        ASSERT_EQ(Form1->Edit1.Text(), "Old1") << "the best player's name is offered";
+      }
+      if (moment == Moment::TypedPanel) {
+        Key(platform::VK_BACK);  // one letter off the offered name, then two on
+        backend->Type(*Form1, "ax");
+        Settle();
+      }
+      e.ask(*backend);
+      if (e.by_loop) platform::Application.Run();
+      Form1->SaveWaitingScore();
+      if (moment == Moment::TypedPanel) {
+        const records::HighScoreTable filed = {{"Oldax", "Old1", "Old2", "Old3", "-"},
+                                               {120, 50, 20, 5, 0}};
+        EXPECT_EQ(File("caltop.txt"), records::FormatHighScores(filed));
+        Form1->SaveWaitingScore();
+        EXPECT_EQ(File("caltop.txt"), records::FormatHighScores(filed)) << "entered once";
+        continue;
+      }
+      EXPECT_EQ(File("caltop.txt"), records::FormatHighScores(old)) << "the table as it was";
+      const auto kept = records::ParseSavedGame(Bytes(File("calvorin.game")));
+      ASSERT_TRUE(kept);
+      EXPECT_EQ(kept->ending, records::Ending::Named);
+      EXPECT_EQ(kept->Score, 120);
+      // The next start asks again, as after kill -9; the name then typed is the one filed.
+      Fresh({0, 1, 1}, true);
+      ASSERT_TRUE(Form1->Edit1.Visible()) << "the name panel again";
+      EXPECT_EQ(Form1->Game.state.Score, 120);
+      Form1->Edit1.SetText("");
+      backend->Type(*Form1, "Ana");
+      Key(platform::VK_RETURN);
+      Settle();
+      const records::HighScoreTable filed = {{"Ana", "Old1", "Old2", "Old3", "-"},
+                                             {120, 50, 20, 5, 0}};
+      EXPECT_EQ(File("caltop.txt"), records::FormatHighScores(filed));
+    }
 }
 
 // The last words run on another thread (the deadline after an end signal) while the main

@@ -259,9 +259,63 @@ TEST_F(HighScoreFileTest, ADamagedFileLeavesTheTableInMemoryToEnterInto) {
   records_test::WriteAll(File(), "not a table\r\n");
   highscores = AceTable();
   ASSERT_TRUE(Insert(300, "Bo"));
+  EXPECT_EQ(records_test::ReadAll(dir.Path("caltop.txt.bad")), "not a table\r\n");
   EXPECT_EQ(highscores.HighNames[0], "Bo");
   EXPECT_EQ(highscores.HighNames[1], "Ace");
   EXPECT_EQ(LoadFrom(records_test::ReadAll(File())), highscores);
+}
+
+// A file that does not load (it loads as the empty table, as it must) is moved aside whole
+// before the first save would replace it, byte for byte, so that a person can mend it; each
+// damaged file keeps its own name beside the ones before it.
+TEST_F(HighScoreFileTest, ADamagedFileIsSetAsideByteForByteBeforeTheSaveReplacesIt) {
+  const std::string good =
+      FileOf({"Old1", "Old2", "Old3", "-", "-"}, {"50", "20", "5", "0", "0"},
+             SumOf({"Old1", "Old2", "Old3", "-", "-", "50", "20", "5", "0", "0"}));
+  ASSERT_TRUE(Parse(good));
+  std::string random(700, '\0');
+  for (std::size_t i = 0; i < random.size(); ++i) random[i] = char((i * 2654435761u) >> 13);
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"truncated", good.substr(0, good.size() / 2)},
+      {"random bytes", random},
+      {"huge", good + std::string(kMaxHighScoreFileBytes, 'x')},
+      {"empty", ""},
+      {"a checksum one off", good.substr(0, good.rfind("\r\n", good.size() - 3) + 2) + "1\r\n"},
+  };
+  std::vector<std::string> asides;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    records_test::WriteAll(File(), c.bytes);
+    EXPECT_EQ(LoadHighScores(dir.Dir()), HighScoreTable{}) << "loads as the empty table";
+    highscores = {};
+    std::string error, notice;
+    const HighScoreEntry entry{300, "Bo"};
+    ASSERT_TRUE(InsertHighScores(highscores, std::span(&entry, 1), dir.Dir(), &error, nullptr, {},
+                                 nullptr, &notice))
+        << error;
+    const std::string aside = std::string(kHighScoreFile) + ".bad" +
+                              (asides.empty() ? "" : "." + std::to_string(asides.size()));
+    EXPECT_EQ(records_test::ReadAll(dir.Path(aside)), c.bytes) << aside;
+    EXPECT_EQ(notice, File().string() + " did not load and is kept as " + dir.Path(aside).string());
+    asides.push_back(aside);
+    EXPECT_EQ(LoadHighScores(dir.Dir()).HighNames[0], "Bo") << "the new table saved";
+    for (std::size_t i = 0; i + 1 < asides.size(); ++i)
+      EXPECT_EQ(records_test::ReadAll(dir.Path(asides[i])), cases[i].bytes) << "kept as it was";
+  }
+  // A good file is entered into, and nothing more is set aside.
+  records_test::WriteAll(File(), good);
+  std::string notice;
+  const HighScoreEntry entry{30, "Cy"};
+  ASSERT_TRUE(InsertHighScores(highscores, std::span(&entry, 1), dir.Dir(), nullptr, nullptr, {},
+                               nullptr, &notice));
+  EXPECT_EQ(notice, "");
+  EXPECT_EQ(LoadHighScores(dir.Dir()).HighNames[1], "Cy");
+  // Beside them, the file of the folder's lock where the system locks files (Windows).
+  EXPECT_EQ(dir.Entries().size(), 1 + asides.size() + (*sys::FolderLockName() ? 1 : 0));
 }
 
 TEST_F(HighScoreFileTest, ALatin1NameRoundTripsThroughTheFile) {

@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <regex>
+#include <string>
 #include <vector>
 
 #include "recording_view.h"
@@ -319,4 +323,49 @@ TEST_F(Moves, WholeGamesKeepTheirInvariants) {
     EXPECT_GT(g.state.PlayerMoves, 10);
     EXPECT_EQ(host.shown_score, g.state.Score);
   }
+}
+
+// The help pages state their facts in data-fact (check_help_pages.sh holds every page to
+// the English one's): the English page's levels and bonuses are the game's own. A level's row
+// is "num=LEVEL num=PIECES num=TILES": reached after more than PIECES pieces, answered with
+// TILES tiles; a bonus row "num=FROM [num=TO] num=POINTS" for the tiles a piece clears.
+TEST_F(Moves, TheHelpPagesLevelsAndBonusesAreTheGamesOwn) {
+  std::ifstream file(std::string(CALVORIN_ASSETS_DIR) + "/../help.htm");
+  ASSERT_TRUE(file) << "no help.htm";
+  const std::string page{std::istreambuf_iterator<char>(file), {}};
+  const std::regex level(R"re(data-fact="num=(\d+) num=(\d+) num=(\d+)")re");
+  int levels = 0;
+  for (std::sregex_iterator it(page.begin(), page.end(), level), end; it != end; ++it) {
+    const int l = std::stoi((*it)[1]), pieces = std::stoi((*it)[2]), tiles = std::stoi((*it)[3]);
+    SCOPED_TRACE(testing::Message() << "level " << l);
+    ++levels;
+    EXPECT_EQ(LevelFor(pieces + 1), l);
+    if (l > 1) {
+      EXPECT_EQ(LevelFor(pieces), l - 1);
+    }
+    // A move that clears nothing at that level: the game answers with that many tiles.
+    Fresh();
+    g.InitPieceQueue();
+    g.state.Busy = false;
+    g.state.GameInProgress = true;
+    g.state.PlayerMoves = pieces;
+    g.queue.CurrentPiece = 1;
+    Click({5, 9});
+    ASSERT_EQ(g.state.Level, l);
+    EXPECT_EQ(Tiles(g) + g.state.ClearedCount, 1 + tiles);
+  }
+  EXPECT_EQ(levels, 10);
+  const std::regex bonus(R"re(data-fact="num=(\d+)(?: num=(\d+))? num=(\d+) praise=)re");
+  int bonuses = 0;
+  for (std::sregex_iterator it(page.begin(), page.end(), bonus), end; it != end; ++it) {
+    const int from = std::stoi((*it)[1]), points = std::stoi((*it)[3]);
+    SCOPED_TRACE(testing::Message() << from << " tiles cleared");
+    ++bonuses;
+    // The least and, where the row names it, the most tiles of the row: the same bonus.
+    std::vector<int> cleared = {from};
+    if ((*it)[2].matched) cleared.push_back(std::stoi((*it)[2]));
+    for (int n : cleared) EXPECT_EQ(BonusFor(n), points) << n << " tiles";
+    EXPECT_LT(BonusFor(from - 1), points) << "the row starts where its bonus does";
+  }
+  EXPECT_EQ(bonuses, 3);
 }

@@ -83,23 +83,67 @@ TEST(NameLetters, EachLanguageKeepsItsLettersSense) {
   }
 }
 
+// A capital written as several letters: all capitals in a run of capitals, whichever side the
+// run is on, as passports write a surname in capitals; the first only beside small letters.
 TEST(NameLetters, CapitalsWrittenAsSeveralLetters) {
+  constexpr auto ru = CyrillicScheme::Russian;
+  constexpr auto uk = CyrillicScheme::Ukrainian;
+  const Case cases[] = {
+      {"Щ", ru, "Shch"},
+      {"АЖ", ru, "AZH"},
+      {"Ж", ru, "Zh"},
+      {"аЖ", ru, "aZh"},
+      {"ЩУКА Ёж", ru, "SHCHUKA Ezh"},
+      {"ЖАННА Цой", ru, "ZHANNA Tsoi"},
+      {"Юлия ХРУЩЁВА", ru, "Iuliia KHRUSHCHEVA"},
+      {"ЮЛИЯ", ru, "IULIIA"},
+      {"ЩЕРБИНА Юрій", uk, "SHCHERBYNA Yurii"},
+      {"ЄВГЕН Їжак", uk, "YEVHEN Yizhak"},
+      {"ΘΕΟΔΩΡΟΥ Θεόδωρος", ru, "THEODOROU Theodoros"},
+      {"ΨΑΡΑΣ", ru, "PSARAS"},
+      {"ЖD", ru, "ZHD"},  // the capital after may be of another script
+      {"Œuvre", ru, "OEuvre"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(Encode(records::NameOfText(Decode(c.typed), c.scheme)), c.stored);
+  }
+}
+
+// A letter the scheme leaves out is written as nothing; a character nothing stands for has no
+// writing at all, so that the field can say so. Typographic apostrophes, quotes and dashes
+// are written as their Latin-1 forms.
+TEST(NameLetters, LeftOutIsNotTheSameAsNothingStandsFor) {
   const struct {
-    const char* typed;
-    const char* stored;
+    char32_t c;
+    std::optional<std::u32string> letters;
   } cases[] = {
-      {"Щ", "Shch"}, {"АЖ", "AZH"}, {"Ж", "Zh"}, {"аЖ", "aZh"}, {"Œuvre", "OEuvre"},
+      {U'ь', U""},
+      {U'Ь', U""},
+      {U'€', std::nullopt},
+      {U'日', std::nullopt},
+      {0x1F600, std::nullopt},
+      {0x0001, std::nullopt},
+      {U'ѣ', std::nullopt},
+      {U'ϐ', std::nullopt},
+      {U'’', U"'"},
+      {U'ʼ', U"'"},
+      {U'„', U"\""},
+      {U'–', U"-"},
+      {U'é', U"é"},
+      {U'ł', U"l"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.typed);
-    EXPECT_EQ(Encode(records::NameOfText(Decode(c.typed), CyrillicScheme::Russian)), c.stored);
+    SCOPED_TRACE(std::to_string(unsigned(c.c)));
+    EXPECT_EQ(records::NameLetters(c.c, U'a', 0, CyrillicScheme::Ukrainian), c.letters);
   }
 }
 
 TEST(NameLetters, EveryLatinLetterBeyondLatin1WithAMarkHasANearestLetter) {
   // Latin Extended-A is all letters: none of them may vanish.
   for (char32_t c = 0x100; c <= 0x17F; ++c) {
-    const std::u32string out = records::NameLetters(c, 0, CyrillicScheme::Russian);
+    const std::u32string out =
+        records::NameLetters(c, 0, 0, CyrillicScheme::Russian).value_or(std::u32string());
     EXPECT_FALSE(out.empty()) << std::hex << unsigned(c);
     for (char32_t x : out) EXPECT_TRUE(records::IsLatin1Name(x)) << std::hex << unsigned(c);
   }

@@ -74,11 +74,33 @@ TEST_F(OptionsTest, ParseOptionsTakesAtMostThreeBytes) {
 }
 
 TEST_F(OptionsTest, SaveWritesExactlyThreeBytesAndDropsExtraOnes) {
-  records_test::WriteAll(File(), std::string("\0\1\1\1\1", 5));
+  records_test::WriteAll(File(), std::string("\0\1\1", 3));
   options = LoadOptions(dir.Dir());
   ASSERT_TRUE(SaveOptions(options, dir.Dir()));
   EXPECT_EQ(records_test::ReadAll(File()), std::string("\0\1\1", 3));
   EXPECT_EQ(dir.Entries(), std::set<std::string>{kOptionsFile}) << "temporary file left";
+}
+
+// A file of other than the three bytes the program writes is kept aside whole before the
+// first save replaces it; the next save, over the program's own file, keeps nothing more.
+TEST_F(OptionsTest, AFileNotOfThreeBytesIsSetAsideBeforeTheSave) {
+  const std::string cases[] = {std::string("\0\1\1\1\1", 5), std::string("\1", 1), ""};
+  std::set<std::string> expected{kOptionsFile};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    records_test::WriteAll(File(), cases[i]);
+    options = LoadOptions(dir.Dir());
+    std::string notice;
+    ASSERT_TRUE(SaveOptions(options, dir.Dir(), nullptr, &notice));
+    const std::string aside =
+        std::string(kOptionsFile) + ".bad" + (i == 0 ? "" : "." + std::to_string(i));
+    EXPECT_EQ(records_test::ReadAll(dir.Path(aside)), cases[i]);
+    EXPECT_NE(notice.find(aside), std::string::npos) << notice;
+    expected.insert(aside);
+    EXPECT_EQ(records_test::ReadAll(File()).size(), 3u);
+    ASSERT_TRUE(SaveOptions(options, dir.Dir(), nullptr, &notice));
+    EXPECT_EQ(dir.Entries(), expected);
+  }
 }
 
 TEST_F(OptionsTest, FirstSaveCreatesTheFile) {

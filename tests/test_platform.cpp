@@ -534,8 +534,9 @@ TEST_F(Platform, EditingKeysWorkAtTheCaret) {
 
 TEST_F(Platform, TypedTextIsFilteredAndLimitedByCharacters) {
   // Printable Latin-1, as the name field asks.
-  form->edit.Typed = [](char32_t c, char32_t) {
-    return c <= 0xFF ? std::u32string(1, c) : std::u32string();
+  form->edit.Typed = [](char32_t c, char32_t, char32_t) -> std::optional<std::u32string> {
+    if (c > 0xFF) return std::nullopt;
+    return std::u32string(1, c);
   };
   form->edit.MaxLength = 4;
   struct Case {
@@ -567,6 +568,52 @@ TEST_F(Platform, TypedTextIsFilteredAndLimitedByCharacters) {
   backend->Type(*form, "XYZ");
   Application.ProcessMessages();
   EXPECT_EQ(form->edit.Text(), "aXbc") << "a full field takes what fits at the caret";
+}
+
+// A character written as several goes in whole: where it finds no room the input stops, and
+// nothing typed after it goes in until the caret moves or the text is edited; a character
+// nothing stands for is said and skipped. Without MaxLength there is always room.
+TEST_F(Platform, ACharacterWrittenAsSeveralStopsTheInputWhereItFindsNoRoom) {
+  form->edit.Typed = [](char32_t c, char32_t, char32_t) -> std::optional<std::u32string> {
+    if (c == U'w') return U"vv";
+    if (c == U'#') return std::nullopt;
+    return std::u32string(1, c);
+  };
+  std::vector<std::pair<TEdit::Refusal, std::string>> said;
+  form->edit.OnRefused = [&](TEdit::Refusal why, const std::string& what) {
+    said.emplace_back(why, what);
+  };
+  form->edit.MaxLength = 4;
+  form->edit.Show();
+  form->edit.SetFocus();
+  const auto type = [&](const char* text) {
+    backend->Type(*form, text);
+    Application.ProcessMessages();
+  };
+  type("abw");
+  EXPECT_EQ(form->edit.Text(), "abvv") << "two letters in the last two places";
+  EXPECT_TRUE(said.empty());
+  form->edit.SetText("");
+  type("abcwd");
+  EXPECT_EQ(form->edit.Text(), "abc") << "nothing after the letters that found no room";
+  type("e");
+  EXPECT_EQ(form->edit.Text(), "abc") << "nor typed later";
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_EQ(said[0], std::pair(TEdit::Refusal::NoRoom, std::string("vv")));
+  EXPECT_EQ(said[1], said[0]) << "said again at each try";
+  backend->KeyDown(*form, VK_LEFT);
+  type("e");
+  EXPECT_EQ(form->edit.Text(), "abec") << "a move of the caret lets typing go on";
+  said.clear();
+  form->edit.SetText("");
+  type("a#b");
+  EXPECT_EQ(form->edit.Text(), "ab");
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], std::pair(TEdit::Refusal::NoLetter, std::string("#")));
+  form->edit.MaxLength = 0;
+  form->edit.SetText("");
+  type(std::string(100, 'w').c_str());
+  EXPECT_EQ(form->edit.Text(), std::string(200, 'v'));
 }
 
 TEST_F(Platform, TheCaretIsDrawnWhereItIsAndAClickPlacesIt) {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/assetgen/pictures.h"
+#include "art/pictures.h"
 #include "tools/assetgen/png.h"
 
 namespace {
@@ -127,9 +127,9 @@ void ExpectRoundTrip(const Image& image, const std::string& what) {
 }
 
 TEST(Png, EveryIconDecodesToItsPixelsAndIsSmallerThanStored) {
-  for (int size : assetgen::kIconSizes) {
+  for (int size : art::kIconSizes) {
     const std::string what = "icon " + std::to_string(size);
-    const Image icon{size, size, assetgen::AppIconPixels(size)};
+    const Image icon{size, size, art::AppIconPixels(size)};
     ExpectRoundTrip(icon, what);
     const std::vector<std::uint8_t> png = assetgen::AppIconPng(size);
     EXPECT_EQ(png, assetgen::EncodePng(size, size, icon.rgba)) << what;

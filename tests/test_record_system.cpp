@@ -13,7 +13,13 @@
 #include <string>
 #include <thread>
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include "record_files.h"
+#include "records/file_system.h"
 #include "records/highscores.h"
 #include "records/location.h"
 #include "records/record_file.h"
@@ -120,6 +126,36 @@ class SecondCopy : public records_test::SecondCopy {
  public:
   explicit SecondCopy(const std::string& dir) : records_test::SecondCopy(dir, dir + "../ready") {}
 };
+
+// The temporary files a kill leaves mid-write go once their writer is gone, whichever of our
+// records they were for; a running writer's (this process's) and other programs' files stay.
+TEST(RecordSystem, TemporaryFilesOfGoneWritersAreRemovedAndNoOthers) {
+  const Scratch dir;
+  const auto write = [&](const std::string& name) { std::ofstream(P(dir.Dir() + name)) << "x"; };
+  const auto exists = [&](const std::string& name) { return fs::exists(P(dir.Dir() + name)); };
+  // An id no process can have here: above Linux's largest, odd where Windows' are multiples
+  // of four.
+  std::vector<unsigned long> gone = {2147483645ul};
+#ifndef _WIN32
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  gone.push_back(static_cast<unsigned long>(child));
+#endif
+  const std::string me = std::to_string(records::sys::ProcessId());
+  std::vector<std::string> removed,
+      kept = {"." + std::string("calvorin.prefs.") + me + ".0.tmp", ".other.txt.1.0.tmp",
+              "calvorin.prefs", ".calvorin.prefs.x.0.tmp", "caltop.txt.tmp"};
+  for (unsigned long pid : gone)
+    for (const char* name : {"calvorin.prefs", "calvorin.ini", "caltop.txt", "calvorin.game"})
+      removed.push_back("." + std::string(name) + "." + std::to_string(pid) + ".3.tmp");
+  for (const auto& name : removed) write(name);
+  for (const auto& name : kept) write(name);
+  records::RemoveLeftoversOfGoneWriters(dir.Dir());
+  for (const auto& name : removed) EXPECT_FALSE(exists(name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(exists(name)) << name;
+}
 
 TEST(RecordSystem, ALockHeldByAnotherProcessIsWaitedForWithinTheBoundThenLetGo) {
   Scratch dir("records");

@@ -227,16 +227,25 @@ TEST_F(Repaint, ControlsOverAChangedPartPaintAgainInTheirOrder) {
 }
 
 // The window as the presents left it must always equal a fresh full composition, through a
-// long run of every kind of change, in any order.
-TEST_F(Repaint, PartialRepaintsAlwaysEqualAFullRecomposition) {
-  form->caption.SetCaption("Excellent!");
+// long run of every kind of change, in any order: at scale 1, and at scales whose pixels
+// are not whole, where rounding must leave no seam between a repainted part and the rest.
+class RepaintAtScale : public Repaint, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RepaintAtScale, PartialRepaintsAlwaysEqualAFullRecomposition) {
+  const Scale scale{GetParam()};
+  const int steps = scale.IsOne() ? 300 : 120;  // a full composition at 2.35 is 4 million pixels
+  form->ClientWidth = scale.Size(1000);
+  form->ClientHeight = scale.Size(700);
+  form->SetStage({0, 0, 1000, 700}, scale);
+  form->Exposed();
+  Application.ProcessMessages();
   std::mt19937 rng(20240611);
   auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
   const Color colours[] = {kBlack, kRed, kGreen, kBlue, kKey, kGrey};
   std::vector<std::unique_ptr<TImage>> extras;
   std::string log;
-  for (int step = 0; step < 300; ++step) {
-    const int op = pick(15);
+  for (int step = 0; step < steps; ++step) {
+    const int op = pick(scale.IsOne() ? 15 : 17);
     log += std::to_string(op) + " ";
     switch (op) {
       case 0:
@@ -297,6 +306,23 @@ TEST_F(Repaint, PartialRepaintsAlwaysEqualAFullRecomposition) {
         form->board.Canvas().SetPixel(pick(800), pick(600), kRed);
         break;
       }
+      case 15: {
+        // The sprite drawn at the scale, or no longer.
+        if (pick(3) == 0) {
+          form->sprite.ClearPictureAtScale();
+          break;
+        }
+        const Rect at = scale.Map({form->sprite.Left(), form->sprite.Top(), 60, 51});
+        Bitmap sharp(at.w, at.h, kKey);
+        sharp.FillRect({at.w / 10, at.h / 8, at.w * 8 / 10, at.h * 6 / 8}, colours[pick(6)]);
+        form->sprite.SetPictureAtScale(scale, std::move(sharp));
+        break;
+      }
+      case 16:
+        if (Bitmap* sharp = form->sprite.CanvasAtScale(scale))
+          sharp->FillRect({pick(sharp->Width()), pick(sharp->Height()), 1 + pick(9), 1 + pick(9)},
+                          colours[pick(6)]);
+        break;
     }
     Application.ProcessMessages();
     // Composing straight away leaves the window as the presents left it.
@@ -305,4 +331,48 @@ TEST_F(Repaint, PartialRepaintsAlwaysEqualAFullRecomposition) {
     const std::string diff = FirstDifference(backend->WindowImage(*form), form->Frame());
     ASSERT_EQ(diff, "") << "after step " << step << "; operations so far: " << log;
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, RepaintAtScale, ::testing::Values(20, 36, 47),
+                         [](const auto& info) { return "n" + std::to_string(info.param); });
+
+// A picture drawn at the scale shows pixel for pixel where its control's place maps to, in
+// place of the enlarged one, at that scale alone; a drawing on it presents the logical
+// pixels that cover what it touched.
+TEST_F(Repaint, APictureDrawnAtTheScaleShowsAsItIsAtThatScaleAlone) {
+  const Scale scale{36};
+  form->ClientWidth = scale.Size(1000);
+  form->ClientHeight = scale.Size(700);
+  form->SetStage({0, 0, 1000, 700}, scale);
+  const Rect at = scale.Map({400, 300, 60, 51});
+  Bitmap sharp(at.w, at.h, kKey);
+  for (int y = 2; y < at.h - 2; ++y)
+    for (int x = 2; x < at.w - 2; ++x)
+      sharp.SetPixel(x, y, Color{std::uint8_t(x), std::uint8_t(y), 9});
+  form->sprite.SetPictureAtScale(scale, sharp);
+  Application.ProcessMessages();
+  const Bitmap& window = backend->WindowImage(*form);
+  for (int y = 0; y < at.h; ++y)
+    for (int x = 0; x < at.w; ++x) {
+      const Color want = sharp.Pixel(x, y) == kKey ? kBlue : sharp.Pixel(x, y);
+      ASSERT_EQ(window.Pixel(at.x + x, at.y + y), want) << x << "," << y;
+    }
+  EXPECT_EQ(form->sprite.Extent(), (Rect{400, 300, 60, 51})) << "the logical picture stays";
+  // Drawing on it repaints what it touched.
+  Bitmap* canvas = form->sprite.CanvasAtScale(scale);
+  ASSERT_NE(canvas, nullptr);
+  canvas->FillRect({10, 10, 3, 3}, kRed);
+  const std::vector<Rect> presented = Presented();
+  ASSERT_EQ(presented.size(), 1u) << Show(presented);
+  const Rect logical = scale.Unmap({at.x + 10, at.y + 10, 3, 3});
+  EXPECT_EQ(presented[0], scale.Map(logical));
+  EXPECT_EQ(window.Pixel(at.x + 11, at.y + 11), kRed);
+  // At another scale the enlarged logical picture shows.
+  EXPECT_EQ(form->sprite.CanvasAtScale(Scale{47}), nullptr);
+  form->ClientWidth = Scale{47}.Size(1000);
+  form->ClientHeight = Scale{47}.Size(700);
+  form->SetStage({0, 0, 1000, 700}, Scale{47});
+  Application.ProcessMessages();
+  const Rect big = Scale{47}.Map({400, 300, 60, 51});
+  EXPECT_EQ(backend->WindowImage(*form).Pixel(big.x + big.w / 2, big.y + big.h / 2), kGreen);
 }

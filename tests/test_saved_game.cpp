@@ -4,11 +4,17 @@
 // moves, the end of a game and the abort.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "commands_app.h"
+#include "platform/i18n.h"
 #include "platform/keys.h"
 #include "record_files.h"
 #include "recording_view.h"
@@ -90,19 +96,23 @@ TEST(SavedGameFormat, AGameGoesThroughItsFileUnchanged) {
   SavedGame over = SomeGame();
   over.ending = records::Ending::Over;
   over.Waiting = {{1, "-"}};
-  for (const SavedGame& game : {SomeGame(), EndedGame(), over, full}) {
+  SavedGame filing = EndedGame();
+  filing.ending = records::Ending::Over;
+  filing.PanelName.clear();
+  filing.Filed = 0x0123abcdu;
+  for (const SavedGame& game : {SomeGame(), EndedGame(), over, full, filing}) {
     const std::string text = records::FormatSavedGame(game);
     std::string why;
     const auto back = records::ParseSavedGame(Bytes(text), &why);
     ASSERT_TRUE(back) << why << "\n" << text.substr(text.find("\ngame "));
     EXPECT_EQ(*back, game);
-    EXPECT_EQ(text.substr(0, 16), "calvorin.game 2\n");
+    EXPECT_EQ(text.substr(0, 16), "calvorin.game 3\n");
     EXPECT_LE(text.size(), records::kMaxSavedGameBytes);
   }
   EXPECT_EQ(records::Crc32("123456789"), 0xCBF43926u) << "the CRC-32 everyone computes";
 }
 
-// The fuzzer's seeds that are good files load, those of both versions, and as what they hold.
+// The fuzzer's seeds that are good files load, those of every version, and as what they hold.
 TEST(SavedGameFormat, TheGoodSeedsOfTheFuzzerLoad) {
   const struct {
     const char* file;
@@ -111,7 +121,7 @@ TEST(SavedGameFormat, TheGoodSeedsOfTheFuzzerLoad) {
   } seeds[] = {
       {"new_game", records::Ending::Playing, 0},    {"mid_game", records::Ending::Playing, 0},
       {"last_cell", records::Ending::Playing, 0},   {"name_waiting", records::Ending::Named, 2},
-      {"scores_waiting", records::Ending::Over, 1},
+      {"scores_waiting", records::Ending::Over, 1}, {"entries_filing", records::Ending::Over, 1},
   };
   for (const auto& seed : seeds) {
     const std::string text =
@@ -134,7 +144,14 @@ TEST(SavedGameFormat, AFileOfTheFirstVersionLoadsAsAGameBetweenMoves) {
       << "the second version has its game line";
 }
 
-TEST(SavedGameFormat, TheLoaderRefusesAllButItsExactForm) {
+struct RefusedFile {
+  const char* what;
+  std::string text;
+  const char* why;
+};
+
+// Files one change away from a good one, each with what its refusal names.
+std::vector<RefusedFile> RefusedFiles() {
   const std::string good = records::FormatSavedGame(SomeGame());
   // A good file with one line's value replaced, the checksum made to match again.
   auto with = [&](const std::string& key, const std::string& value) {
@@ -145,11 +162,6 @@ TEST(SavedGameFormat, TheLoaderRefusesAllButItsExactForm) {
     char check[16];
     std::snprintf(check, sizeof check, "%08x", records::Crc32(body));
     return body + "check " + check + "\n";
-  };
-  struct Case {
-    const char* what;
-    std::string text;
-    const char* why;
   };
   std::string flipped = good;
   flipped[good.find("field ") + 10] ^= 0x01;
@@ -162,10 +174,10 @@ TEST(SavedGameFormat, TheLoaderRefusesAllButItsExactForm) {
   const std::string words = gen_line.substr(gen_line.find(' '));
   std::string zeros;
   for (int i = 0; i < 312; ++i) zeros += " 0000000000000000";
-  const Case cases[] = {
+  return {
       {"empty", "", "not a saved game"},
       {"another identity", "calvorin.gam 1\n", "not a saved game"},
-      {"another version", "calvorin.game 3\n" + good.substr(16), "of another version"},
+      {"another version", "calvorin.game 4\n" + good.substr(16), "of another version"},
       {"a version with a leading zero", "calvorin.game 01\n" + good.substr(16), "not a saved game"},
       {"truncated", good.substr(0, good.size() / 2), "truncated"},
       {"without its last line end", good.substr(0, good.size() - 1), "truncated"},
@@ -217,11 +229,68 @@ TEST(SavedGameFormat, TheLoaderRefusesAllButItsExactForm) {
       {"an entry of 0", with("game", "over\nentry 0 41"), "a waiting entry"},
       {"an entry without a name", with("game", "over\nentry 12"), "a waiting entry"},
       {"an entry before the game line", with("pieces", "14\nentry 12 41"), "the generator"},
+      {"entries filed without an entry", with("game", "over\nfiled 0123abcd"), "the mark"},
+      {"a mark of 7 digits", with("game", "over\nentry 12 41\nfiled 0123abc"), "the mark"},
+      {"a mark before its entries", with("game", "over\nfiled 0123abcd\nentry 12 41"), "the mark"},
+      {"a mark in the second version",
+       [&] {
+         std::string text = with("game", "over\nentry 12 41\nfiled 0123abcd");
+         text.replace(0, 16, "calvorin.game 2\n");
+         text.erase(text.rfind("check "));
+         char check[16];
+         std::snprintf(check, sizeof check, "%08x", records::Crc32(text));
+         return text + "check " + check + "\n";
+       }(),
+       "a line is out of place"},
   };
-  for (const Case& c : cases) {
+}
+
+TEST(SavedGameFormat, TheLoaderRefusesAllButItsExactForm) {
+  for (const RefusedFile& c : RefusedFiles()) {
     std::string why;
     EXPECT_FALSE(records::ParseSavedGame(Bytes(c.text), &why)) << c.what;
     EXPECT_NE(why.find(c.why), std::string::npos) << c.what << ": " << why;
+  }
+}
+
+// Every reason a kept game is refused for is said in the player's language: each is in every
+// language's catalog, the loader's, the keeper's (a file that cannot be read) and the game's
+// own check of a file that loads.
+TEST(SavedGameFormat, EveryReasonForARefusalIsInEveryCatalog) {
+  std::set<std::string> reasons;
+  for (const RefusedFile& c : RefusedFiles()) {
+    std::string why;
+    records::ParseSavedGame(Bytes(c.text), &why);
+    reasons.insert(why);
+  }
+  {
+    records_test::TempDir dir;
+    std::filesystem::create_directory(dir.Path(records::kSavedGameFile));  // read fails
+    records::SavedGameKeeper keeper;
+    ASSERT_EQ(keeper.Take(dir.Dir()), records::SavedGameKeeper::Claim::Taken);
+    const std::string refused = keeper.Load().refused;
+    ASSERT_FALSE(refused.empty());
+    reasons.insert(refused);
+  }
+  for (auto change :
+       {+[](SavedGame& s) { s.Level = 5; }, +[](SavedGame& s) { s.GeneratorWords.fill(0); }}) {
+    SavedGame s = SomeGame();
+    change(s);
+    RecordingView host;
+    game::Game g{host};
+    std::string why;
+    if (!screen::ResumeGame(g, s, &why)) reasons.insert(why);
+  }
+  ASSERT_GE(reasons.size(), 20u);
+  std::istringstream languages(CALVORIN_LANGUAGES);
+  for (std::string language; languages >> language;) {
+    const auto catalog = platform::ReadCatalogFile(std::string(CALVORIN_LOCALE_DIR) + "/" +
+                                                   language + "/LC_MESSAGES/calvorin.mo");
+    for (const std::string& reason : reasons) {
+      const auto found = catalog.find(reason);
+      EXPECT_TRUE(found != catalog.end() && !found->second.empty() && found->second != reason)
+          << language << ": \"" << reason << "\" is said in English";
+    }
   }
 }
 
@@ -454,6 +523,49 @@ TEST_F(SavedGameWindow, AScoreWaitingForItsNameOutlivesTheProgramAndIsFiledOnce)
   EXPECT_EQ(records::LoadHighScores(dir.Dir()), one) << "filed once";
 }
 
+// A kill at any step of filing a score (just before the table's file is replaced, just after
+// it, before the game's file changes) files it exactly once at the next start: the game's
+// file marks its entries as being filed into a table of a given checksum before the table
+// changes, and the next start finds them in the table or files them.
+TEST_F(SavedGameWindow, AKillAtEveryStepOfFilingAScoreFilesItOnce) {
+  const records::HighScoreTable old = {{"Old1", "Old2", "-", "-", "-"}, {50, 20, 0, 0, 0}};
+  const records::HighScoreTable filed = {{"Old1", "Old2", "Zed", "-", "-"}, {50, 20, 9, 0, 0}};
+  struct Files {
+    std::string game, table;
+  };
+  std::map<std::string, Files> at;
+  WriteFile(records::kHighScoreFile, records::FormatHighScores(old));
+  LoadHighScores();
+  GameWithOneFreeCell({5, 9});
+  Form1->Game.state.Score = 9;
+  PlaceAPiece();
+  ASSERT_TRUE(Form1->Edit1.Visible());
+  Form1->Edit1.SetText("Zed");
+  program.FilingStep = [&](const char* step) {
+    at[step] = {File(records::kSavedGameFile), File(records::kHighScoreFile)};
+  };
+  Key(platform::VK_RETURN);
+  Settle();
+  program.FilingStep = nullptr;
+  ASSERT_EQ(at.size(), 2u);
+  for (const auto& [step, files] : at) {
+    SCOPED_TRACE(step);
+    const auto kept = records::ParseSavedGame(Bytes(files.game));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->Waiting, (std::vector<records::HighScoreEntry>{{9, "Zed"}}));
+    EXPECT_TRUE(kept->Filed) << "marked before the table changes";
+    EXPECT_EQ(files.table, records::FormatHighScores(std::string(step) == "marked" ? old : filed));
+    // The kill: the files as that step left them, and a new start.
+    platform::Application.Shutdown();
+    WriteFile(records::kSavedGameFile, files.game);
+    WriteFile(records::kHighScoreFile, files.table);
+    Fresh({1, 1, 1}, true);
+    EXPECT_EQ(File(records::kHighScoreFile), records::FormatHighScores(filed)) << "filed once";
+    Form1->GameFile.Flush();
+    EXPECT_FALSE(FileExists(records::kSavedGameFile)) << "nothing waits";
+  }
+}
+
 // A score the records' lock kept from its table waits in the file too, and is filed at the
 // next start; the game in progress and the score waiting share the file.
 TEST_F(SavedGameWindow, AScoreWaitingForTheLockIsKeptAndFiledAtTheNextStart) {
@@ -497,6 +609,39 @@ TEST_F(SavedGameWindow, AMoveUnderWayWhenTheEndIsAskedPlaysOutAtOnceAndIsKept) {
   EXPECT_EQ(*kept, screen::SaveOf(Form1->Game));
 }
 
+// The display goes away in the middle of a move that clears a line (the last words, said
+// from a timer inside the move's first pause): the move is played out without the screen,
+// and the file then holds the finished move, its points and its pieces, exactly as the move
+// ends when it runs on.
+TEST_F(SavedGameWindow, ALostDisplayDuringAClearingMovePlaysItOutAndKeepsIt) {
+  Fresh({0, 1, 1});
+  Key('P');
+  Settle();
+  game::Game& g = Form1->Game;
+  for (int c = 1; c <= game::kColumns; ++c)
+    for (int r = 1; r <= game::kRows; ++r)
+      if (game::IsFieldSlot(c, r)) g.board.At(c, r) = game::EmptyCell;
+  g.board.At(5, 11) = g.board.At(5, 13) = g.queue.CurrentPiece;
+  const SavedGame before = screen::SaveOf(g);
+  std::optional<SavedGame> at_the_end;
+  platform::TTimer display_gone;
+  display_gone.SetInterval(50);
+  display_gone.OnTimer = [&] {
+    display_gone.SetEnabled(false);
+    ASSERT_TRUE(g.state.Busy) << "inside the move";
+    Form1->SaveWaitingScore();  // what a lost display's last words do
+    at_the_end = Kept();
+  };
+  ClickCell(5, 9);
+  display_gone.SetEnabled(true);
+  Settle();
+  ASSERT_TRUE(at_the_end) << "the last words were said";
+  EXPECT_EQ(at_the_end->PlayerMoves, before.PlayerMoves + 1);
+  EXPECT_GT(at_the_end->Score, before.Score) << "the line's points";
+  EXPECT_EQ(at_the_end->Cells[records::kSavedCells / 2], records::kFreeCell) << "the line cleared";
+  EXPECT_EQ(*at_the_end, screen::SaveOf(g)) << "as the move ended on screen";
+}
+
 // Another copy holds the records' lock: Enter writes nothing and says so once, the score
 // waits in the file beside the next game, and the window tries again until the lock is free.
 TEST_F(SavedGameWindow, AScoreBehindAnotherCopysLockWaitsAndIsFiledOnceItIsFree) {
@@ -520,6 +665,15 @@ TEST_F(SavedGameWindow, AScoreBehindAnotherCopysLockWaitsAndIsFiledOnceItIsFree)
   ASSERT_TRUE(kept);
   EXPECT_EQ(kept->ending, records::Ending::Playing);
   EXPECT_EQ(kept->Waiting, (std::vector<records::HighScoreEntry>{{9, "Ann"}}));
+  // Five seconds of tries (one every 200 ms) while the other copy holds on: the game's file
+  // already holds what waits, and is not written again.
+  Form1->GameFile.Flush();
+  const std::size_t writes = Form1->GameFile.Writes();
+  const std::string before = FileText();
+  RunFor(5000);
+  Form1->GameFile.Flush();
+  EXPECT_EQ(Form1->GameFile.Writes(), writes) << "no write without a change";
+  EXPECT_EQ(FileText(), before);
   other_copy.reset();
   RunFor(500);
   EXPECT_EQ(records::LoadHighScores(dir.Dir()).HighNames[0], "Ann");
@@ -527,6 +681,53 @@ TEST_F(SavedGameWindow, AScoreBehindAnotherCopysLockWaitsAndIsFiledOnceItIsFree)
   ASSERT_TRUE(kept) << "the game in progress stays kept";
   EXPECT_EQ(kept->ending, records::Ending::Playing);
   EXPECT_TRUE(kept->Waiting.empty());
+}
+
+// A table's save that fails (another program holds the file, the folder is gone: here a file
+// stands where the table's folder should be) says so once on the terminal and, for as long
+// as the score waits, on screen; the window tries again every two seconds between moves, and
+// the entry is written once it can be, once.
+TEST_F(SavedGameWindow, AFailedTableSaveIsTriedAgainUntilItGoesThroughAndSaidOnScreenMeanwhile) {
+  const std::string table_dir = dir.Dir() + "blocked/";
+  WriteFile("blocked", "");
+  UseFolder(table_dir);
+  GameWithOneFreeCell({5, 9});
+  Form1->Game.state.Score = 9;
+  PlaceAPiece();
+  ASSERT_TRUE(Form1->Edit1.Visible());
+  Form1->Edit1.SetText("Ann");
+  testing::internal::CaptureStderr();
+  Key(platform::VK_RETURN);
+  Settle();
+  EXPECT_TRUE(Form1->Label2.Visible()) << "said on screen";
+  EXPECT_EQ(Form1->Label2.Caption(), "The score is not saved yet: the game keeps trying");
+  Key('P');  // a new game goes on beneath the line
+  Settle();
+  RunFor(10000);
+  const std::string said = testing::internal::GetCapturedStderr();
+  // (The name entered is kept in the preferences beside the table, which fail the same way.)
+  std::size_t lines = 0;
+  for (auto at = said.find("caltop.txt"); at != std::string::npos;
+       at = said.find("caltop.txt", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 1u) << "said once: " << said;
+  EXPECT_TRUE(Form1->Label2.Visible()) << "for as long as the score waits";
+  auto kept = Kept();
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->Waiting, (std::vector<records::HighScoreEntry>{{9, "Ann"}}));
+
+  // The other program lets go.
+  std::filesystem::remove(dir.Path("blocked"));
+  std::filesystem::create_directory(dir.Path("blocked"));
+  RunFor(2500);
+  EXPECT_EQ(records::LoadHighScores(table_dir),
+            (records::HighScoreTable{{"Ann", "-", "-", "-", "-"}, {9, 0, 0, 0, 0}}));
+  EXPECT_FALSE(Form1->Label2.Visible()) << "nothing waits any more";
+  kept = Kept();
+  ASSERT_TRUE(kept);
+  EXPECT_TRUE(kept->Waiting.empty());
+  RunFor(5000);
+  EXPECT_EQ(records::LoadHighScores(table_dir).HighScores[1], 0) << "filed once";
 }
 
 TEST_F(SavedGameWindow, AFileThatCannotBeAGameIsMovedAsideWithOneLineAndTheFieldStartsEmpty) {
@@ -545,7 +746,7 @@ TEST_F(SavedGameWindow, AFileThatCannotBeAGameIsMovedAsideWithOneLineAndTheField
   const Case cases[] = {
       {"truncated", good.substr(0, 700)},
       {"a flipped byte", flipped},
-      {"another version", "calvorin.game 3\n" + good.substr(16)},
+      {"another version", "calvorin.game 4\n" + good.substr(16)},
       {"a cell out of range", formatted([](SavedGame& s) { s.Cells[30] = 9; })},
       {"a queue colour out of range", formatted([](SavedGame& s) { s.NextPiece = 8; })},
       {"level 11", formatted([](SavedGame& s) { s.Level = 11; })},
@@ -573,6 +774,133 @@ TEST_F(SavedGameWindow, AFileThatCannotBeAGameIsMovedAsideWithOneLineAndTheField
   EXPECT_TRUE(Form1->Game.state.GameInProgress);
   EXPECT_EQ(Form1->Game.state.Score, 123);
   EXPECT_TRUE(FileExists(records::kSavedGameAside));
+}
+
+// A kill during a write of the preferences (or any record) leaves its temporary file; the
+// next start removes it, its writer being gone.
+TEST_F(SavedGameWindow, TheNextStartRemovesTheTemporaryFilesOfAKilledWriter) {
+  const std::string left = ".calvorin.prefs.2147483645.7.tmp";
+  WriteFile(left.c_str(), "clear_view=1\n");
+  Fresh({1, 1, 1}, true);
+  EXPECT_FALSE(FileExists(left.c_str()));
+}
+
+// The last words (the deadline's, on the signal watcher's thread) run again and again while
+// the main thread takes the game's file over from a copy that has just ended: they share no
+// data unlocked, which the ThreadSanitizer build checks, and the game ends up kept.
+TEST_F(SavedGameWindow, TheLastWordsOnAnotherThreadMeetTheTakeoverWithoutARace) {
+  platform::Application.Shutdown();
+  std::optional<records::SavedGameKeeper> other_copy(std::in_place);
+  ASSERT_EQ(other_copy->Take(dir.Dir()), records::SavedGameKeeper::Claim::Taken);
+  testing::internal::CaptureStderr();
+  Fresh({1, 1, 1}, true);
+  Key('P');
+  Settle();
+  PlaceAPiece();
+  other_copy.reset();
+  std::atomic<bool> stop{false};
+  std::thread watcher([&] {
+    while (!stop) Form1->SaveWaitingScore();
+  });
+  PlaceAPiece();  // the takeover
+  PlaceAPiece();
+  stop = true;
+  watcher.join();
+  testing::internal::GetCapturedStderr();
+  Form1->GameFile.Flush();
+  ASSERT_TRUE(Form1->GameFile.Claimed());
+  const auto kept = Kept();
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(*kept, screen::SaveOf(Form1->Game));
+}
+
+// Copy 1 holds a game and is killed (its keeper goes as a kill leaves it); copy 2, playing a
+// game of its own, takes the folder over at its next move: copy 1's game is set aside as
+// calvorin.game.1 with one line, never replaced, and a start with no game in play (copy 2's
+// ended) plays it on. Copy 1's name panel goes aside the same way, never filed under the
+// name its field held.
+TEST_F(SavedGameWindow, AKilledCopysGameIsSetAsideAndPlayedOnAtAStartWithNoneInPlay) {
+  for (bool panel : {false, true}) {
+    SCOPED_TRACE(panel ? "copy 1 at its name panel" : "copy 1 in a game");
+    platform::Application.Shutdown();
+    std::filesystem::remove(dir.Path("calvorin.game.1"));
+    SavedGame first = SomeGame();
+    if (panel) first = EndedGame();
+    WriteFile(records::kSavedGameFile, records::FormatSavedGame(first));
+    std::optional<records::SavedGameKeeper> copy1(std::in_place);
+    ASSERT_EQ(copy1->Take(dir.Dir()), records::SavedGameKeeper::Claim::Taken);
+    testing::internal::CaptureStderr();
+    Fresh({1, 1, 1}, true);
+    Key('P');
+    Settle();
+    PlaceAPiece();
+    copy1.reset();  // kill -9
+    PlaceAPiece();
+    Settle();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("set aside as " + dir.Dir() + "calvorin.game.1"), std::string::npos)
+        << said;
+    Form1->GameFile.Flush();
+    SavedGame aside = first;
+    aside.Waiting.clear();
+    EXPECT_EQ(File("calvorin.game.1"), records::FormatSavedGame(aside)) << "set aside whole";
+    const auto kept = Kept();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->PlayerMoves, 2) << "copy 2 keeps its own game";
+    if (panel) {
+      EXPECT_EQ(records::LoadHighScores(dir.Dir()).HighNames[0], "Ann")
+          << "the entries copy 1 left are filed; its panel's score is not";
+      EXPECT_EQ(records::LoadHighScores(dir.Dir()).HighScores[3], 0);
+    }
+    // Copy 2's game is given up (Play, then Yes): nothing in play at the next start.
+    Form1->Game.state.Score = 0;
+    Key('P');
+    Settle();
+    Key(platform::VK_RETURN);
+    Settle();
+    Form1->GameFile.Flush();
+    ASSERT_FALSE(FileExists(records::kSavedGameFile));
+    testing::internal::CaptureStderr();
+    Fresh({1, 1, 1}, true);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Form1->Game.state.Score, first.Score) << "the game set aside is played on";
+    EXPECT_EQ(Form1->Edit1.Visible(), panel);
+    Form1->GameFile.Flush();
+    EXPECT_FALSE(FileExists("calvorin.game.1"));
+    const auto again = Kept();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Score, first.Score);
+    EXPECT_EQ(again->PlayerMoves, first.PlayerMoves);
+  }
+}
+
+// A folder whose game cannot be taken (read-only; here its lock cannot be made, a folder
+// standing in its place): the game and the name panel it keeps are shown and played as
+// usual, the line says that they cannot be kept, and the file is never written.
+TEST_F(SavedGameWindow, AFolderThatCannotBeWrittenShowsWhatWaitsAndSaysItCannotBeKept) {
+  for (bool panel : {false, true}) {
+    SCOPED_TRACE(panel ? "a name panel waiting" : "a game in progress");
+    platform::Application.Shutdown();
+    std::filesystem::remove(dir.Path(records::kSavedGameLock));
+    std::filesystem::create_directory(dir.Path(records::kSavedGameLock));
+    const std::string text = records::FormatSavedGame(panel ? EndedGame() : SomeGame());
+    WriteFile(records::kSavedGameFile, text);
+    testing::internal::CaptureStderr();
+    Fresh({1, 1, 1}, true);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("the game and the scores kept there are shown and played as usual, but "
+                        "cannot be kept"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(Form1->Game.state.Score, 123);
+    EXPECT_EQ(Form1->Edit1.Visible(), panel);
+    EXPECT_EQ(Form1->Game.state.GameInProgress, !panel);
+    if (!panel) PlaceAPiece();
+    Settle();
+    EXPECT_EQ(File(records::kSavedGameFile), text) << "never written";
+    platform::Application.Shutdown();
+    std::filesystem::remove(dir.Path(records::kSavedGameLock));
+  }
 }
 
 // A second copy says in one line that it keeps nothing, and once on screen at its first move;

@@ -125,6 +125,24 @@ TEST_F(EndSignalsDeathTest, ALoopThatDoesNotEndHasItsLastWordsSaidForIt) {
       testing::ExitedWithCode(128 + SIGTERM), "last words said");
 }
 
+// The last words stuck for good (a disk that hangs, or the main thread stuck in a save with
+// the lock they need): the deadline still ends the process, with the first signal's status.
+TEST_F(EndSignalsDeathTest, LastWordsThatNeverFinishDoNotKeepTheProcess) {
+  EXPECT_EXIT(
+      {
+        auto backend = OpenBackend(SIGTERM);
+        static std::mutex stuck;
+        stuck.lock();  // the main thread holds it for ever
+        platform::SetLastWords([] {
+          SayCaught();
+          const std::lock_guard never(stuck);
+        });
+        raise(SIGTERM);
+        for (;;) pause();
+      },
+      testing::ExitedWithCode(128 + SIGTERM), "last words said");
+}
+
 std::mutex g_saving;  // as the program's saves and its last words share one lock
 
 // Saves the table in dir again and again while another thread keeps sending end signals.

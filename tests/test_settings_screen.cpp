@@ -458,10 +458,12 @@ TEST_F(SettingsScreen, ANameLongerThanItsRoomEndsWithAnEllipsisWhereItIsCut) {
     const std::string full = platform::Latin1ToUtf8(c.latin1);
     const std::string shown = Form2->Label11.Caption();
     const std::string ellipsis = "\xE2\x80\xA6";
-    for (int scale = 1; scale <= 3; ++scale)
+    for (int n = 20; n <= 80; ++n) {
+      const platform::Scale scale{n};
       EXPECT_LE(platform::TextWidth(shown, platform::Scaled(Form2->Label11.Font(), scale)),
-                Form2->Label11.Width() * scale)
-          << "within its room at scale " << scale;
+                scale.Edge(Form2->Label11.Width()))
+          << "within its room at scale " << platform::ScaleText(scale);
+    }
     if (c.cut) {
       ASSERT_GT(shown.size(), ellipsis.size());
       EXPECT_EQ(shown.substr(shown.size() - ellipsis.size()), ellipsis);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows files' own calls, where Linux has nothing to compare: the program's path, the
-// languages taken from the user's list, the environment in any script, and the folder's lock
-// file. Built only for Windows.
+// languages taken from the user's list, the environment in any script, the folder's lock
+// file, and a window on a monitor of another DPI. Built only for Windows.
 #include <windows.h>
 // After windows.h:
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dpi.h"
 #include "platform/system.h"
 #include "records/file_system.h"
 #include "records/location.h"
@@ -147,6 +148,35 @@ TEST(WindowsSystem, AnInstalledCopysRecordsGoToTheRoamingApplicationData) {
   EXPECT_EQ(homes.configHome, expected);
   EXPECT_EQ(homes.dataHome, expected);
   EXPECT_STREQ(records::sys::kOwnFolder, "Calvorin/");
+}
+
+// A window taken to a monitor of twice the density takes the place and size Windows suggests,
+// so that it looks as large as before; a maximized one is left as the system sizes it.
+TEST(WindowsDensity, AWindowOnAMonitorOfAnotherDpiTakesTheSuggestedRectangle) {
+  for (const bool maximized : {false, true}) {
+    SCOPED_TRACE(maximized ? "maximized" : "ordinary");
+    // A message-only window: the tests run without a desktop to show one on, and the
+    // procedure sees the same messages and places.
+    const HWND hwnd = CreateWindowExW(0, L"STATIC", L"density", maximized ? WS_MAXIMIZE : 0, 100,
+                                      80, 400, 300, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    ASSERT_EQ(IsZoomed(hwnd) != 0, maximized);
+    platform::FollowWindowDensity(hwnd, nullptr);
+    RECT before{};
+    GetWindowRect(hwnd, &before);
+    const int w = before.right - before.left, h = before.bottom - before.top;
+    RECT suggested{before.left + 30, before.top + 20, before.left + 30 + 2 * w,
+                   before.top + 20 + 2 * h};
+    SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+    RECT after{};
+    GetWindowRect(hwnd, &after);
+    const RECT want = maximized ? before : suggested;
+    EXPECT_EQ(after.left, want.left);
+    EXPECT_EQ(after.top, want.top);
+    EXPECT_EQ(after.right - after.left, want.right - want.left);
+    EXPECT_EQ(after.bottom - after.top, want.bottom - want.top);
+    DestroyWindow(hwnd);
+  }
 }
 
 // Each process of this test program holds on to the desktop from its start to its end. Under

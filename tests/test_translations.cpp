@@ -57,8 +57,8 @@ TEST(Translations, EveryLanguageHasACatalogWithEveryPlaceholderAsInEnglish) {
 using TranslatedScreens = CommandsApp;
 
 // Every text the screen shows from the catalog, in the control that shows it, measured with
-// the faces linked into the program at scales 1 to 3. The link on the settings screen grows
-// to its text: its room is the plaque it stands on.
+// the faces linked into the program at scales 1 to 3 in steps of 1/20. The link on the settings
+// screen grows to its text: its room is the plaque it stands on.
 TEST_F(TranslatedScreens, EveryTextFitsItsPlaceAtEveryScaleInEveryLanguage) {
   constexpr int kPlaqueRight = 750;
   struct Place {
@@ -72,12 +72,14 @@ TEST_F(TranslatedScreens, EveryTextFitsItsPlaceAtEveryScaleInEveryLanguage) {
        Form1->Label1,
        Form1->Label1.Width(),
        {"Game Over. Press Play to start a new one.", "Game Over. New Highscore! Your name?",
-        "Game Over. Good Score! Your name?", "Game in progress...Abort?"}},
+        "Game Over. Good Score! Your name?", "Game in progress...Abort?", "No room for “%s”",
+        "No letter stands for that character"}},
       {"the display check",
        Form1->Label2,
        Form1->Label2.Width(),
        {"Minimum video mode required is 800x600 !", "Minimum color quality is 16 bits per pixel !",
-        "This game is not kept: another Calvorin is running"}},
+        "This game is not kept: another Calvorin is running",
+        "The score is not saved yet: the game keeps trying"}},
       {"the praise", Form1->cebun, Form1->cebun.Width(), {"Excellent!", "Good job!", "Not bad!"}},
       {"the more-games link", Form2->Label9, kPlaqueRight - Form2->Label9.Left(), {"More Games"}},
   };
@@ -89,14 +91,28 @@ TEST_F(TranslatedScreens, EveryTextFitsItsPlaceAtEveryScaleInEveryLanguage) {
     for (const Place& place : places)
       for (const char* english : place.texts) {
         const auto it = catalog.find(english);
-        const std::string text = it == catalog.end() ? english : it->second;
+        std::string text = it == catalog.end() ? english : it->second;
+        // The note on a name's room names the letters that found none: four at most (Щ).
+        if (const std::size_t at = text.find("%s"); at != std::string::npos)
+          text.replace(at, 2, "SHCH");
         ASSERT_TRUE(language.empty() || it != catalog.end()) << language << ": " << english;
-        for (int scale = 1; scale <= 3; ++scale) {
-          const int width = platform::TextWidth(text, platform::Scaled(place.label.Font(), scale));
+        // The fonts round to whole pixels at each step of 1/20: every step from 1 to 3, in the
+        // face the label draws with there.
+        for (int n = 20; n <= 60; ++n) {
+          const platform::Scale scale{n};
+          // The link's box grows to its text in the player's language.
+          const int box =
+              &place.label == &Form2->Label9
+                  ? std::max(place.label.Width(), platform::TextWidth(text, place.label.Font()))
+                  : place.label.Width();
+          const platform::TFont face = platform::ScaledToFit(text, place.label.Font(), scale, box);
+          const int width = platform::TextWidth(text, face);
           EXPECT_GT(width, 0) << "no face";
-          EXPECT_LE(width, place.room * scale)
-              << (language.empty() ? "en" : language) << " at scale " << scale << ": \"" << text
-              << "\" in " << place.name;
+          EXPECT_GE(face.height, platform::Scaled(place.label.Font(), scale).height - 2)
+              << "no smaller than the scale asks but for a pixel or two";
+          EXPECT_LE(width, scale.Edge(place.room))
+              << (language.empty() ? "en" : language) << " at scale " << platform::ScaleText(scale)
+              << ": \"" << text << "\" in " << place.name;
         }
       }
   }

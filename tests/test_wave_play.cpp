@@ -481,7 +481,8 @@ TEST_F(SoundOutputTest, AFailedOpeningThatFailsAgainWaitsTwiceAsLong) {
 }
 
 // Without any sound device for ten minutes of play, a clip every 200 ms: a handful of tries
-// (at 0, 1, 3 and 7 minutes) and one line of the game's own on stderr, then at once when a
+// (at 0, 1, 3 and 7 minutes) and one line of the game's own on stderr, with SDL's reason on a
+// line of its own after it (our sentence carries none of SDL's English), then at once when a
 // device appears; once sound has worked, a new loss is said again.
 TEST_F(SoundOutputTest, WithoutASoundDeviceAHandfulOfTriesAndOneLine) {
   UseDriver("absent");
@@ -495,9 +496,12 @@ TEST_F(SoundOutputTest, WithoutASoundDeviceAHandfulOfTriesAndOneLine) {
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(dev_.Tries(), 4u);
   EXPECT_EQ(plays, 4u) << "a play without a try is refused";
-  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-  EXPECT_EQ(said.rfind("calvorin: no sound (", 0), 0u) << said;
-  EXPECT_NE(said.find("absent"), std::string::npos) << "with SDL's reason: " << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+  const std::string ours = said.substr(0, said.find('\n') + 1);
+  EXPECT_EQ(ours,
+            "calvorin: no sound; the game plays on silently and tries again from time to time\n");
+  EXPECT_EQ(said.substr(ours.size()).rfind("calvorin: SDL: ", 0), 0u) << said;
+  EXPECT_NE(said.find("absent", ours.size()), std::string::npos) << "SDL's reason: " << said;
   EXPECT_FALSE(dev_.IsOpen());
 
   // A device appears: the next play tries at once, and opens.
@@ -519,7 +523,7 @@ TEST_F(SoundOutputTest, WithoutASoundDeviceAHandfulOfTriesAndOneLine) {
   dev_.Play(clip_, kAsync);
   Settle();
   const std::string again = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(std::count(again.begin(), again.end(), '\n'), 1) << "said once more: " << again;
+  EXPECT_EQ(std::count(again.begin(), again.end(), '\n'), 2) << "said once more: " << again;
   EXPECT_EQ(dev_.Tries(), 7u) << "the first wait after sound worked is a minute again";
 }
 

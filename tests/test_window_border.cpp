@@ -43,7 +43,7 @@ TEST(WindowBorder, SdlsSurfaceIsPaintedAroundThePlayAreaAfterEverySize) {
   platform::Application.Initialize(std::move(backend));
   Window* form = nullptr;
   platform::Application.CreateForm(form);
-  form->SetStage({100, 50, 100, 100}, 1);
+  form->SetStage({100, 50, 100, 100}, platform::Scale{20});
   form->Show();
   SDL_Window* window = nullptr;
   for (Uint32 id = 1; id < 256 && !window; ++id)

@@ -117,7 +117,8 @@ class WindowMode : public CommandsApp {
   }
   // A new run of the program on these monitors, which reads the preferences the run before
   // left and starts as it would: in the mode and on the monitor they remember.
-  void Restart(const std::vector<platform::Monitor>& monitors, int requested_scale = 0) {
+  void Restart(const std::vector<platform::Monitor>& monitors,
+               std::optional<platform::Scale> requested_scale = {}) {
     FlushPrefs();
     platform::Application.Shutdown();
     program = {};
@@ -138,13 +139,13 @@ class WindowMode : public CommandsApp {
   }
   // Where the settings screen must lie: over the play area, from the main window's place.
   Rect PlayAreaOnScreen() const {
-    return {Form1->Left + program.OriginX, Form1->Top + program.OriginY, 800 * program.Scale,
-            600 * program.Scale};
+    return {Form1->Left + program.OriginX, Form1->Top + program.OriginY, program.Scale.Size(800),
+            program.Scale.Size(600)};
   }
 };
 
-// The first ordinary window: the largest whole scale whose window fits the work area with a
-// frame, centred on it; F11 again covers the whole screen.
+// The first ordinary window: the largest scale in steps of 1/20 whose window fits the work
+// area with a frame, centred on it; F11 again covers the whole screen.
 TEST_F(WindowMode, F11GivesTheFirstWindowForTheWorkAreaAndBack) {
   struct Case {
     int work_w, work_h;
@@ -153,10 +154,11 @@ TEST_F(WindowMode, F11GivesTheFirstWindowForTheWorkAreaAndBack) {
   };
   constexpr int kPanel = 30;  // a panel along the top of the screen
   const Case cases[] = {
-      {1024, 738, {112, kPanel + 69, 800, 600}, 1},
-      {1920, 1050, {560, kPanel + 225, 800, 600}, 1},
-      {2560, 1400, {480, kPanel + 100, 1600, 1200}, 2},
-      {3840, 2120, {720, kPanel + 160, 2400, 1800}, 3},
+      {1024, 738, {72, kPanel + 39, 880, 660}, 22},
+      {1920, 1050, {320, kPanel + 45, 1280, 960}, 32},
+      {2560, 1400, {400, kPanel + 40, 1760, 1320}, 44},
+      {3840, 2120, {560, kPanel + 40, 2720, 2040}, 68},
+      {816, 664, {8, kPanel + 32, 800, 600}, 20},  // 800 x 600 and its frame, just
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.work_w << " x " << c.work_h);
@@ -172,13 +174,13 @@ TEST_F(WindowMode, F11GivesTheFirstWindowForTheWorkAreaAndBack) {
     F11(*Form1);
     EXPECT_TRUE(backend->Framed(*Form1));
     EXPECT_EQ(MainAt(), c.window);
-    EXPECT_EQ(program.Scale, c.scale);
+    EXPECT_EQ(program.Scale.n, c.scale);
     EXPECT_EQ(Form1->DeviceStage(), (Rect{0, 0, c.window.w, c.window.h})) << "no border";
     EXPECT_EQ(backend->MinWidth(*Form1), 800);
     F11(*Form1);
     EXPECT_FALSE(backend->Framed(*Form1));
     EXPECT_EQ(MainAt(), screen);
-    EXPECT_EQ(program.Scale, ChooseScale(0, screen.w, screen.h));
+    EXPECT_EQ(program.Scale, FittingScale(screen.w, screen.h));
   }
 }
 
@@ -289,7 +291,7 @@ TEST_F(WindowMode, TwoMonitorsAcrossRuns) {
   Restart({kLeft, kRight});
   EXPECT_EQ(MainAt(), kRight.bounds) << "full screen on the remembered second monitor";
   EXPECT_TRUE(backend->FullScreen(*Form1));
-  EXPECT_EQ(program.Scale, 1);
+  EXPECT_EQ(program.Scale.n, 36) << "1920 x 1080 at 1.8";
   F11(*Form1);
   EXPECT_EQ(MainAt(), (Rect{1500, 200, 1000, 700})) << "the window remembered there";
   F11(*Form1);
@@ -303,8 +305,8 @@ TEST_F(WindowMode, TwoMonitorsAcrossRuns) {
   WritePrefs("clear_view=0\nwindow=0\nmonitor=HDMI-1\n" + left_place + "\n");
   Restart({kLeft, kRight});
   F11(*Form1);
-  EXPECT_EQ(MainAt(), FirstWindowPlace(kRight.work_area, 0));
-  EXPECT_EQ(MainAt(), (Rect{1024 + 560, 225, 800, 600}));
+  EXPECT_EQ(MainAt(), FirstWindowPlace(kRight.work_area, {}));
+  EXPECT_EQ(MainAt(), (Rect{1024 + 320, 45, 1280, 960})) << "1.6 fits 1920 x 1050 with a frame";
   FlushPrefs();
   EXPECT_NE(File(records::kPrefsFile).find(left_place + "\n"), std::string::npos)
       << File(records::kPrefsFile);
@@ -320,7 +322,7 @@ TEST_F(WindowMode, TwoMonitorsAcrossRuns) {
   EXPECT_EQ(MainAt(), kLeft.bounds) << "full screen remembered on a monitor that is gone";
   WritePrefs("clear_view=0\nwindow=1\nmonitor=HDMI-1\nplace=476 200 1000 700 HDMI-1\n");
   Restart({kLeft});
-  EXPECT_EQ(MainAt(), FirstWindowPlace(kLeft.work_area, 0))
+  EXPECT_EQ(MainAt(), FirstWindowPlace(kLeft.work_area, {}))
       << "a window remembered only for a monitor that is gone: the first window on the first";
 }
 
@@ -336,28 +338,33 @@ TEST(Monitors, AreToldByNameElseByBounds) {
   EXPECT_EQ(FindMonitor({twin_a, twin_b}, "HDMI-1"), std::nullopt);
 }
 
-// A remembered window is kept only when its title bar can be taken hold of on a work area
-// and it fits there; otherwise it comes back centred, at the largest whole scale that fits
-// when it does not.
+// A remembered window is kept only when its title bar can be taken hold of on a work area,
+// it fits there, and at least half of its play area lies on a work area; otherwise it comes
+// back centred, at the largest scale in steps of 1/20 that fits when it does not.
 TEST_F(WindowMode, ARememberedWindowComesBackWithinReach) {
   constexpr int kPanel = 40, kCaption = 22;
   const platform::Monitor screen{{0, 0, 1024, 768}, {0, kPanel, 1024, 768 - kPanel}, ""};
   const Rect centred{112, kPanel + kCaption + (768 - kPanel - kCaption - 600) / 2, 800, 600};
+  // At 1.15, the largest that fits the 1024 x 706 below the caption.
+  const Rect largest{52, kPanel + kCaption + (768 - kPanel - kCaption - 690) / 2, 920, 690};
   struct Case {
     Rect remembered, restored;
-    int requested_scale;
+    int requested_scale;  // in twentieths, 0: none
   };
   const Case cases[] = {
       {{100, -500, 800, 600}, centred, 0},         // the caption above the screen
       {{100, 0, 800, 600}, centred, 0},            // the caption under the panel
       {{100, kPanel + 10, 800, 600}, centred, 0},  // half the caption under it
-      {{40, 40, 2400, 1800}, centred, 3},          // at scale 3, far larger
+      {{40, 40, 2400, 1800}, largest, 60},         // at scale 3, far larger
       {{1000, 200, 800, 600}, centred, 0},         // 24 px of the caption on it
       {{100, kPanel + kCaption, 800, 600}, {100, kPanel + kCaption, 800, 600}, 0},
-      {{960, 300, 800, 600}, {960, 300, 800, 600}, 0},    // 64 px of the caption on it
-      {{-736, 100, 800, 600}, {-736, 100, 800, 600}, 0},  // 64 px at the left
-      {{100, 100, 900, 640}, {100, 100, 900, 640}, 0},    // fits with its caption
-      {{0, 100, 1000, 720}, centred, 0},                  // too tall with its caption
+      {{960, 300, 800, 600}, centred, 0},   // 64 px of the caption, but not of the play area
+      {{-736, 100, 800, 600}, centred, 0},  // the same at the left
+      {{100, 700, 800, 600}, centred, 0},   // 68 of the play area's 600 rows on screen
+      {{524, 100, 800, 600}, {524, 100, 800, 600}, 0},  // 500 of its 800 columns on it
+      {{100, 400, 800, 600}, {100, 400, 800, 600}, 0},  // 368 of its rows
+      {{100, 100, 900, 640}, {100, 100, 900, 640}, 0},  // fits with its caption
+      {{0, 100, 1000, 720}, largest, 0},                // too tall with its caption
       {{100, -500, 1000, 700}, {12, kPanel + kCaption + 3, 1000, 700}, 0},  // fits, centred
   };
   for (const Case& c : cases) {
@@ -367,11 +374,12 @@ TEST_F(WindowMode, ARememberedWindowComesBackWithinReach) {
     WritePrefs("clear_view=0\nwindow=1\nplace=" + std::to_string(r.x) + " " + std::to_string(r.y) +
                " " + std::to_string(r.w) + " " + std::to_string(r.h) +
                " 1024x768+0+0\ncaption=22\n");
-    Restart({screen}, c.requested_scale);
+    Restart({screen},
+            c.requested_scale ? std::optional(platform::Scale{c.requested_scale}) : std::nullopt);
     EXPECT_EQ(MainAt(), c.restored);
     EXPECT_TRUE(WithinReach({screen}, MainAt(), kCaption));
     if (c.requested_scale) {
-      EXPECT_EQ(program.Scale, 1) << "the largest whole scale that fits 1024 x 728";
+      EXPECT_EQ(program.Scale.n, 23) << "the largest scale that fits 1024 x 706 below the caption";
     }
   }
 }

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What `make install` leaves in the build folder, and how `make uninstall` reads it.
-# Usage: installed.sh record BUILD PREFIX DESTDIR   after cmake --install: notes beside its
+# Usage: installed.sh install BUILD PREFIX DESTDIR  lays the built tree out (cmake --install,
+#                                                   stripped), then records it; an install that
+#                                                   fails takes back the files and folders it
+#                                                   had made
+#        installed.sh record BUILD PREFIX DESTDIR   after cmake --install: notes beside its
 #                                                   manifest the PREFIX, the DESTDIR and the
 #                                                   manifest's checksum
 #        installed.sh remove BUILD PREFIX DESTDIR   removes the files of that manifest under
@@ -32,6 +36,27 @@ refuse() {
 }
 
 case $mode in
+  install)
+    # cmake --install writes its manifest only when it ends well: what a failed one laid out
+    # is read from its log, and the folders it made from the lines it added to $folders.
+    log=$build/install.log
+    made_before=$( [ -f "$folders" ] && wc -l <"$folders" || echo 0)
+    status=0
+    DESTDIR="$destdir" CALVORIN_INSTALL_FOLDERS="$(realpath "$build")/install_folders.txt" \
+      cmake --install "$build" --prefix "$prefix" --strip 2>&1 | tee "$log" || status=$?
+    if [ "$status" -ne 0 ]; then
+      sed -n 's/^-- Installing: //p' "$log" | xargs -d '\n' -r rm -f --
+      if [ -f "$folders" ]; then
+        tail -n +"$((made_before + 1))" "$folders" | sort -ru |
+          xargs -d '\n' -r rmdir --ignore-fail-on-non-empty -- 2>/dev/null || true
+        head -n "$made_before" "$folders" >"$folders.kept"
+        mv "$folders.kept" "$folders"
+      fi
+      echo "make install failed (above); the files and folders it had made are removed again." >&2
+      exit 1
+    fi
+    record_of >"$record"
+    ;;
   record)
     record_of >"$record"
     ;;
@@ -67,7 +92,7 @@ case $mode in
     rm -f "$manifest" "$record"
     ;;
   *)
-    echo "usage: $0 record|remove BUILD PREFIX DESTDIR" >&2
+    echo "usage: $0 install|record|remove BUILD PREFIX DESTDIR" >&2
     exit 2
     ;;
 esac

@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the end-to-end tests and the benchmark scripts: a private X server.
+set -euo pipefail
 
 # start_xvfb SCREEN DIR [XVFB_ARGS...]: an Xvfb of SCREEN (WIDTHxHEIGHTxDEPTH) on a free
 # display, its log in DIR/xvfb.log; sets xvfb_pid and exports DISPLAY. Returns 1 when the

@@ -18,6 +18,12 @@ add_test(NAME windows.source_archive COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/
          ${CALVORIN_SOURCE_ARCHIVE} ${CMAKE_BINARY_DIR} ${CALVORIN_WIN64_NAME})
 set_tests_properties(windows.source_archive PROPERTIES LABELS windows TIMEOUT 1800 PROCESSORS 4
   ENVIRONMENT JOBS=4)
+# Every library archive the program is linked with has its licence in the zip's licenses\ and
+# is named in its README.txt.
+add_test(NAME windows.licences COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_copyright.sh windows
+         ${CMAKE_BINARY_DIR}/CMakeFiles/calvorin.dir ${CMAKE_BINARY_DIR}/${CALVORIN_WIN64_NAME}
+         ${CALVORIN_WIN64_DEPS})
+set_tests_properties(windows.licences PROPERTIES LABELS windows TIMEOUT 60)
 
 set(CALVORIN_HOST_BUILD "" CACHE PATH "A native tree of this source, for the end-to-end tests")
 set(_linux ${CALVORIN_HOST_BUILD}/calvorin)

@@ -2,6 +2,7 @@
 # Sourced after lib.sh by end-to-end tests that play on a 1024 x 768 screen: where the cells,
 # the panel and the name field are, and a player's steps (keys, clicks, an aborted game).
 # Needs the variables xwait (calvorin-xwait) and assets (the assets/ folder).
+set -euo pipefail
 ox=112 oy=84
 hex() { convert "$assets/$1" -format "%[hex:p{$2}]" info: | cut -c1-6; }
 empty=$(hex empty.bmp 30,25)

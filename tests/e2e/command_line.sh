@@ -22,7 +22,9 @@ cases=(
   "--full|2||calvorin: unknown option '--full'"
   "--help --nope|2||calvorin: unknown option '--nope'"
   "scores.txt|2||calvorin: unexpected argument 'scores.txt'"
-  "--scale 5000|2||calvorin: --scale takes a whole number from 1 to 1000, not '5000'"
+  "--scale 5000|2||calvorin: --scale takes a number from 1 to 1000 in steps of 0.05, not '5000'"
+  "--scale 1.33|2||calvorin: --scale takes a number from 1 to 1000 in steps of 0.05, not '1.33'"
+  "--scale 2.35 --version|0|calvorin $version|"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r args status out err <<<"$c"
@@ -42,6 +44,16 @@ for c in "${cases[@]}"; do
     fail "$args: more than the version on stdout"
   echo "ok: calvorin $args -> $rc"
 done
+# A display that cannot be opened: our line in the player's language, SDL's own words on the
+# next, not inside ours.
+rc=0
+env -u WAYLAND_DISPLAY DISPLAY=:9999 SDL_VIDEODRIVER=x11 LANG=C.UTF-8 LANGUAGE=de timeout 10 \
+  "$game" >"$work/out" 2>"$work/err" || rc=$?
+[ "$rc" = 1 ] && [ "$(wc -l <"$work/err")" -eq 2 ] &&
+  [ "$(sed -n 1p "$work/err")" = "calvorin: der Bildschirm kann nicht geöffnet werden" ] &&
+  sed -n 2p "$work/err" | grep -q '^calvorin: SDL: .' ||
+  fail "no display: status $rc, stderr: $(cat "$work/err")"
+echo "ok: no display -> our line and SDL's"
 # A full stdout is an error, not a silent success.
 if [ -w /dev/full ]; then
   rc=0

@@ -4,6 +4,7 @@
 # them, and after the window changes size everything around the play area is black, with
 # nothing left of the picture before.
 # Usage: depth.sh PATH/TO/calvorin PATH/TO/calvorin-xwait ASSETS_DIR DEPTH
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 game=$1
 xwait=$2

@@ -3,6 +3,7 @@
 # The faces are linked into the program: with the system's fonts hidden (a tmpfs over
 # /usr/share/fonts in a private mount namespace), the abort question's text is still drawn.
 # Usage: fonts.sh PATH/TO/calvorin PATH/TO/calvorin-xwait ASSETS_DIR
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 game=$1
 xwait=$2
@@ -21,14 +22,15 @@ SDL_AUDIODRIVER=dummy unshare -m --propagation private bash "$work/hidden.sh" "$
   2>"$work/stderr" &
 game_pid=$!
 if ! "$xwait" 15000 pixel "$(cell_x 1 5),$(cell_y 1 5)=$empty" 2>/dev/null; then
-  wait "$game_pid"
-  rc=$?
+  rc=0
+  wait "$game_pid" || rc=$?
   [ $rc -eq 97 ] && fail "cannot mount a tmpfs over /usr/share/fonts (unshare -m needs root)"
   [ $rc -eq 98 ] && fail "the tmpfs did not hide the fonts"
   fail "the game did not show its field (status $rc): $(cat "$work/stderr")"
 fi
-# The game (unshare and bash exec into it) sees no font file at all.
-[ -z "$(nsenter -t "$game_pid" -m find /usr/share/fonts -type f | head -1)" ] ||
+# The game (unshare and bash exec into it) sees no font file at all: looked at from its own
+# root (-r), which in a chroot is not the mount namespace's.
+[ -z "$(nsenter -t "$game_pid" -m -r find /usr/share/fonts -type f | head -1)" ] ||
   fail "the game still sees fonts"
 [ -n "$(find /usr/share/fonts -name 'DejaVuSans*.ttf' | head -1)" ] ||
   fail "the fonts are hidden outside the namespace too"

@@ -5,6 +5,7 @@
 # menu entry's class and an icon with alpha, keeps its records under that HOME, writes nothing
 # beside itself, and opens the installed help page.
 # Usage: install.sh SOURCE_DIR BUILD_DIR PATH/TO/calvorin-xwait ASSETS_DIR HELP_PAGE VERSION APP_ID
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source_dir=$1
 build=$2
@@ -19,6 +20,25 @@ keep_install_records "$build"
 
 root="$work/root"
 prefix=/usr
+
+# ---- an install that fails halfway takes back what it laid out ----
+# The manual pages' folder is a file here, so the install stops after the program, the help
+# pages and the menu entry are in place; they and the folders made for them go again.
+broken="$work/broken"
+mkdir -p "$broken$prefix/share"
+echo "in the way" >"$broken$prefix/share/man"
+if make -C "$source_dir" --no-print-directory install BUILD="$build" DESTDIR="$broken" \
+  PREFIX="$prefix" >"$work/broken.log" 2>&1; then
+  fail "make install into a DESTDIR it cannot fill ended well: $(cat "$work/broken.log")"
+fi
+grep -q "^-- Installing: $broken$prefix/games/calvorin$" "$work/broken.log" ||
+  fail "the failing install did not get as far as the program: $(cat "$work/broken.log")"
+grep -q "the files and folders it had made are removed again" "$work/broken.log" ||
+  fail "the failing install does not say it took its files back: $(cat "$work/broken.log")"
+left=$(cd "$broken" && find . -mindepth 1 | sort | tr '\n' ' ')
+[ "$left" = "./usr ./usr/share ./usr/share/man " ] ||
+  fail "the failed install left behind: $left"
+echo "a failed install: nothing left behind"
 # The tree is built already, so `make install` only checks that and lays the files out.
 make -C "$source_dir" --no-print-directory install BUILD="$build" DESTDIR="$root" PREFIX="$prefix" \
   >"$work/install.log" 2>&1 || fail "make install failed: $(cat "$work/install.log")"

@@ -8,6 +8,7 @@
 # leaves the files of others.
 # Usage: install_records.sh SOURCE_DIR BUILD_DIR CPACK PATH/TO/calvorin-xwait ASSETS_DIR HELP_PAGE
 #        VERSION APP_ID
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source_dir=$1
 build=$2

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the install and package tests: every file an installation lays out under a
 # prefix, and checks that they are what they should be.
+set -euo pipefail
 
 # keep_install_records BUILD: what `make install` noted in BUILD (the manifest, its record,
 # the folders the installs made) is put back as it was when the test ends, however it ends:
@@ -49,7 +50,7 @@ expected_files() {
 # check_installed ROOT PREFIX APP_ID VERSION HELP_PAGE: ROOT/PREFIX holds exactly those files,
 # the validators accept the entry and the metadata, and each icon has its size.
 check_installed() {
-  local root=$1 p=$2 id=$3 version=$4 help=$5 size lang key
+  local root=$1 p=$2 id=$3 version=$4 help=$5 size lang key found
   # HELP_PAGE is the tree's (laid out for Linux), beside its translations; the rest comes from
   # the source.
   local src
@@ -130,5 +131,10 @@ check_installed() {
     [ ! -s "$work/man.err" ] || fail "the $lang page has warnings: $(cat "$work/man.err")"
     grep -q "calvorin $version" "$work/man.$lang.txt" || fail "the $lang page does not name version $version"
     if cmp -s "$work/man.txt" "$work/man.$lang.txt"; then fail "the $lang page is the English one"; fi
+    # As the README advises for every catalog: man -L finds it in C.UTF-8 (man-db follows
+    # LANGUAGE there for a few languages only).
+    found=$(LANG=C.UTF-8 MANPATH="$root$p/share/man" man -L "$lang" -w calvorin 2>&1) || true
+    [ "$found" = "$root$p/share/man/$lang/man6/calvorin.6.gz" ] ||
+      fail "man -L $lang finds $found, not the $lang page"
   done
 }

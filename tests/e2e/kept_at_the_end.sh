@@ -4,11 +4,13 @@
 # shown again with its name at the next start and filed once; a score whose table another
 # copy holds locked between its read and its rename (stopped there), filed once that copy is
 # resumed or killed, the window answering meanwhile; the move under way when SIGTERM (and
-# SIGHUP) comes, in the file before the process ends; and a second copy that says it keeps
-# nothing, then takes the file over once the first has ended. The flows run side by side,
-# each on its own X server.
+# SIGHUP) comes, in the file before the process ends; the move under way when the X server
+# goes, played out without it and kept; and a second copy that says it keeps nothing, then
+# takes the file over once the first is killed, setting the first's game aside. The flows
+# run side by side, each on its own X server.
 # Usage: kept_at_the_end.sh PATH/TO/calvorin PATH/TO/calvorin-xwait ASSETS_DIR LAST_CELL_GAME
 # LAST_CELL_GAME is a saved game whose one free cell is the middle one, where no line forms.
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 game=$1
 xwait=$2
@@ -203,6 +205,37 @@ signal_flow() { # the signals, as kill's names: TERM or TERM,HUP
     echo "$1 $ms ms after a clearing click: the move kept, ended in $took ms (status $status)"
   done
 }
+# ---- 3b. The X server killed in the middle of a clearing move ----
+flow_display() {
+  dir=$work/lost && copy "$dir"
+  printf '\1\1\0' >"$dir/calvorin.ini" # sound on: the move's pauses are long
+  local ms
+  for ms in 50 150 400; do
+    start_x 1024x768x24 && servers+=("$xvfb_pid")
+    level8 >"$dir/calvorin.game"
+    start "$dir"
+    ready "$(cell 5 11)" "$(taken 5 7)" "$(taken 5 9)"
+    local t0 x=$(cell_x 5 11) y=$(cell_y 5 11) watch
+    "$xwait" 5000 pixel "$(taken 5 11)" >/dev/null &
+    watch=$!
+    sleep 0.5
+    xdotool mousemove "$x" "$y" click 1
+    wait "$watch" || fail "the click placed no tile"
+    sleep "$(printf '0.%03d' "$ms")"
+    t0=$(date +%s%N)
+    kill "$xvfb_pid"
+    gone_within_ms 2000 "$game_pid" || fail "the display gone $ms ms after the click: alive after 2 s"
+    local took status=0
+    took=$(ms_since "$t0")
+    wait "$game_pid" 2>/dev/null || status=$?
+    wait "$xvfb_pid" 2>/dev/null || true
+    [ "$status" = 1 ] || fail "the display gone $ms ms after the click: exit $status, not 1"
+    [ "$(value pieces "$dir/calvorin.game")" = 201 ] && [ "$(value score "$dir/calvorin.game")" = 29 ] ||
+      fail "the display gone $ms ms after the click: the move is not kept (pieces $(value pieces "$dir/calvorin.game"), score $(value score "$dir/calvorin.game")): $(cat "$dir/stderr")"
+    no_leftovers "$dir" || fail "the display gone $ms ms after the click: a temporary file was left"
+    echo "the display gone $ms ms after a clearing click: the move played out and kept, ended in $took ms"
+  done
+}
 flow_term() { signal_flow TERM; }
 flow_term_hup() { signal_flow TERM,HUP; }
 
@@ -229,23 +262,27 @@ flow_two_copies() {
   click_until_taken "${spots[@]}" >/dev/null || fail "the second copy placed no piece"
   sleep 0.5
   [ "$(value pieces "$dir/calvorin.game")" = 0 ] || fail "the second copy wrote the first's file"
-  DISPLAY=$one kill -TERM "$first"
+  DISPLAY=$one kill -9 "$first"
   gone_within_ms 2000 "$first" || fail "the first copy did not end"
   local placed
   placed=$(click_until_taken "${spots[@]}") || fail "the second copy placed no second piece"
   wait_for 5 sh -c '[ "$(sed -n "s/^pieces //p" "$1")" = 2 ]' _ "$dir/calvorin.game" ||
     fail "the second copy did not take the file over: pieces $(value pieces "$dir/calvorin.game")"
+  # The first copy's game is not replaced: it lies beside, to be played on later.
+  [ "$(value pieces "$dir/calvorin.game.1")" = 0 ] ||
+    fail "the first copy's game was not set aside: $(ls "$dir")"
+  grep -q "set aside as $dir/calvorin.game.1" "$dir/stderr" || fail "the second copy did not say so"
   kill -9 "$game_pid"
   wait "$game_pid" 2>/dev/null || true
   start "$dir"
   ready "${placed%%=*}!=$empty"
   kill -9 "$game_pid"
-  echo "two copies: the second said so, took the file over when the first ended, and its game came back"
+  echo "two copies: the second said so, took the file over when the first was killed, set the first's game aside, and its own came back"
 }
 
 base=$work
 # CALVORIN_E2E_FLOWS="term two_copies" runs only those.
-flows=(${CALVORIN_E2E_FLOWS:-name_panel lock_resumed lock_killed term term_hup two_copies})
+flows=(${CALVORIN_E2E_FLOWS:-name_panel lock_resumed lock_killed term term_hup display two_copies})
 flow_pids=()
 for flow in "${flows[@]}"; do
   (

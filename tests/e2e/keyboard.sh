@@ -6,6 +6,7 @@
 # and Enter. No mouse event is sent. The clear view is switched on by C along the way, and
 # its file checked.
 # Usage: keyboard.sh PATH/TO/calvorin PATH/TO/calvorin-xwait ASSETS_DIR
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 game=$1
 xwait=$2

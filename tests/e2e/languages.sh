@@ -8,6 +8,7 @@
 # (LOCPATH): a minimal machine has none of them.
 # Usage: languages.sh PATH/TO/calvorin PATH/TO/calvorin-xwait PATH/TO/calvorin-render-screens
 #        ASSETS_DIR
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 game=$1
 xwait=$2

@@ -8,7 +8,15 @@ fail() {
   exit 1
 }
 
+# The flows read the play area's pixels where scale 1 puts them, a screen pixel for a logical
+# one: the game runs at CALVORIN_SCALE=1 unless a test unsets it. scale.sh and window_panel.sh
+# prove the scale the screen or the window gives.
+export CALVORIN_SCALE=1
+
 work=$(mktemp -d)
+# The pictures a flow's game draws at its scale are kept in a cache folder of the flow's own,
+# never in the player's.
+export XDG_CACHE_HOME="$work/cache"
 xvfb_pid=""
 game_pid=""
 cleanup() {
@@ -53,7 +61,7 @@ click_until_taken() {
   local spot xy
   for spot in "$@"; do
     "$xwait" 0 pixel "$spot" 2>/dev/null || continue # taken already, by the computer
-    xy=${spot%%=*}
+    xy=${spot%%[=~!]*}
     for _ in $(seq 20); do
       xdotool mousemove "${xy%,*}" "${xy#*,}" click 1
       sleep 0.1
@@ -100,6 +108,39 @@ pixels() {
 
 # cpu_ticks PID: user + system clock ticks the process has used
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# wakeups PID: how often the process's main thread has gone to sleep and woken, each timer
+# tick of the game's among them; it stands still while the thread is stuck.
+wakeups() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$1/task/$1/status"; }
+
+# await_progress PID SECONDS XWAIT_ARGS...: waits for what calvorin-xwait looks for (its
+# arguments after the time-out) while the game PID makes progress. Tells a hang from a slow
+# machine by the game's own pace: false, with $stalled set to why, when the game's main thread
+# has not woken for 10 s (the intro ticks several times a second), when the game ended, or
+# after SECONDS however busy the machine is. The last line of calvorin-xwait is in $last_seen.
+await_progress() {
+  local pid=$1 limit=$2 seen now still=0 start
+  shift 2
+  start=$(date +%s)
+  seen=$(wakeups "$pid" 2>/dev/null || echo gone)
+  stalled="" last_seen=""
+  until last_seen=$("$xwait" 1000 "$@" 2>&1); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      stalled="the game ended"
+      return 1
+    fi
+    now=$(wakeups "$pid" 2>/dev/null || echo gone)
+    if [ "$now" = "$seen" ]; then still=$((still + 1)); else still=0 seen=$now; fi
+    if [ "$still" -ge 10 ]; then
+      stalled="the game's main thread has not woken for 10 s (it hangs)"
+      return 1
+    fi
+    if [ $(($(date +%s) - start)) -ge "$limit" ]; then
+      stalled="not within $limit s, the game still going ($now wakeups)"
+      return 1
+    fi
+  done
+}
 
 # with_check: the saved game's lines on stdin (the check line left off) closed by their
 # CRC-32, as the game writes it: gzip's trailer holds the same CRC, little-endian.

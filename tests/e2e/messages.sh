@@ -6,6 +6,7 @@
 # none of the English ones. Each language is chosen by LANGUAGE alone in the C.UTF-8 locale, which glibc
 # has built in: no locale needs to be made for it.
 # Usage: messages.sh PATH/TO/calvorin PATH/TO/po/LINGUAS
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 build_game=$1
 linguas=$2
@@ -16,15 +17,17 @@ cp "$(dirname "$build_game")"/help*.htm "$work/game/"
 cp -r "$(dirname "$build_game")/locale" "$work/game/locale"
 
 # The English texts that must not show, between their placeholders.
-english=("takes a whole number from 1" "the largest scale that fits is used" "for more information"
+english=("takes a number from 1 to 1000" "the largest scale that fits is used" "for more information"
   "was refused" "moved aside to" "not a saved game" "the display went away")
 in_lang() { env -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 LANGUAGE="$lang" HOME="$work/home" "$@"; }
-# The catalog's text for an English one, up to its first placeholder.
+# catalog TEXT: sets $said to the catalog's text for an English one, up to its first
+# placeholder. Not called in $(...): its fail must end the test, not a subshell.
 catalog() {
   local text
   text=$(LANGUAGE="$lang" LANG=C.UTF-8 TEXTDOMAINDIR="$work/game/locale" gettext -d calvorin -- "$1")
   [ "$text" != "$1" ] || fail "$lang: the catalog has no \"$1\""
-  echo "${text%%%*}"
+  said=${text%%%*}
+  [ -n "$said" ] || fail "$lang: the catalog's \"$1\" starts with its placeholder"
 }
 no_english() { # WHAT FILE
   local piece
@@ -44,8 +47,10 @@ for lang in $(grep -v '^#' "$linguas"); do
   in_lang env -u DISPLAY "$game" --scale abc >/dev/null 2>"$work/stderr" || status=$?
   [ "$status" = 2 ] || fail "$lang: --scale abc ended with $status"
   no_english "--scale abc" "$work/stderr"
-  has "--scale abc" "$work/stderr" "$(catalog "--scale takes a whole number from 1, not '%s'")"
-  has "--scale abc" "$work/stderr" "$(catalog "Try 'calvorin --help' for more information.")"
+  catalog "--scale takes a number from 1 to 1000 in steps of 0.05, not '%s'"
+  has "--scale abc" "$work/stderr" "$said"
+  catalog "Try 'calvorin --help' for more information."
+  has "--scale abc" "$work/stderr" "$said"
 
   # The program: a scale that is no number, and a saved game that is none; then its X
   # server goes away.
@@ -56,7 +61,8 @@ for lang in $(grep -v '^#' "$linguas"); do
   game_pid=$!
   wait_for 30 test -f "$work/game/calvorin.game.bad" ||
     fail "$lang: the damaged saved game was not moved aside: $(cat "$work/stderr")"
-  refused=$(catalog "the saved game %s was refused (%s); moved aside to %s")
+  catalog "the saved game %s was refused (%s); moved aside to %s"
+  refused=$said
   wait_for 10 grep -qF -- "$refused" "$work/stderr" ||
     fail "$lang: the refusal is not the catalog's \"$refused\": $(cat "$work/stderr")"
   kill "$xvfb_pid"
@@ -66,11 +72,13 @@ for lang in $(grep -v '^#' "$linguas"); do
     fail "$lang: the program outlived its display"
   wait "$game_pid" 2>/dev/null || true
   game_pid=""
-  has "the program's lines" "$work/stderr" "$(catalog "the display went away")"
+  catalog "the display went away"
+  has "the program's lines" "$work/stderr" "$said"
   no_english "the program's lines" "$work/stderr"
-  has "the program's lines" "$work/stderr" "$(catalog "not a saved game")"
-  has "the program's lines" "$work/stderr" \
-    "$(catalog "CALVORIN_SCALE takes a whole number from 1, not '%.40s'; the largest scale that fits is used")"
+  catalog "not a saved game"
+  has "the program's lines" "$work/stderr" "$said"
+  catalog "CALVORIN_SCALE takes a number from 1 to 1000 in steps of 0.05, not '%.40s'; the largest scale that fits is used"
+  has "the program's lines" "$work/stderr" "$said"
   echo "$lang: $(wc -l <"$work/stderr") lines, each in the catalog's words"
 done
 [ "$languages" -gt 0 ] || fail "no language in $linguas"

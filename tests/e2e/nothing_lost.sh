@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Nothing is lost when a session ends with a score waiting in the name panel (SIGTERM and
-# SIGHUP at once, as at logout; the X server going away; an X error), nor when two copies of
-# the game share a folder and both finish with a score for the table. The four flows are
+# SIGHUP at once, as at logout; the X server going away; an X error), nothing is filed under
+# a name the player never typed (each end signal and pairs of them at an untouched panel), nor
+# when two copies of
+# the game share a folder and both finish with a score for the table. The flows are
 # independent and mostly wait on the game's pace: they run side by side, each on its own X
 # server.
 # Usage: nothing_lost.sh PATH/TO/calvorin PATH/TO/calvorin-xwait ASSETS_DIR none|openbox
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 game=$1
 xwait=$2
@@ -74,7 +77,7 @@ to_name_panel() {
   done
   xdotool key Return
   "$xwait" 3000 pixel "$name_field" || fail "no name panel after the abort"
-  xdotool type --delay 20 "$2"
+  [ -z "$2" ] || xdotool type --delay 20 "$2"
   sleep 0.2 # the last letter reaches the field
 }
 
@@ -116,6 +119,42 @@ flow_logout() {
   echo "SIGTERM and SIGHUP: the waiting score was saved"
 }
 
+# ---- 1b. Each end signal and a pair at a name panel the player never typed into ----
+flow_untouched() {
+  screen untouched
+  local dir=$work/untouched
+  copy "$dir"
+  # The best player's name is what the panel offers: never filed unasked.
+  printf 'Old1\r\nOld2\r\nOld3\r\n-\r\n-\r\n50\r\n20\r\n5\r\n0\r\n0\r\n1449\r\n' >"$dir/caltop.txt"
+  cp "$dir/caltop.txt" "$work/old-table"
+  to_name_panel "$dir" ""
+  local sigs sig
+  # (SIGINT stays ignored in a game started in the background by a script, as here.)
+  for sigs in TERM HUP TERM,HUP HUP,TERM; do
+    for sig in ${sigs//,/ }; do kill -"$sig" "$game_pid"; done
+    ends_within 1000 "$game_pid" || fail "$sigs: the game did not end within 1 s"
+    cmp -s "$dir/caltop.txt" "$work/old-table" ||
+      fail "$sigs at an untouched panel filed the score: $(tr -d '\r' <"$dir/caltop.txt" | paste -sd' ')"
+    grep -q '^game named ' "$dir/calvorin.game" || fail "$sigs: the score does not wait in calvorin.game"
+    # The next start asks again.
+    SDL_AUDIODRIVER=dummy "$dir/calvorin" 2>>"$dir/stderr" &
+    game_pid=$!
+    pids+=("$game_pid")
+    wait_for 20 sh -c 'xdotool key shift 2>/dev/null; "$0" 0 pixel "$1" 2>/dev/null' "$xwait" "$name_field" ||
+      fail "$sigs: no name panel at the next start: $(cat "$dir/stderr")"
+    echo "$sigs at an untouched name panel: the table as it was, the panel again at the next start"
+  done
+  xdotool key --repeat 12 --delay 20 BackSpace # the offered name out of the field
+  xdotool type --delay 20 "Ann"
+  sleep 0.2
+  xdotool key Return
+  wait_for 5 sh -c 'head -n5 "$0" | tr -d "\r" | grep -qx Ann' "$dir/caltop.txt" || fail "Enter filed nothing"
+  [ "$(head -n5 "$dir/caltop.txt" | tr -d '\r' | grep -cx Ann)" = 1 ] || fail "Ann filed more than once"
+  kill -TERM "$game_pid"
+  ends_within 1000 "$game_pid" || fail "the last run did not end"
+  echo "the name typed at last is filed once"
+}
+
 # ---- 2. The X server goes away while the name panel is open ----
 flow_lost() {
   screen lost
@@ -136,9 +175,11 @@ flow_x_error() {
   to_name_panel "$work/xerror" "Xi"
   "$xwait" 2000 destroy Calvorin || fail "no window to destroy"
   ends_within 1000 "$game_pid" || fail "the game did not end within 1 s of its X error"
-  [ "$(grep -c . "$work/xerror/stderr")" = 1 ] &&
-    grep -q "^calvorin: the display refused a request: " "$work/xerror/stderr" ||
-    fail "not one line about the X error: $(cat "$work/xerror/stderr")"
+  # Our line, and the server's own words on the next.
+  [ "$(grep -c . "$work/xerror/stderr")" = 2 ] &&
+    [ "$(sed -n 1p "$work/xerror/stderr" | grep -c "^calvorin: the display refused request [0-9]*$")" = 1 ] &&
+    [ "$(sed -n 2p "$work/xerror/stderr" | grep -c "^calvorin: X: .")" = 1 ] ||
+    fail "not our line and the server's about the X error: $(cat "$work/xerror/stderr")"
   table_holds "$work/xerror" "Xi"
   echo "X error: the waiting score was saved"
 }
@@ -165,7 +206,7 @@ flow_two_copies() {
 
 # Each flow in a subshell of its own, in a folder of its own, cleaning up after itself.
 base=$work
-flows=(logout lost x_error two_copies)
+flows=(logout untouched lost x_error two_copies)
 flow_pids=()
 for flow in "${flows[@]}"; do
   (

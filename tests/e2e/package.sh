@@ -4,6 +4,7 @@
 # no error and no warning, unpacked and installed with dpkg into a scratch root (a dpkg
 # database of its own), and every file found in place under /usr.
 # Usage: package.sh CPACK BUILD_DIR HELP_PAGE VERSION APP_ID
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 cpack=$1
 build=$2

@@ -8,6 +8,7 @@
 # from a folder whose name holds spaces and shell characters, and the files it writes there
 # are read back.
 # Usage: play.sh PATH/TO/calvorin PATH/TO/calvorin-xwait ASSETS_DIR HELP_PAGE none|openbox
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 game=$1
 xwait=$2

@@ -7,6 +7,7 @@
 # touches its file.
 # Usage: saved_game.sh PATH/TO/calvorin PATH/TO/calvorin-xwait ASSETS_DIR LAST_CELL_GAME none|openbox
 # LAST_CELL_GAME is a saved game whose one free cell is the middle one, where no line forms.
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 game=$1
 xwait=$2

@@ -1,43 +1,56 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The play area at its scale on a 3840 x 2160 screen: by default three times its size at
-# (720, 180), where a click on a scaled cell places the piece; with CALVORIN_SCALE=1 the look
-# of a small screen, centred; and a window made smaller re-centres the play area at the scale
-# that fits it.
+# The play area at its scale on a 1920 x 1080 screen: by default 1.8, 1440 x 1080 at (240, 0),
+# where a click on a scaled cell places the piece; F11 (under a window manager) gives the
+# first window at the largest scale in steps of 1/20 that fits, and a window made smaller
+# re-centres the play area at the scale that fits it; --scale 1.5 is taken as it is, 2.35
+# does not fit and falls back with one line; with CALVORIN_SCALE=1 the look of a small screen,
+# centred, each pixel the picture's own.
 # Usage: scale.sh PATH/TO/calvorin PATH/TO/calvorin-xwait ASSETS_DIR none|openbox
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
+unset CALVORIN_SCALE # the scale the screen gives
 game=$1
 xwait=$2
 assets=$3
 wm=$4
 game=$(private_copy "$game" "$work/prog")
 
-start_x 3840x2160x24
+start_x 1920x1080x24
 wm_pid=""
 [ "$wm" = openbox ] && start_openbox "$work"
 trap '[ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null; cleanup' EXIT
 
 hex() { convert "$assets/$1" -format "%[hex:p{$2}]" info: | cut -c1-6; }
-empty=$(hex empty.bmp 30,25)
-# spot SCALE OX OY COL ROW [DX DY]: a screen point inside the spot (30, 25) of a cell's
-# picture, DX DY within that pixel's square, as X,Y=RRGGBB of the empty cell.
+# mid N ORIGIN V: the screen pixel in the middle of logical pixel V's square at scale N/20.
+mid() { echo $(($2 + ((2 * $3 + 1) * $1) / 40)); }
+# At scale 1 a point has its picture's very colour; enlarged, an even patch keeps its colour
+# within a step or two.
+near() { [ "$1" = 20 ] && echo "=" || echo "~"; }
+empty=$(hex empty.bmp 30,25) # the middle of an empty cell: even around it
+# spot N OX OY COL ROW: the screen point of the spot (30, 25) of a cell's picture, with the
+# empty cell's colour.
 spot() {
-  local k=$1 ox=$2 oy=$3 c=$4 r=$5 dx=${6:-0} dy=${7:-0}
-  echo "$((ox + k * (51 * c + 234 + 30) + dx)),$((oy + k * (29 * r + 15 + 25) + dy))=$empty"
+  echo "$(mid "$1" "$2" $((51 * $4 + 234 + 30))),$(mid "$1" "$3" $((29 * $5 + 15 + 25)))$(near "$1")$empty"
 }
-# board SCALE OX OY X Y: the screen point of the board picture's pixel (X, Y), as X,Y=RRGGBB.
-board() {
-  echo "$(($2 + $1 * $4)),$(($3 + $1 * $5))=$(hex board.bmp "$4,$5")"
-}
-# field SCALE OX OY: four cells far apart show the empty-cell picture, each corner of the
-# pixel's square too.
+# field N OX OY: four cells far apart show the empty-cell picture, and the board's black rim
+# (logical columns 0 to 2 and 797 to 799) lies where the play area's edges put it.
 field() {
-  local k=$1 ox=$2 oy=$3 last=$(($1 - 1))
-  echo "$(spot "$k" "$ox" "$oy" 1 5)" "$(spot "$k" "$ox" "$oy" 9 13 "$last" "$last")" \
-    "$(spot "$k" "$ox" "$oy" 5 1 "$last" 0)" "$(spot "$k" "$ox" "$oy" 5 17 0 "$last")"
+  local n=$1 ox=$2 oy=$3 y
+  y=$(mid "$n" "$oy" 300)
+  echo "$(spot "$n" "$ox" "$oy" 1 5)" "$(spot "$n" "$ox" "$oy" 9 13)" \
+    "$(spot "$n" "$ox" "$oy" 5 1)" "$(spot "$n" "$ox" "$oy" 5 17)" \
+    "$(mid "$n" "$ox" 1),$y=000000" "$(mid "$n" "$ox" 6),$y!=000000" \
+    "$(mid "$n" "$ox" 798),$y=000000" "$(mid "$n" "$ox" 793),$y!=000000"
 }
+# run [NAME=VALUE]... [ARG]...: the game with that environment and those arguments.
 run() {
-  env "$@" SDL_AUDIODRIVER=dummy "$game" 2>"$work/stderr" &
+  local envs=()
+  while [ $# -gt 0 ] && [[ $1 == *=* ]]; do
+    envs+=("$1")
+    shift
+  done
+  env "${envs[@]}" SDL_AUDIODRIVER=dummy "$game" "$@" 2>"$work/stderr" &
   game_pid=$!
 }
 stop() {
@@ -45,53 +58,88 @@ stop() {
   wait "$game_pid" 2>/dev/null || true
   game_pid=""
 }
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    /^ *Width/ {w=$NF} /^ *Height/ {h=$NF} END {print x, y, w, h}'
+}
 
-# ---- the default: three times the size ----
+# ---- the default: 1.8 ----
 run
 # shellcheck disable=SC2046
-"$xwait" 15000 pixel $(field 3 720 180) || fail "no field at (720, 180) at scale 3: $(cat "$work/stderr")"
+"$xwait" 15000 pixel $(field 36 240 0) || fail "no field at (240, 0) at 1.8: $(cat "$work/stderr")"
+screenshot "$work/scale-1.8.png"
 xdotool key p
 sleep 0.6 # the new game drops its first tile, then takes clicks
-placed=$(click_until_taken "$(spot 3 720 180 5 9)" "$(spot 3 720 180 3 7)" \
-  "$(spot 3 720 180 7 11)") || fail "a click on a scaled cell placed no piece"
-echo "scale 3: field at (720, 180); a click placed a piece at ${placed%%=*}"
+placed=$(click_until_taken "$(spot 36 240 0 5 9)" "$(spot 36 240 0 3 7)" \
+  "$(spot 36 240 0 7 11)") || fail "a click on a scaled cell placed no piece"
+echo "1.8: field at (240, 0); a click placed a piece at ${placed%%[~=]*}"
 
-# ---- a smaller window: the play area re-centres at the scale that fits ----
 window=$(xdotool search --pid "$game_pid" --onlyvisible 2>/dev/null | head -n1)
 [ -n "$window" ] || fail "no window of the game found"
 # Under a window manager the whole screen is its full-screen state, whose size is the
-# monitor's: the window made smaller is an ordinary one (F11).
+# monitor's: the window made smaller is an ordinary one (F11), first at 1.65, the largest
+# whose window fits 1920 x 1080 with a frame.
 if [ "$wm" = openbox ]; then
   xdotool key F11
   wait_for 5 sh -c '! xprop -id "$1" _NET_WM_STATE | grep -q FULLSCREEN' _ "$window" ||
     fail "F11 left the full-screen state on"
-  # The first window, at scale 3, has come before it is made smaller.
-  wait_for 5 sh -c 'xwininfo -id "$1" | grep -q "Width: 2400"' _ "$window" ||
-    fail "F11 gave no window of 2400 x 1800: $(xwininfo -id "$window" | grep -E 'Width|Height')"
+  wait_for 5 sh -c 'xwininfo -id "$1" | grep -q "Width: 1320"' _ "$window" ||
+    fail "F11 gave no window of 1320 x 990: $(geometry "$window")"
+  read -r wx wy _ _ < <(geometry "$window")
+  # shellcheck disable=SC2046
+  "$xwait" 5000 pixel $(field 33 "$wx" "$wy") ||
+    fail "the first window does not show the play area at 1.65: at $wx,$wy"
+  echo "F11: a window of 1320 x 990, the play area at 1.65"
 fi
-xdotool windowsize "$window" 2560 1440
-wait_for 5 sh -c 'xwininfo -id "$1" | grep -q "Width: 2560"' _ "$window" ||
-  fail "the window did not take 2560 x 1440"
-# In a 2560 x 1440 window, scale 2 puts the play area at (480, 120) of the window. Points of
-# the board picture that no cell covers: the game in play leaves them as they are. The window
-# manager may still move the window once it has its new size, so its place is read at each look.
-at_scale_2() {
-  read -r wx wy < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
-  "$xwait" 500 pixel "$(board 2 $((wx + 480)) $((wy + 120)) 400 20)" \
-    "$(board 2 $((wx + 480)) $((wy + 120)) 30 300)" \
-    "$(board 2 $((wx + 480)) $((wy + 120)) 780 590)" 2>"$work/xwait.err"
+
+# ---- a smaller window: the play area re-centres at the scale that fits ----
+xdotool windowsize "$window" 1000 700
+wait_for 5 sh -c 'xwininfo -id "$1" | grep -q "Width: 1000"' _ "$window" ||
+  fail "the window did not take 1000 x 700"
+# In a 1000 x 700 window, 1.15 puts the play area, 920 x 690, at (40, 5) of the window. The
+# window manager may still move the window once it has its new size, so its place is read at
+# each look. The game in play leaves the rim and the cells far from the pieces as they are.
+at_1_15() {
+  read -r wx wy _ _ < <(geometry "$window")
+  # shellcheck disable=SC2046
+  "$xwait" 500 pixel $(field 23 $((wx + 40)) $((wy + 5)) | tr ' ' '\n' | sed -n '5,8p') \
+    "$(spot 23 $((wx + 40)) $((wy + 5)) 1 5)" 2>"$work/xwait.err"
 }
-wait_for 10 at_scale_2 ||
-  fail "the play area did not follow the window to scale 2: at $wx,$wy $(cat "$work/xwait.err")"
-echo "resized to 2560 x 1440: scale 2, re-centred"
+wait_for 10 at_1_15 ||
+  fail "the play area did not follow the window to 1.15: at $wx,$wy $(cat "$work/xwait.err")"
+echo "resized to 1000 x 700: 1.15, re-centred"
 stop
 
-# ---- CALVORIN_SCALE=1: the small look, centred on the large screen ----
 # The game the first run kept would show on the field, and under openbox it remembered the
 # window.
-rm -f "$work/prog/calvorin.game" "$work/prog/calvorin.prefs"
-run CALVORIN_SCALE=1
+fresh() { rm -f "$work/prog/calvorin.game" "$work/prog/calvorin.prefs"; }
+
+# ---- a scale asked for: 1.5 as it is, 2.35 the largest that fits instead ----
+fresh
+run --fullscreen --scale 1.5
 # shellcheck disable=SC2046
-"$xwait" 15000 pixel $(field 1 1520 780) || fail "no field at (1520, 780) at scale 1"
+"$xwait" 15000 pixel $(field 30 360 90) || fail "no field at (360, 90) at 1.5: $(cat "$work/stderr")"
 stop
-echo "CALVORIN_SCALE=1: the play area at scale 1, centred"
+echo "--scale 1.5: 1200 x 900 at (360, 90)"
+fresh
+run --fullscreen --scale 2.35
+# shellcheck disable=SC2046
+"$xwait" 15000 pixel $(field 36 240 0) || fail "--scale 2.35 did not fall back to 1.8"
+grep -qx "calvorin: a scale of 2.35 does not fit a 1920 x 1080 window; using 1.8" "$work/stderr" ||
+  fail "the fallback was not said in its line: $(cat "$work/stderr")"
+stop
+echo "--scale 2.35: does not fit, 1.8 instead, said in one line"
+
+# ---- CALVORIN_SCALE=1: the small look, centred on the large screen ----
+fresh
+run CALVORIN_SCALE=1 --fullscreen
+# shellcheck disable=SC2046
+"$xwait" 15000 pixel $(field 20 560 240) || fail "no field at (560, 240) at scale 1"
+# The band along the top of the play area is the board picture's own, pixel for pixel.
+screenshot "$work/scale-1.png"
+convert "$work/scale-1.png" -crop 800x36+560+240 +repage "$work/band.png"
+convert "$assets/board.bmp" -crop 800x36+0+0 +repage "$work/board-band.png"
+differ=$(compare -metric AE "$work/band.png" "$work/board-band.png" null: 2>&1) || true
+[ "$differ" = 0 ] || fail "at scale 1 the board's top band differs from its picture in $differ pixels"
+stop
+echo "CALVORIN_SCALE=1: the play area at scale 1, centred, the board's pixels its own"

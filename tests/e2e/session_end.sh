@@ -8,6 +8,7 @@
 # start-up; then at most two at a time are ended and watched, so that the runs' own load
 # does not make up the time they take to end.
 # Usage: session_end.sh PATH/TO/calvorin PATH/TO/calvorin-xwait ASSETS_DIR
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 game=$1
 xwait=$2

@@ -5,6 +5,7 @@
 # alone (a Shift pressed by itself does not count), the field comes with the ninth tick,
 # 4.5 s after the start.
 # Usage: skip_intro.sh PATH/TO/calvorin PATH/TO/calvorin-xwait ASSETS_DIR
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 game=$1
 xwait=$2

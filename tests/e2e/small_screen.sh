@@ -2,6 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # On a screen smaller than the play area the game says so and ends by itself.
 # Usage: small_screen.sh PATH/TO/calvorin
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 game=$1
 

@@ -2,6 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The real game in a real X server: start-up reveals the field, then it idles.
 # Usage: startup.sh PATH/TO/calvorin PATH/TO/calvorin-xwait ASSETS_DIR
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 game=$1
 xwait=$2

@@ -4,6 +4,7 @@
 # records it left beside itself are taken over once into the XDG folders, its new records go
 # there, and they survive a restart; nothing beside the program changes.
 # Usage: unwritable.sh PATH/TO/calvorin PATH/TO/calvorin-xwait ASSETS_DIR HELP_PAGE
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 game=$1
 xwait=$2

@@ -6,6 +6,7 @@
 # window is moved; F11 covers the screen again; back in a window, it is made 1000 x 700. A
 # second run starts in that window at that size; a third with --fullscreen covers the screen.
 # Usage: window_mode.sh PATH/TO/calvorin PATH/TO/calvorin-xwait ASSETS_DIR
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 game=$1
 xwait=$2

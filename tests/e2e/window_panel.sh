@@ -3,12 +3,16 @@
 # The two modes under openbox on a 1024 x 768 screen with a panel of our own that reserves
 # 40 pixels at the top: full screen covers the whole screen over the panel, in the window
 # manager's full-screen state; F11 gives a framed window below the panel, and F11 again the
-# whole screen. Then three remembered windows out of reach each come back centred on the
-# work area with the whole title bar on it: one above the screen (100, -500), one under the
-# panel (100, 0) and one of 2400 x 1800 asked for at scale 3.
+# whole screen. The first window is the play area at the largest scale in steps of 1/20 whose
+# window fits the work area with a frame: 1.1, 880 x 660. Then three remembered windows out
+# of reach each come back centred on the work area with the whole title bar on it: one above
+# the screen (100, -500) and one under the panel (100, 0) at their size, and one of
+# 2400 x 1800 asked for at scale 3 at the largest scale that fits below the title bar.
 # With CALVORIN_E2E_SHOTS=DIR the screenshots are kept in DIR.
 # Usage: window_panel.sh PATH/TO/calvorin PATH/TO/calvorin-xwait
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
+unset CALVORIN_SCALE # the scale the work area gives
 private_copy "$1" "$work/prog" >/dev/null
 xwait=$2
 prefs="$work/prog/calvorin.prefs"
@@ -59,7 +63,7 @@ stop() {
 run
 await_geometry "$main" "0 0 1024 768" "the first start"
 wait_for 5 full_screen "$main" || fail "full screen without the window manager's state: $(xprop -id "$main" _NET_WM_STATE)"
-# The play area (scale 1, at 112, 84) shows; over the panel lies the game's black.
+# The play area (1.25, 1000 x 750 at 12, 9) shows; over the panel lies the game's black.
 "$xwait" 15000 pixel 500,10=000000 10,10=000000 1000,30=000000 ||
   fail "the panel shows over the full screen"
 screenshot "$shots/panel-fullscreen.png"
@@ -72,8 +76,8 @@ wait_for 5 sh -c '[ -n "$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n "s/.* = //p
   [ "$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n "s/.* = //p")" != "0, 0, 0, 0" ]' _ "$main" ||
   fail "F11 gave no frame"
 caption=$(top_extent "$main")
-# The first window: 800 x 600 centred on the work area (its place is the client's).
-await_geometry "$main" "112 $((40 + (728 - 600) / 2)) 800 600" "F11 from the whole screen"
+# The first window: 880 x 660 (1.1) centred on the work area (its place is the client's).
+await_geometry "$main" "72 $((40 + (728 - 660) / 2)) 880 660" "F11 from the whole screen"
 read -r x y w h < <(geometry "$main")
 [ $((y - caption)) -ge 40 ] || fail "the title bar ($caption px) lies under the panel: the window at $x $y"
 "$xwait" 5000 pixel 500,10=808080 || fail "the panel does not show above the window"
@@ -94,14 +98,19 @@ echo "F11 again: the whole screen; the monitor is '$monitor'"
 # ---- remembered windows out of reach come back within it ----
 caption=$(sed -n 's/^caption=//p' "$prefs")
 centred="112 $((40 + caption + (728 - caption - 600) / 2)) 800 600"
-for c in "100 -500 800 600|" "100 0 800 600|" "40 40 2400 1800|--scale 3"; do
-  place=${c%|*}
-  args=${c#*|}
+# The largest play area in steps of 1/20 on 1024 x 728 below the title bar: 40 x 30 a step.
+n=$((1024 / 40 < (728 - caption) / 30 ? 1024 / 40 : (728 - caption) / 30))
+largest="$(((1024 - 40 * n) / 2)) $((40 + caption + (728 - caption - 30 * n) / 2)) $((40 * n)) $((30 * n))"
+for c in "100 -500 800 600|centred|" "100 0 800 600|centred|" "40 40 2400 1800|largest|--scale 3"; do
+  place=${c%%|*}
+  args=${c##*|}
+  expected=$centred
+  [[ $c == *"|largest|"* ]] && expected=$largest
   printf 'clear_view=0\nwindow=1\nmonitor=%s\nplace=%s %s\ncaption=%s\n' \
     "$monitor" "$place" "$monitor" "$caption" >"$prefs"
   # shellcheck disable=SC2086
   run $args
-  await_geometry "$main" "$centred" "remembered at $place"
+  await_geometry "$main" "$expected" "remembered at $place"
   read -r x y w h < <(geometry "$main")
   [ $((y - $(top_extent "$main"))) -ge 40 ] || fail "remembered at $place: the title bar under the panel"
   shot="$shots/panel-restored-${place// /_}.png"

@@ -5,6 +5,7 @@
 # window, and the game then hung before its first frame on a black screen. Three starts side
 # by side, each with its own X server and openbox.
 # Usage: with_the_window_manager.sh PATH/TO/calvorin PATH/TO/calvorin-xwait ASSETS_DIR
+set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 game=$1
 xwait=$2
@@ -26,14 +27,28 @@ trial() { # N
   SDL_AUDIODRIVER=dummy "$prog" 2>"$dir/stderr" &
   local pid=$!
   local status=0
-  "$xwait" 20000 pixel "$spot" 2>"$dir/xwait" || status=1
-  kill -0 "$pid" 2>/dev/null || status=2
+  # A loaded two-core machine may be slow; a game whose ticks stop hangs.
+  await_progress "$pid" 120 pixel "$spot" || status=1
+  [ "$status" = 0 ] || kill -0 "$pid" 2>/dev/null || status=2
+  # Where a hung game waits, for whoever mends it: each thread's kernel wait, the main
+  # thread's system call, its stack where gdb is installed, and openbox's wait.
+  if [ "$status" = 1 ]; then
+    local task
+    for task in /proc/"$pid"/task/*; do
+      echo "thread ${task##*/}: $(cat "$task/comm" "$task/wchan" 2>/dev/null | tr '\n' ' ')"
+    done >"$dir/hang"
+    echo "main thread's system call: $(cat "/proc/$pid/task/$pid/syscall" 2>/dev/null)" >>"$dir/hang"
+    echo "openbox: $(cat "/proc/$wm/wchan" 2>/dev/null || echo gone)" >>"$dir/hang"
+    if command -v gdb >/dev/null; then
+      timeout 30 gdb -p "$pid" -batch -ex 'thread apply all bt 12' >>"$dir/hang" 2>&1 || true
+    fi
+  fi
   kill "$pid" "$wm" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   kill "$server" 2>/dev/null || true
   case $status in
     0) echo "start $1: the field shows" ;;
-    1) fail "start $1: no field within 20 s: $(cat "$dir/xwait"); $(cat "$dir/stderr")" ;;
+    1) fail "start $1: no field: $stalled: $last_seen; $(cat "$dir/stderr")$(printf '\n')$(cat "$dir/hang" 2>/dev/null)" ;;
     2) fail "start $1: the game ended: $(cat "$dir/stderr")" ;;
   esac
 }

@@ -3,7 +3,10 @@
 // expects, so tests neither sleep blindly nor start an image tool many times a second.
 //
 //   calvorin-xwait TIMEOUT_MS pixel X,Y=RRGGBB ...   every point has its colour (or, for
-//                                                    X,Y!=RRGGBB, any other)
+//                                                    X,Y!=RRGGBB, any other; for
+//                                                    X,Y~RRGGBB, one within 2 a channel,
+//                                                    as an even area smoothly enlarged
+//                                                    keeps it)
 //   calvorin-xwait TIMEOUT_MS window NAME            a mapped window has that name
 //   calvorin-xwait TIMEOUT_MS destroy NAME           then, as a stray client might, changes
 //                                                    its window-manager state and destroys
@@ -31,10 +34,13 @@
 
 namespace {
 
+constexpr int kNear = 2;
+
 struct Point {
   int x = 0, y = 0;
   unsigned long rgb = 0;  // 0xRRGGBB
   bool other = false;     // wanted: any colour but rgb
+  bool near = false;      // wanted: rgb or one within kNear a channel
 };
 
 // The colour of one pixel of the root window as 0xRRGGBB; a true-colour screen.
@@ -77,9 +83,18 @@ Window NamedWindow(Display* dpy, Window w, const char* name) {
   return found;
 }
 
+bool Matches(unsigned long rgb, const Point& p) {
+  if (!p.near) return rgb == p.rgb;
+  for (int shift : {0, 8, 16}) {
+    const int got = int(rgb >> shift & 0xFF), want = int(p.rgb >> shift & 0xFF);
+    if (got < want - kNear || got > want + kNear) return false;
+  }
+  return true;
+}
+
 int Usage() {
   std::fprintf(stderr,
-               "usage: calvorin-xwait TIMEOUT_MS pixel X,Y=RRGGBB|X,Y!=RRGGBB ...\n"
+               "usage: calvorin-xwait TIMEOUT_MS pixel X,Y=RRGGBB|X,Y!=RRGGBB|X,Y~RRGGBB ...\n"
                "       calvorin-xwait TIMEOUT_MS window|destroy NAME\n"
                "       calvorin-xwait LIFETIME_MS panel HEIGHT\n");
   return 2;
@@ -164,7 +179,9 @@ int main(int argc, char** argv) {
       int end = 0;
       const bool same = std::sscanf(argv[i], "%d,%d=%lx%n", &p.x, &p.y, &p.rgb, &end) == 3;
       p.other = !same && std::sscanf(argv[i], "%d,%d!=%lx%n", &p.x, &p.y, &p.rgb, &end) == 3;
-      if ((!same && !p.other) || argv[i][end] != '\0') return Usage();
+      p.near =
+          !same && !p.other && std::sscanf(argv[i], "%d,%d~%lx%n", &p.x, &p.y, &p.rgb, &end) == 3;
+      if ((!same && !p.other && !p.near) || argv[i][end] != '\0') return Usage();
       points.push_back(p);
     }
   } else if ((what != "window" && what != "destroy" && what != "panel") || argc != 4) {
@@ -196,7 +213,7 @@ int main(int argc, char** argv) {
     } else {
       for (const Point& p : points) {
         const unsigned long rgb = PixelAt(dpy, p.x, p.y);
-        if ((rgb == p.rgb) != p.other) continue;
+        if ((Matches(rgb, p) != p.other)) continue;
         seen = false;
         char buf[64];
         std::snprintf(buf, sizeof buf, " %d,%d=%06lx", p.x, p.y, rgb);

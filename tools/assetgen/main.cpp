@@ -11,54 +11,15 @@
 #include <utility>
 #include <vector>
 
-#include "tools/assetgen/pictures.h"
-#include "tools/assetgen/raster.h"
+#include "art/catalog.h"
+#include "art/pictures.h"
+#include "art/raster.h"
+#include "tools/assetgen/png.h"
 #include "tools/assetgen/sounds.h"
 
 namespace {
 
-using assetgen::Symbol;
 using platform::Bitmap;
-
-std::vector<std::pair<std::string, Bitmap>> AllPictures() {
-  std::vector<std::pair<std::string, Bitmap>> all;
-  all.emplace_back("board.bmp", assetgen::Board());
-  all.emplace_back("clearboard.bmp", assetgen::Board(true));
-  for (int colour = 1; colour <= 7; ++colour) {
-    all.emplace_back("tile" + std::to_string(colour) + ".bmp", assetgen::Tile(colour));
-    all.emplace_back("flash" + std::to_string(colour) + ".bmp", assetgen::Flash(colour));
-  }
-  // The clear view's tiles and highlights of colours 1..6, each with its symbol.
-  for (int colour = 1; colour <= 6; ++colour) {
-    all.emplace_back("cleartile" + std::to_string(colour) + ".bmp", assetgen::Tile(colour, true));
-    all.emplace_back("clearflash" + std::to_string(colour) + ".bmp", assetgen::Flash(colour, true));
-  }
-  all.emplace_back("empty.bmp", assetgen::EmptyCell());
-  all.emplace_back("cursor.bmp", assetgen::CellCursor());
-  all.emplace_back("digits.bmp", assetgen::DigitStrip());
-  all.emplace_back("cleardigits.bmp", assetgen::DigitStrip(true));
-  const std::pair<const char*, Symbol> buttons[] = {
-      {"bplay.bmp", Symbol::kPlay}, {"bexit.bmp", Symbol::kExit}, {"bhelp.bmp", Symbol::kHelp},
-      {"btune.bmp", Symbol::kTune}, {"butonok.bmp", Symbol::kOk}, {"yes.bmp", Symbol::kYes},
-      {"nope.bmp", Symbol::kNo}};
-  for (auto [name, symbol] : buttons) all.emplace_back(name, assetgen::RoundButton(symbol));
-  const std::pair<const char*, Symbol> clear_buttons[] = {
-      {"clearok.bmp", Symbol::kOk}, {"clearyes.bmp", Symbol::kYes}, {"clearno.bmp", Symbol::kNo}};
-  for (auto [name, symbol] : clear_buttons)
-    all.emplace_back(name, assetgen::ClearRoundButton(symbol));
-  all.emplace_back("mesaj.bmp", assetgen::MessagePanel());
-  all.emplace_back("clearmesaj.bmp", assetgen::MessagePanel(true));
-  all.emplace_back("ring.bmp", assetgen::FocusRing());
-  all.emplace_back("intro.bmp", assetgen::Intro());
-  all.emplace_back("clearintro.bmp", assetgen::Intro(true));
-  all.emplace_back("settings.bmp", assetgen::SettingsBackground());
-  all.emplace_back("clearsettings.bmp", assetgen::SettingsBackground(true));
-  all.emplace_back("close.bmp", assetgen::CloseButton());
-  all.emplace_back("clearclose.bmp", assetgen::ClearCloseButton());
-  all.emplace_back("mark.bmp", assetgen::Mark());
-  all.emplace_back("icon.bmp", assetgen::Icon());
-  return all;
-}
 
 bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
@@ -87,7 +48,7 @@ void DrawNumber(Bitmap& target, int x, int y, const Bitmap& digits, const std::s
 // The screens as the game composes them, to look at during development.
 bool Preview(const std::filesystem::path& dir) {
   std::filesystem::create_directories(dir);
-  const auto pics = AllPictures();
+  const auto pics = art::AllPictures();
   auto pic = [&](const std::string& name) {
     for (const auto& [n, b] : pics)
       if (n == name) return b;
@@ -137,30 +98,6 @@ bool Preview(const std::filesystem::path& dir) {
                                                    {"preview_settings.bmp", settings}})
     ok = WriteFile(dir / name, platform::SaveBmp(b)) && ok;
   return ok;
-}
-
-// The pictures that carry words, of both views.
-std::vector<std::pair<std::string, Bitmap>> LetteredPictures() {
-  std::vector<std::pair<std::string, Bitmap>> all;
-  all.emplace_back("board.bmp", assetgen::Board());
-  all.emplace_back("clearboard.bmp", assetgen::Board(true));
-  all.emplace_back("settings.bmp", assetgen::SettingsBackground());
-  all.emplace_back("clearsettings.bmp", assetgen::SettingsBackground(true));
-  all.emplace_back("close.bmp", assetgen::CloseButton());
-  all.emplace_back("clearclose.bmp", assetgen::ClearCloseButton());
-  // The game's name is the same in every language, but it is words all the same.
-  all.emplace_back("mesaj.bmp", assetgen::MessagePanel());
-  all.emplace_back("clearmesaj.bmp", assetgen::MessagePanel(true));
-  all.emplace_back("intro.bmp", assetgen::Intro());
-  all.emplace_back("clearintro.bmp", assetgen::Intro(true));
-  const std::pair<const char*, Symbol> words[] = {
-      {"butonok.bmp", Symbol::kOk}, {"yes.bmp", Symbol::kYes}, {"nope.bmp", Symbol::kNo}};
-  for (auto [name, symbol] : words) all.emplace_back(name, assetgen::RoundButton(symbol));
-  const std::pair<const char*, Symbol> clear_words[] = {
-      {"clearok.bmp", Symbol::kOk}, {"clearyes.bmp", Symbol::kYes}, {"clearno.bmp", Symbol::kNo}};
-  for (auto [name, symbol] : clear_words)
-    all.emplace_back(name, assetgen::ClearRoundButton(symbol));
-  return all;
 }
 
 using platform::Rect;
@@ -226,22 +163,46 @@ bool GlossaryExplains(const std::string& po, const std::string& word) {
   return false;
 }
 
+// At another scale than 1 (twentieths), only whether every word fits its room there, as the
+// game draws the pictures of a larger window: the size chosen at 1, scaled.
+bool LetteringFitsAt(int twentieths) {
+  const art::ScaledDrawing scale(twentieths);
+  const std::size_t first = art::Letterings().size();
+  const auto pictures = art::LetteredPictures();
+  bool fits = true;
+  for (std::size_t i = first; i < art::Letterings().size(); ++i) {
+    const art::LetteringRecord& r = art::Letterings()[i];
+    std::printf("%-12s %-24s %2d pt at %d/20 (%2d at 1) %3d x %3d in %3d x %3d%s\n",
+                r.english.c_str(), r.word.c_str(), r.drawn_size, twentieths, r.used_size,
+                r.ink_width, r.ink_height, r.room_width, r.room_height,
+                r.fits ? "" : "  DOES NOT FIT");
+    fits = fits && r.fits;
+  }
+  return fits;
+}
+
 // With a glossary (the catalog's .po), a word drawn smaller than its English size fails too,
-// unless the glossary names it: a shorter word should have been found.
+// unless the glossary names it: a shorter word should have been found. With a scale other
+// than 1 (twentieths), only the check that every word fits at that scale; nothing is written.
 bool WriteLettering(const std::string& catalog, const std::filesystem::path& out,
-                    const std::filesystem::path& whole = {}, const std::string& glossary = {}) {
-  const auto english = LetteredPictures();
+                    const std::filesystem::path& whole = {}, const std::string& glossary = {},
+                    int twentieths = 20) {
   auto words = platform::ReadCatalogFile(catalog);
   if (words.empty()) {
     std::fprintf(stderr, "cannot read the catalog %s\n", catalog.c_str());
     return false;
   }
-  assetgen::UseWords(std::move(words));
-  const std::size_t first = assetgen::Letterings().size();
-  const auto translated = LetteredPictures();
+  if (twentieths != 20) {
+    art::UseWords(std::move(words));
+    return LetteringFitsAt(twentieths);
+  }
+  const auto english = art::LetteredPictures();
+  art::UseWords(std::move(words));
+  const std::size_t first = art::Letterings().size();
+  const auto translated = art::LetteredPictures();
   bool fits = true;
-  for (std::size_t i = first; i < assetgen::Letterings().size(); ++i) {
-    const assetgen::LetteringRecord& r = assetgen::Letterings()[i];
+  for (std::size_t i = first; i < art::Letterings().size(); ++i) {
+    const art::LetteringRecord& r = art::Letterings()[i];
     const bool smaller = r.used_size < r.point_size;
     const bool unexplained = smaller && !glossary.empty() && !GlossaryExplains(glossary, r.word);
     std::printf("%-12s %-24s %2d pt (%2d) %3d x %2d in %3d x %2d%s%s\n", r.english.c_str(),
@@ -280,12 +241,12 @@ bool WriteLettering(const std::string& catalog, const std::filesystem::path& out
       ok = WriteFile(whole / name, platform::SaveBmp(bmp)) && ok;
     // And in bare/ the same pictures with every word blank: what lies beneath the words,
     // against which the tests measure their contrast.
-    assetgen::BlankEveryWord();
+    art::BlankEveryWord();
     std::filesystem::create_directories(whole / "bare");
-    for (const auto& [name, bmp] : LetteredPictures())
+    for (const auto& [name, bmp] : art::LetteredPictures())
       ok = WriteFile(whole / "bare" / name, platform::SaveBmp(bmp)) && ok;
     const std::string stack =
-        "# The font stack that drew the lettering of these pictures.\n" + assetgen::FontStack();
+        "# The font stack that drew the lettering of these pictures.\n" + art::FontStack();
     ok =
         WriteFile(whole / "FONTSTACK", std::vector<std::uint8_t>(stack.begin(), stack.end())) && ok;
   }
@@ -340,42 +301,45 @@ int main(int argc, char** argv) {
   if (argc >= 4 && std::strcmp(argv[1], "--lettering") == 0) {
     std::filesystem::path whole;
     std::string glossary;
+    int twentieths = 20;
     int i = 4;
     for (; i + 1 < argc; i += 2) {
       if (std::strcmp(argv[i], "--pictures") == 0)
         whole = argv[i + 1];
       else if (std::strcmp(argv[i], "--glossary") == 0)
         glossary = argv[i + 1];
+      else if (std::strcmp(argv[i], "--scale") == 0 && art::ParseTwentieths(argv[i + 1]) > 0)
+        twentieths = art::ParseTwentieths(argv[i + 1]);
       else
         break;
     }
-    if (i == argc) return WriteLettering(argv[2], argv[3], whole, glossary) ? 0 : 1;
+    if (i == argc) return WriteLettering(argv[2], argv[3], whole, glossary, twentieths) ? 0 : 1;
   }
   if (argc != 2) {
     std::fprintf(stderr,
                  "usage: %s DIR | --preview DIR | --lettering CATALOG.mo OUT [--pictures DIR] "
-                 "[--glossary CATALOG.po] | --ico OUT PNG...\n",
+                 "[--glossary CATALOG.po] [--scale S] | --ico OUT PNG...\n",
                  argv[0]);
     return 2;
   }
   const std::filesystem::path dir = argv[1];
   std::filesystem::create_directories(dir);
   bool ok = true;
-  for (const auto& [name, bmp] : AllPictures())
+  for (const auto& [name, bmp] : art::AllPictures())
     ok = WriteFile(dir / name, platform::SaveBmp(bmp)) && ok;
   for (const auto& [name, wav] : assetgen::AllClips()) ok = WriteFile(dir / name, wav) && ok;
   // The windows' icon, the desktop's at the size a caption and a taskbar take it from.
   ok = WriteFile(dir / "windowicon.bmp",
-                 platform::SaveBmpWithAlpha({64, 64, assetgen::AppIconPixels(64)})) &&
+                 platform::SaveBmpWithAlpha({64, 64, art::AppIconPixels(64)})) &&
        ok;
   // The desktop icons, installed into the hicolor theme; not linked into the program.
-  for (int size : assetgen::kIconSizes)
+  for (int size : art::kIconSizes)
     ok =
         WriteFile(dir / ("icon" + std::to_string(size) + ".png"), assetgen::AppIconPng(size)) && ok;
   // Beside the pictures, the font stack that lettered them: the determinism check compares
   // pictures with the committed ones only on the same stack.
   const std::string stack =
-      "# The font stack that drew the lettering of these pictures.\n" + assetgen::FontStack();
+      "# The font stack that drew the lettering of these pictures.\n" + art::FontStack();
   ok = WriteFile(dir / "FONTSTACK", std::vector<std::uint8_t>(stack.begin(), stack.end())) && ok;
   return ok ? 0 : 1;
 }

@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "art/pictures.h"
+
 namespace assetgen {
 
 namespace {
@@ -113,6 +115,10 @@ std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std
   Chunk(png, "IDAT", zlib);
   Chunk(png, "IEND", {});
   return png;
+}
+
+std::vector<std::uint8_t> AppIconPng(int size) {
+  return EncodePng(size, size, art::AppIconPixels(size));
 }
 
 }  // namespace assetgen

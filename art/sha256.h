@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-namespace assetgen {
+namespace art {
 
 std::string Sha256Hex(std::string_view bytes);
 
-}  // namespace assetgen
+}  // namespace art

@@ -3,17 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tools/assetgen/pictures.h"
+#include "art/pictures.h"
 
-namespace assetgen {
+namespace art {
 
 namespace {
 
 const char* const kBold = "DejaVuSans-Bold.ttf";
 
-// The board's brushed-metal look: one-pixel lines of two dark reds.
+// The board's brushed-metal look: lines of two dark reds one screen pixel high at every scale,
+// as fine as the screen draws them (lines a logical pixel high would beat between one and two
+// screen pixels at 1.8).
 Rgbf Lines(double y) {
-  return int(std::floor(y)) % 2 == 0 ? Hex(0x650007) : Hex(0x530007);
+  static const Rgbf kEven = Hex(0x650007), kOdd = Hex(0x530007);
+  return int(std::floor(y * ScaleFactor() + 1e-9)) % 2 == 0 ? kEven : kOdd;
 }
 
 // A hollow pressed into the panel: dark, shaded like a dish lit from the upper left.
@@ -55,13 +58,13 @@ void DrawCaption(Canvas& c, const char* english, double cx, double cy, bool clea
 void DrawSideLetter(Canvas& c, const std::string& letter, double cx, double cy, bool clear) {
   const TextMask m = RenderText("DejaVuSerif-Bold.ttf", 34, Word(letter.c_str()));
   const Vec at = CentredAt(m, cx, cy);
-  c.Stamp(m.alpha, m.width, int(at.x) + 2, int(at.y) + 2, Solid(Hex(0x1A0003)), 0.8);
+  c.Stamp(m.alpha, m.width, at.x + 2, at.y + 2, Solid(Hex(0x1A0003)), 0.8);
   if (clear) {
-    c.Stamp(m.alpha, m.width, int(at.x), int(at.y), Solid(kClearInk));
+    c.Stamp(m.alpha, m.width, at.x, at.y, Solid(kClearInk));
     return;
   }
-  c.Stamp(m.alpha, m.width, int(at.x) - 1, int(at.y) - 1, Solid(Hex(0xE07070)), 0.5);
-  c.Stamp(m.alpha, m.width, int(at.x), int(at.y), [cy](double, double y, double) {
+  c.Stamp(m.alpha, m.width, at.x - 1, at.y - 1, Solid(Hex(0xE07070)), 0.5);
+  c.Stamp(m.alpha, m.width, at.x, at.y, [cy](double, double y, double) {
     return Mix(Hex(0xC8323A), Hex(0x7A0A12), std::clamp((y - cy + 18) / 36, 0.0, 1.0));
   });
 }
@@ -97,21 +100,20 @@ void DrawTitleBand(Canvas& c, int width, int height, bool clear) {
              },
              3, 0.4),
          1);
-  for (int x = 0; x < width; ++x) c.Blend(x, height - 1, Hex(0x3A0000), 0.6);
+  // A dark line under the band, its last logical row, as many screen rows as the scale gives.
+  c.BlendRows(height - 1, height, Hex(0x3A0000), 0.6);
   const double mid = height / 2.0;
   const Shape hex = PointyHexagon(30, mid, 11.5, 14);
   c.Fill(hex, Bevel(hex, Solid(Hex(0xE0181C)), 2.5, 0.5), 3);
   const TextMask m = RenderText(kBold, 22, Word("CALVORIN"));
   const Vec at = CentredAt(m, 0, mid);
   if (clear)
-    StampWithShadow(c, m, 52, int(at.y), Solid(kClearInk), 1, Solid({0, 0, 0}), 0.6);
+    StampWithShadow(c, m, 52, at.y, Solid(kClearInk), 1, Solid({0, 0, 0}), 0.6);
   else
     Engrave(c, m, {52, at.y}, Hex(0x120000), Hex(0xD07070), 0.5);
 }
 
-}  // namespace
-
-platform::Bitmap Board(bool clear) {
+platform::Bitmap BoardBand(bool clear) {
   Canvas c(800, 600);
   const Shape panel = RoundRect(3, 3, 797, 597, 22);
   c.Fill(panel,
@@ -151,7 +153,7 @@ Canvas TitledPanel(int width, int height, Rgbf ground, double bevel_light, int b
   return c;
 }
 
-platform::Bitmap SettingsBackground(bool clear) {
+platform::Bitmap SettingsBand(bool clear) {
   Canvas c = TitledPanel(800, 600, Hex(0x5B0105), 0.35, 52, clear);
 
   // Each title within the rule beneath it.
@@ -161,7 +163,7 @@ platform::Bitmap SettingsBackground(bool clear) {
   const TextMask scores = Lettering(kBold, 22, N_("Best Scores"), 300, 28);
   for (auto [m, cx] : {std::pair{&settings, 150.0}, std::pair{&scores, 604.0}}) {
     const Vec at = CentredAt(*m, cx, 100);
-    StampWithShadow(c, *m, int(at.x), int(at.y), Solid(Hex(0xF4C8B4)), 2, Solid({0, 0, 0}), 0.6);
+    StampWithShadow(c, *m, at.x, at.y, Solid(Hex(0xF4C8B4)), 2, Solid({0, 0, 0}), 0.6);
   }
   for (auto [x0, x1] : {std::pair{50.0, 250.0}, std::pair{450.0, 760.0}}) {
     c.Fill(RoundRect(x0, 122, x1, 124, 1), Solid(Hex(0x2E0002)));
@@ -194,7 +196,7 @@ platform::Bitmap SettingsBackground(bool clear) {
     // From x 120 to the end of the rule above, where the caption's click area ends too.
     const TextMask m = Lettering(kBold, 16, captions[i], 130, 22);
     const Vec at = CentredAt(m, 0, cy);
-    StampWithShadow(c, m, 120, int(at.y), Solid(Hex(0xF4C8B4)), 1, Solid({0, 0, 0}), 0.6);
+    StampWithShadow(c, m, 120, at.y, Solid(Hex(0xF4C8B4)), 1, Solid({0, 0, 0}), 0.6);
   }
 
   const Shape close_socket = RoundRect(352, 479, 448, 530, 24);
@@ -202,15 +204,26 @@ platform::Bitmap SettingsBackground(bool clear) {
   return c.ToBitmap();
 }
 
+}  // namespace
+
+platform::Bitmap Board(bool clear) {
+  return DrawInBands([clear] { return BoardBand(clear); });
+}
+
+platform::Bitmap SettingsBackground(bool clear) {
+  return DrawInBands([clear] { return SettingsBand(clear); });
+}
+
 platform::Bitmap MessagePanel(bool clear) {
   Canvas c = TitledPanel(300, 180, Hex(0x6D0000), 0.4, 53, clear);
   platform::Bitmap bmp = c.ToBitmap();
-  // Black marks the panel's key colour: only its four corner pixels carry it.
-  for (int y = 0; y < 180; ++y)
-    for (int x = 0; x < 300; ++x)
+  // Black marks the panel's key colour: only its four corner pixels carry it, at every scale.
+  const int w = bmp.Width(), h = bmp.Height();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
       if (bmp.Pixel(x, y) == kBlackKey) bmp.SetPixel(x, y, platform::Rgb(0x010000));
-  for (int x : {0, 299})
-    for (int y : {0, 179}) bmp.SetPixel(x, y, kBlackKey);
+  for (int x : {0, w - 1})
+    for (int y : {0, h - 1}) bmp.SetPixel(x, y, kBlackKey);
   return bmp;
 }
 
@@ -226,8 +239,8 @@ platform::Bitmap Intro(bool clear) {
       },
       1);
   const Canvas soft = glow.Blurred(4);
-  for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < 300; ++x) {
+  for (int y = 0; y < c.Height(); ++y)
+    for (int x = 0; x < c.Width(); ++x) {
       const Rgbf g = soft.At(x, y);
       Rgbf& p = c.At(x, y);
       p = {std::min(1.0, p.r + 1.6 * g.r), std::min(1.0, p.g + 1.6 * g.g),
@@ -240,8 +253,8 @@ platform::Bitmap Intro(bool clear) {
   const Paint red_glow = [](double, double y, double) {
     return Mix(Hex(0xFF5048), Hex(0xC00810), std::clamp((y - 88) / 32, 0.0, 1.0));
   };
-  StampWithShadow(c, title, int(at.x), int(at.y), clear ? Solid(kClearInk) : red_glow, 2,
-                  Solid({0, 0, 0}), 0.8);
+  StampWithShadow(c, title, at.x, at.y, clear ? Solid(kClearInk) : red_glow, 2, Solid({0, 0, 0}),
+                  0.8);
   for (double x : {140.0, 160.0}) {
     const Shape dot = Circle(x, 138, 4.2);
     c.Fill(dot, Dome(dot, 4.2, Hex(0xE81820), 0.7), 3);
@@ -256,4 +269,4 @@ platform::Bitmap Intro(bool clear) {
   return c.ToBitmap();
 }
 
-}  // namespace assetgen
+}  // namespace art

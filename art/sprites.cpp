@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "tools/assetgen/pictures.h"
+#include "art/pictures.h"
 
-namespace assetgen {
+namespace art {
 
 namespace {
 
@@ -166,7 +166,11 @@ Shape CellShape() {
 }
 
 bool InCell(int x, int y) {
-  return CellShape()(x + 0.5, y + 0.5) <= 0;
+  return InCellAt(x + 0.5, y + 0.5);
+}
+
+bool InCellAt(double x, double y) {
+  return CellShape()(x, y) <= 0;
 }
 
 Rgbf TileColour(int colour) {
@@ -189,7 +193,7 @@ void DrawGem(Canvas& c, const Shape& shape, Rgbf face, double bevel, Vec glint, 
 }
 
 void Engrave(Canvas& c, const TextMask& m, Vec at, Rgbf ink, Rgbf lip, double lip_opacity) {
-  StampWithShadow(c, m, int(at.x), int(at.y), Solid(ink), 1, Solid(lip), lip_opacity);
+  StampWithShadow(c, m, at.x, at.y, Solid(ink), 1, Solid(lip), lip_opacity);
 }
 
 platform::Bitmap Tile(int colour, bool symbol) {
@@ -201,7 +205,7 @@ platform::Bitmap Tile(int colour, bool symbol) {
   else if (symbol)
     Engrave(c, ShapeMask(ColourSymbol(colour, 30, 25.5, 11), kCellW, kCellH), {0, 0}, Hex(0x141414),
             Hex(0xF0F0F0), 0.5);
-  return Keyed(c, InCell, kBlackKey);
+  return Keyed(c, InCellAt, kBlackKey);
 }
 
 platform::Bitmap EmptyCell() {
@@ -216,14 +220,14 @@ platform::Bitmap EmptyCell() {
         return -d > 4 ? Mix(col, kSpotRed, 0.7) : col;
       },
       2);
-  return Keyed(c, InCell, kBlackKey);
+  return Keyed(c, InCellAt, kBlackKey);
 }
 
 platform::Bitmap Flash(int colour, bool symbol) {
   Canvas c(kCellW, kCellH, kFieldBlack);
   DrawHollowCell(c);
   DrawSmallGem(c, colour, symbol);
-  return Keyed(c, InCell, kBlackKey);
+  return Keyed(c, InCellAt, kBlackKey);
 }
 
 platform::Bitmap CellCursor() {
@@ -242,8 +246,8 @@ platform::Bitmap CellCursor() {
   c.Fill(band(0, kBright), Solid(Hex(0xFFF4B0)), 3);
   return Keyed(
       c,
-      [cell](int x, int y) {
-        const double d = cell(x + 0.5, y + 0.5);
+      [cell](double x, double y) {
+        const double d = cell(x, y);
         return d <= 0 && d >= -kSeam;
       },
       kBlackKey);
@@ -265,8 +269,8 @@ platform::Bitmap FocusRing() {
   c.Fill(band(0, kBright), Solid(Hex(0xFFF4B0)), 3);
   return Keyed(
       c,
-      [](int x, int y) {
-        const double d = std::hypot(x + 0.5 - kMiddle, y + 0.5 - kMiddle) - kOuter;
+      [](double x, double y) {
+        const double d = std::hypot(x - kMiddle, y - kMiddle) - kOuter;
         return d <= 0 && d >= -kSeam;
       },
       kBlackKey);
@@ -281,9 +285,11 @@ platform::Bitmap DigitStrip(bool clear) {
     c.Fill(glyph, Solid(clear ? Hex(0xFF9A50) : Hex(0xC94E16)));
   }
   platform::Bitmap bmp = c.ToBitmap();
-  // The first column of every glyph is black, whatever the edge smoothing left there.
+  // The first column of every glyph is black, whatever the edge smoothing left there: its
+  // first logical column, as many screen columns as the scale gives it.
   for (int d = 0; d < 10; ++d)
-    for (int y = 0; y < 18; ++y) bmp.SetPixel(13 * d, y, kBlackKey);
+    for (int x = Pixels(13 * d); x < std::max(Pixels(13 * d + 1), Pixels(13 * d) + 1); ++x)
+      for (int y = 0; y < bmp.Height(); ++y) bmp.SetPixel(x, y, kBlackKey);
   return bmp;
 }
 
@@ -297,7 +303,7 @@ platform::Bitmap RoundButton(Symbol symbol) {
   const Vec at = SymbolShape(symbol) ? Vec{0, 0} : CentredAt(m, 22, 22);
   Engrave(c, m, at, Hex(0x5A0206), Hex(0xFF8A80), 0.45);
   return Keyed(
-      c, [&](int x, int y) { return ball(x + 0.5, y + 0.5) <= 0; }, key);
+      c, [&](double x, double y) { return ball(x, y) <= 0; }, key);
 }
 
 platform::Bitmap ClearRoundButton(Symbol symbol) {
@@ -310,7 +316,7 @@ platform::Bitmap ClearRoundButton(Symbol symbol) {
   const TextMask m = SymbolMask(symbol);
   DrawText(c, m, 22, 22, Solid(Hex(0xFFFFFF)));
   return Keyed(
-      c, [&](int x, int y) { return ball(x + 0.5, y + 0.5) <= 0; }, kPanelKey);
+      c, [&](double x, double y) { return ball(x, y) <= 0; }, kPanelKey);
 }
 
 platform::Bitmap CloseButton() {
@@ -321,7 +327,7 @@ platform::Bitmap CloseButton() {
   const TextMask m = Lettering("DejaVuSans-Bold.ttf", 15, N_("Close"), 70, 20);
   Engrave(c, m, CentredAt(m, 44, 22), Hex(0x5A0206), Hex(0xFF8A80), 0.45);
   return Keyed(
-      c, [&](int x, int y) { return pill(x + 0.5, y + 0.5) <= 0; }, kButtonKey);
+      c, [&](double x, double y) { return pill(x, y) <= 0; }, kButtonKey);
 }
 
 platform::Bitmap ClearCloseButton() {
@@ -333,7 +339,7 @@ platform::Bitmap ClearCloseButton() {
   const TextMask m = Lettering("DejaVuSans-Bold.ttf", 15, N_("Close"), 70, 20);
   DrawText(c, m, 44, 22, Solid(Hex(0xFFFFFF)));
   return Keyed(
-      c, [&](int x, int y) { return pill(x + 0.5, y + 0.5) <= 0; }, kButtonKey);
+      c, [&](double x, double y) { return pill(x, y) <= 0; }, kButtonKey);
 }
 
 platform::Bitmap Mark() {
@@ -352,4 +358,4 @@ platform::Bitmap Icon() {
   return c.ToBitmap();
 }
 
-}  // namespace assetgen
+}  // namespace art

@@ -4,10 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tools/assetgen/pictures.h"
-#include "tools/assetgen/png.h"
+#include "art/pictures.h"
 
-namespace assetgen {
+namespace art {
 
 namespace {
 
@@ -62,8 +61,4 @@ std::vector<std::uint8_t> AppIconPixels(int size) {
   return rgba;
 }
 
-std::vector<std::uint8_t> AppIconPng(int size) {
-  return EncodePng(size, size, AppIconPixels(size));
-}
-
-}  // namespace assetgen
+}  // namespace art

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SHA-256 (FIPS 180-4), small and slow enough for a few font files per run.
-#include "tools/assetgen/sha256.h"
+#include "art/sha256.h"
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
-namespace assetgen {
+namespace art {
 
 namespace {
 
@@ -81,4 +81,4 @@ std::string Sha256Hex(std::string_view bytes) {
   return hex;
 }
 
-}  // namespace assetgen
+}  // namespace art

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "art/raster.h"
 #include "platform/bitmap.h"
-#include "tools/assetgen/raster.h"
 
-namespace assetgen {
+namespace art {
 
 // Key colours: what the game leaves out when it draws these pictures. Edge pixels fade toward
 // what lies beneath instead (the sockets of the board, the panel body), never to the key.
@@ -18,7 +18,8 @@ inline constexpr platform::Color kPanelKey = platform::Rgb(0x6D0000);
 
 // The one hexagon outline of tiles, highlights and the empty cell (60 x 51).
 Shape CellShape();
-bool InCell(int x, int y);
+bool InCell(int x, int y);          // the pixel (x, y) at scale 1
+bool InCellAt(double x, double y);  // the logical point
 
 Rgbf TileColour(int colour);  // 1..7
 
@@ -42,9 +43,8 @@ platform::Bitmap ClearCloseButton();
 platform::Bitmap Mark();
 platform::Bitmap Icon();
 // The desktop icon, size x size pixels with an alpha channel: its pixels (R, G, B, A, rows top
-// first) and the PNG file of them.
+// first).
 std::vector<std::uint8_t> AppIconPixels(int size);
-std::vector<std::uint8_t> AppIconPng(int size);
 inline constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
 // clear: the clear view's board, its captions LEVEL, NEXT and SCORE and the name down its
@@ -62,4 +62,4 @@ void DrawGem(Canvas& c, const Shape& shape, Rgbf face, double bevel, Vec glint, 
 // the mask itself in `ink`.
 void Engrave(Canvas& c, const TextMask& m, Vec at, Rgbf ink, Rgbf lip, double lip_opacity = 0.55);
 
-}  // namespace assetgen
+}  // namespace art
