@@ -43,13 +43,18 @@ const std::vector<Entry>& Table() {
         {"bplay.bmp", Symbol::kPlay}, {"bexit.bmp", Symbol::kExit}, {"bhelp.bmp", Symbol::kHelp},
         {"btune.bmp", Symbol::kTune}, {"butonok.bmp", Symbol::kOk}, {"yes.bmp", Symbol::kYes},
         {"nope.bmp", Symbol::kNo}};
-    for (auto [name, symbol] : buttons)
-      all.push_back({name, [symbol] { return RoundButton(symbol); },
+    // Not a structured binding: the browser's clang 14 captures none in a lambda.
+    for (const auto& button : buttons) {
+      const Symbol symbol = button.second;
+      all.push_back({button.first, [symbol] { return RoundButton(symbol); },
                      symbol == Symbol::kOk || symbol == Symbol::kYes || symbol == Symbol::kNo});
+    }
     const std::pair<const char*, Symbol> clear_buttons[] = {
         {"clearok.bmp", Symbol::kOk}, {"clearyes.bmp", Symbol::kYes}, {"clearno.bmp", Symbol::kNo}};
-    for (auto [name, symbol] : clear_buttons)
-      all.push_back({name, [symbol] { return ClearRoundButton(symbol); }, true});
+    for (const auto& button : clear_buttons) {
+      const Symbol symbol = button.second;
+      all.push_back({button.first, [symbol] { return ClearRoundButton(symbol); }, true});
+    }
     // The game's name is the same in every language, but it is words all the same.
     all.push_back({"mesaj.bmp", [] { return MessagePanel(); }, true});
     all.push_back({"clearmesaj.bmp", [] { return MessagePanel(true); }, true});

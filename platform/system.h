@@ -39,4 +39,8 @@ bool PrintError(const std::string& utf8);
 // thread that drew large pictures leaves its freed canvases in an arena of its own).
 void ReleaseFreedMemory();
 
+// Whether the program may start threads of its own. Not in the browser, whose page runs
+// without shared memory: there a thread's work is done in steps on the game's thread.
+extern const bool kThreads;
+
 }  // namespace platform::sys

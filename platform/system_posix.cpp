@@ -43,6 +43,8 @@ bool PrintError(const std::string& utf8) {
   return std::fputs(utf8.c_str(), stderr) >= 0 && std::fflush(stderr) == 0;
 }
 
+const bool kThreads = true;
+
 void ReleaseFreedMemory() {
   malloc_trim(0);  // glibc: every arena, not only the main one
 }

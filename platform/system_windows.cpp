@@ -161,6 +161,8 @@ bool PrintError(const std::string& utf8) {
   return Print(GetStdHandle(STD_ERROR_HANDLE), utf8);
 }
 
+const bool kThreads = true;
+
 // The process heap gives whole free blocks back by itself.
 void ReleaseFreedMemory() {}
 
