@@ -43,8 +43,7 @@ const std::vector<Entry>& Table() {
         {"bplay.bmp", Symbol::kPlay}, {"bexit.bmp", Symbol::kExit}, {"bhelp.bmp", Symbol::kHelp},
         {"btune.bmp", Symbol::kTune}, {"butonok.bmp", Symbol::kOk}, {"yes.bmp", Symbol::kYes},
         {"nope.bmp", Symbol::kNo}};
-    // Each symbol taken by name first: a lambda cannot capture a structured binding on every
-    // compiler the builds use.
+    // Not a structured binding: the browser's clang 14 captures none in a lambda.
     for (const auto& button : buttons) {
       const Symbol symbol = button.second;
       all.push_back({button.first, [symbol] { return RoundButton(symbol); },

@@ -10,13 +10,15 @@ const path = require('path');
 const [url, playwrightDir, executablePath] = process.argv.slice(2);
 const { chromium } = require(path.join(playwrightDir, 'playwright-core'));
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const ox = (1280 - 800) / 2, oy = (720 - 600) / 2;
+// A page at scale 1 (at 1280 x 720 it would be 1.2, the largest twentieths that fit).
+const viewport = {width: 1280, height: 620};
+const ox = (viewport.width - 800) / 2, oy = (viewport.height - 600) / 2;
 
 (async () => {
   const browser = await chromium.launch({executablePath, headless: true, args: ['--no-sandbox']});
   const firsts = [];
   for (let i = 0; i < 7; ++i) {
-    const context = await browser.newContext({viewport: {width: 1280, height: 720}});
+    const context = await browser.newContext({viewport});
     const page = await context.newPage();
     await page.goto(url);
     await page.waitForFunction(() => window.Module && Module.calvorinPage &&
@@ -28,7 +30,7 @@ const ox = (1280 - 800) / 2, oy = (720 - 600) / 2;
   console.log('first frame after the page started: median ' + Math.round(firsts[3]) +
               ' ms, ' + Math.round(firsts[0]) + ' to ' + Math.round(firsts[6]) + ' ms in 7 loads');
 
-  const context = await browser.newContext({viewport: {width: 1280, height: 720}});
+  const context = await browser.newContext({viewport});
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   await cdp.send('Performance.enable');

@@ -51,8 +51,8 @@ Decoded DecodePictures(std::span<const std::uint8_t> bytes, const PictureVersion
                        int twentieths, const std::string& language,
                        const std::vector<std::string>& names, const std::string& view = "");
 
-// Whether this system draws the pictures of a scale on a thread of their own: the desktop's do,
-// the browser's page, which runs no threads, shows the enlarged ones.
+// Whether this system draws the pictures of a scale: the desktop's on a thread of their own,
+// the browser's page, which runs no threads, in steps on its one thread.
 bool DrawsPicturesAtScale();
 
 // The player's cache folder for the game (ends with the separator): $XDG_CACHE_HOME/calvorin/,

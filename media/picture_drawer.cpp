@@ -11,6 +11,14 @@
 
 namespace media {
 
+namespace {
+
+// Without threads, what one ask draws at most (a picture begun is finished): the game's timer
+// asks every 100 ms, so the page keeps answering while a set is drawn.
+constexpr std::chrono::milliseconds kStep{25};
+
+}  // namespace
+
 PictureDrawer::PictureDrawer(std::string cache_folder,
                              std::function<std::string(const char*)> translate)
     : folder_(std::move(cache_folder)), translate_(std::move(translate)) {}
@@ -37,17 +45,24 @@ void PictureDrawer::Request(int twentieths, const std::string& language,
     // The pictures of another scale are no longer shown: let them go.
     ready_.reset();
     waiting_ = std::move(job);
-    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    if (platform::sys::kThreads && !thread_.joinable()) thread_ = std::thread([this] { Run(); });
   }
   wake_.notify_one();
 }
 
 std::shared_ptr<DrawnPictures> PictureDrawer::TakeReady() {
+  if (!platform::sys::kThreads) DrawInSteps(kStep);
   const std::lock_guard lock(mutex_);
   return std::exchange(ready_, nullptr);
 }
 
 bool PictureDrawer::WaitReady(std::chrono::milliseconds limit) {
+  if (!platform::sys::kThreads) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    do DrawInSteps(kStep);
+    while ((waiting_ || current_) && std::chrono::steady_clock::now() < until);
+    return ready_ != nullptr && !waiting_ && !current_;
+  }
   std::unique_lock lock(mutex_);
   return ready_changed_.wait_for(lock, limit,
                                  [this] { return ready_ != nullptr && !waiting_ && !current_; });
@@ -108,6 +123,41 @@ void PictureDrawer::Run() {
     }
     ready_changed_.notify_all();
   }
+}
+
+void PictureDrawer::DrawInSteps(std::chrono::milliseconds budget) {
+  const auto until = std::chrono::steady_clock::now() + budget;
+  if (waiting_) {
+    current_ = std::move(waiting_);
+    waiting_.reset();
+    const Job& job = *current_;
+    version_ = VersionOf(job.names, job.language);
+    partial_ =
+        LoadCachedPictures(folder_, version_, job.twentieths, job.language, job.names, job.view);
+    from_cache_ = partial_.has_value();
+    next_ = from_cache_ ? job.names.size() : 0;
+    if (!from_cache_) partial_ = DrawnPictures{job.twentieths, job.language, job.view, {}};
+  }
+  if (!current_) return;
+  const Job& job = *current_;
+  if (next_ < job.names.size()) {
+    // The drawing's words and records of its own, given back to the game between steps.
+    const art::DrawingThread drawing;
+    const art::ScaledDrawing scale(job.twentieths);
+    art::UseTranslation(translate_);
+    do {
+      const std::string& name = job.names[next_++];
+      platform::Bitmap picture = art::DrawPicture(name);
+      if (!picture.Empty()) partial_->pictures.emplace(name, std::move(picture));
+    } while (next_ < job.names.size() && std::chrono::steady_clock::now() < until);
+    if (next_ < job.names.size()) return;
+  }
+  if (!from_cache_ && !folder_.empty()) SaveCachedPictures(folder_, *partial_, version_);
+  ready_ = std::make_shared<DrawnPictures>(std::move(*partial_));
+  ++(from_cache_ ? read_ : drawn_);
+  partial_.reset();
+  current_.reset();
+  ready_changed_.notify_all();
 }
 
 }  // namespace media

@@ -153,7 +153,7 @@ class WebBackend : public Backend {
 
   void SetTextInput(bool on) override { calvorin_page_text_input(on); }
 
-  void SetIcon(const Bitmap&) override {}  // the page's icon is the site's
+  void SetIcon(const RgbaPicture&) override {}  // the page's icon is the site's
 
  private:
   int IdOf(TForm& form) {

@@ -29,14 +29,18 @@ void BindCatalogFolder(const char* domain, const std::string& folder);
 // console of its own, and one started from the Start menu prints nowhere.
 void PrintToStartingConsole();
 
-// Gives the memory freed by this process back to the system where the allocator keeps it (a
-// thread that drew large pictures leaves its freed canvases in an arena of its own).
-void ReleaseFreedMemory();
-
 // Prints UTF-8 text on the standard output or error as the system shows it: a Windows console
 // is written in UTF-16, whatever its code page, and a file or a pipe gets the UTF-8 bytes with
 // Windows' line ends. False when it could not all be written.
 bool PrintOut(const std::string& utf8);
 bool PrintError(const std::string& utf8);
+
+// Gives the memory freed by this process back to the system where the allocator keeps it (a
+// thread that drew large pictures leaves its freed canvases in an arena of its own).
+void ReleaseFreedMemory();
+
+// Whether the program may start threads of its own. Not in the browser, whose page runs
+// without shared memory: there a thread's work is done in steps on the game's thread.
+extern const bool kThreads;
 
 }  // namespace platform::sys

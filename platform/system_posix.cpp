@@ -35,16 +35,18 @@ void BindCatalogFolder(const char* domain, const std::string& folder) {
 
 void PrintToStartingConsole() {}
 
-void ReleaseFreedMemory() {
-  malloc_trim(0);  // glibc: every arena, not only the main one
-}
-
 bool PrintOut(const std::string& utf8) {
   return std::fputs(utf8.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
 }
 
 bool PrintError(const std::string& utf8) {
   return std::fputs(utf8.c_str(), stderr) >= 0 && std::fflush(stderr) == 0;
+}
+
+const bool kThreads = true;
+
+void ReleaseFreedMemory() {
+  malloc_trim(0);  // glibc: every arena, not only the main one
 }
 
 }  // namespace platform::sys

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -61,7 +62,18 @@ void BindCatalogFolder(const char* domain, const std::string& folder) {
 
 void PrintToStartingConsole() {}
 
-// The page's memory only grows.
+// Emscripten gives both streams to the page's console, as UTF-8.
+bool PrintOut(const std::string& utf8) {
+  return std::fputs(utf8.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+}
+bool PrintError(const std::string& utf8) {
+  return std::fputs(utf8.c_str(), stderr) >= 0 && std::fflush(stderr) == 0;
+}
+
+// The browser's allocator keeps freed memory for the program itself: WebAssembly's memory
+// only grows.
 void ReleaseFreedMemory() {}
+
+const bool kThreads = false;
 
 }  // namespace platform::sys

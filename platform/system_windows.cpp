@@ -41,14 +41,6 @@ bool Unconnected(DWORD which) {
   return h == nullptr || h == INVALID_HANDLE_VALUE || GetFileType(h) == FILE_TYPE_UNKNOWN;
 }
 
-// A character device that is no console of ours: the console of calvorin.com, before this
-// process is attached to it (or the NUL device, which stays as it is).
-bool ForeignConsole(DWORD which) {
-  const HANDLE h = GetStdHandle(which);
-  DWORD mode = 0;
-  return !Unconnected(which) && GetFileType(h) == FILE_TYPE_CHAR && !GetConsoleMode(h, &mode);
-}
-
 // Set once we print to the console of the program that started us: a window program is not
 // waited for by an interactive command prompt, which has shown its prompt already.
 bool g_borrowed_console = false;
@@ -144,11 +136,8 @@ void BindCatalogFolder(const char* domain, const std::string& folder) {
 void PrintToStartingConsole() {
   const bool out = Unconnected(STD_OUTPUT_HANDLE), err = Unconnected(STD_ERROR_HANDLE);
   // Output sent to a file or a pipe stays there; a program started from the Start menu has
-  // no console to attach to and prints nowhere, as before. A console's own handles, which
-  // calvorin.com hands on, work once this process is attached to that console too.
-  if (!(out || err || ForeignConsole(STD_OUTPUT_HANDLE) || ForeignConsole(STD_ERROR_HANDLE)) ||
-      !AttachConsole(ATTACH_PARENT_PROCESS))
-    return;
+  // no console to attach to and prints nowhere, as before.
+  if (!(out || err) || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
   g_borrowed_console = true;
   const HANDLE console =
       CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -162,9 +151,6 @@ void PrintToStartingConsole() {
   if (err && std::freopen("CONOUT$", "w", stderr)) setvbuf(stderr, nullptr, _IONBF, 0);
 }
 
-// The process heap gives whole free blocks back by itself.
-void ReleaseFreedMemory() {}
-
 bool PrintOut(const std::string& utf8) {
   std::fflush(stdout);
   return Print(GetStdHandle(STD_OUTPUT_HANDLE), utf8);
@@ -174,5 +160,10 @@ bool PrintError(const std::string& utf8) {
   std::fflush(stderr);
   return Print(GetStdHandle(STD_ERROR_HANDLE), utf8);
 }
+
+const bool kThreads = true;
+
+// The process heap gives whole free blocks back by itself.
+void ReleaseFreedMemory() {}
 
 }  // namespace platform::sys

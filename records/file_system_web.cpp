@@ -141,6 +141,13 @@ unsigned long ProcessId() {
   return static_cast<unsigned long>(::getpid());
 }
 
+bool ProcessRuns(unsigned long) {
+  // Every page is process 42 to emscripten, so the id tells nothing; but a page writes on its
+  // one thread, each file at once, and only the tab that holds the records writes them back:
+  // a temporary file in the kept folder is one a page that has ended left there.
+  return false;
+}
+
 void NameThisThread(const char*) {}  // never called: no threads here
 
 }  // namespace records::sys

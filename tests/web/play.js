@@ -16,8 +16,10 @@ const path = require('path');
 const [url, assets, playwrightDir, work, reference] = process.argv.slice(2);
 const { chromium } = require(path.join(playwrightDir, 'playwright-core'));
 
-// ---- where things are: a 1280 x 720 page at scale 1, the play area centred ----
-const ox = (1280 - 800) / 2, oy = (720 - 600) / 2;
+// ---- where things are: a 1280 x 620 page at scale 1, the play area centred ----
+// (a 1280 x 720 one would be at 1.2, the largest twentieths that fit, as on the desktop)
+const pageWidth = 1280, pageHeight = 620;
+const ox = (pageWidth - 800) / 2, oy = (pageHeight - 600) / 2;
 const cellX = (c) => ox + 51 * c + 234 + 30;
 const cellY = (r) => oy + 29 * r + 15 + 25;
 const cells = [];
@@ -72,12 +74,12 @@ function watch(page) {
   return page;
 }
 
-async function launch(profile, locale) {
+async function launch(profile, locale, viewport) {
   const context = await chromium.launchPersistentContext(profile, {
     locale: locale || 'en-US',
     executablePath: process.env.CALVORIN_CHROMIUM,
     headless: true,
-    viewport: {width: 1280, height: 720},
+    viewport: viewport || {width: pageWidth, height: pageHeight},
     args: ['--no-sandbox', '--autoplay-policy=user-gesture-required'],
   });
   context.on('page', watch);
@@ -460,6 +462,35 @@ async function settle(page) {
     check('More Games opens in a new tab', !!moreTab && /\/help\.de\.htm/.test(moreTab.url()),
           moreTab ? moreTab.url() : 'no tab');
   }
+  await context.close();
+
+  // ---- a page of 1280 x 720: the play area at 1.2, its pictures drawn at that scale ----
+  // Drawn a few at a time on the page's one thread (a thread would abort the program there),
+  // then kept in the cache folder of the home that the page keeps.
+  context = await launch(path.join(work, 'profile-scale'), 'en-US', {width: 1280, height: 720});
+  page = context.pages()[0] || await context.newPage();
+  await open(page);
+  const cacheFolder = home + '/.cache/calvorin';
+  const cacheFiles = () => page.evaluate((folder) => {
+    try {
+      return Module.FS.readdir(folder).filter((n) => n.endsWith('.cache'));
+    } catch (e) {
+      return [];
+    }
+  }, cacheFolder);
+  await page.keyboard.press('Space');
+  const askedAt = Date.now();
+  let cached = [];
+  while (!cached.length && Date.now() - askedAt < 30000) {
+    cached = await cacheFiles();
+    if (!cached.length) await sleep(100);
+  }
+  const header = cached.length ? await page.evaluate((name) =>
+    String.fromCharCode(...Module.FS.readFile(name).subarray(0, 20)), cacheFolder + '/' + cached[0]) : '';
+  // The file of 24 twentieths: the page's scale is the largest that fits, 1.2.
+  check('the pictures drawn at 1.2 are kept in the cache folder',
+        cached.length === 1 && /^pictures-24-\w+-plain\.cache$/.test(cached[0]) &&
+        header === 'CALVORIN PICTURES 1\n', cached.join(' ') || 'none');
   await context.close();
 
   check('no page error and no "Aborted(" in any run', problems.length === 0,
