@@ -300,7 +300,9 @@ TEST_F(HighScoreFileTest, ADamagedFileIsSetAsideByteForByteBeforeTheSaveReplaces
     const std::string aside = std::string(kHighScoreFile) + ".bad" +
                               (asides.empty() ? "" : "." + std::to_string(asides.size()));
     EXPECT_EQ(records_test::ReadAll(dir.Path(aside)), c.bytes) << aside;
-    EXPECT_EQ(notice, File().string() + " did not load and is kept as " + dir.Path(aside).string());
+    // The paths as the game writes them, '/' between folders on both systems.
+    EXPECT_EQ(notice,
+              dir.Dir() + kHighScoreFile + " did not load and is kept as " + dir.Dir() + aside);
     asides.push_back(aside);
     EXPECT_EQ(LoadHighScores(dir.Dir()).HighNames[0], "Bo") << "the new table saved";
     for (std::size_t i = 0; i + 1 < asides.size(); ++i)
