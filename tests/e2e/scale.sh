@@ -28,6 +28,7 @@ mid() { echo $(($2 + ((2 * $3 + 1) * $1) / 40)); }
 # within a step or two.
 near() { [ "$1" = 20 ] && echo "=" || echo "~"; }
 empty=$(hex empty.bmp 30,25) # the middle of an empty cell: even around it
+inside=$(hex board.bmp 108,200) # the level and next boxes' dark insides: even, all one colour
 # spot N OX OY COL ROW: the screen point of the spot (30, 25) of a cell's picture, with the
 # empty cell's colour.
 spot() {
@@ -42,6 +43,22 @@ field() {
     "$(spot "$n" "$ox" "$oy" 5 1)" "$(spot "$n" "$ox" "$oy" 5 17)" \
     "$(mid "$n" "$ox" 1),$y=000000" "$(mid "$n" "$ox" 6),$y!=000000" \
     "$(mid "$n" "$ox" 798),$y=000000" "$(mid "$n" "$ox" 793),$y!=000000"
+}
+# in_play N OX OY: what shows the play area's place and scale in a game in play, where the
+# computer's tiles and the player's pieces may lie on any cell: the board's black rim on all
+# four sides (logical 0 to 2 and the last three), and the even dark insides of the level and
+# next boxes, which no piece, preview or readout covers.
+in_play() {
+  local n=$1 ox=$2 oy=$3 x y p
+  x=$(mid "$n" "$ox" 400)
+  y=$(mid "$n" "$oy" 300)
+  echo "$(mid "$n" "$ox" 1),$y=000000" "$(mid "$n" "$ox" 6),$y!=000000" \
+    "$(mid "$n" "$ox" 798),$y=000000" "$(mid "$n" "$ox" 793),$y!=000000" \
+    "$x,$(mid "$n" "$oy" 1)=000000" "$x,$(mid "$n" "$oy" 6)!=000000" \
+    "$x,$(mid "$n" "$oy" 598)=000000" "$x,$(mid "$n" "$oy" 593)!=000000"
+  for p in 95,70 225,70 108,200 204,400; do
+    echo "$(mid "$n" "$ox" "${p%,*}"),$(mid "$n" "$oy" "${p#*,}")$(near "$n")$inside"
+  done
 }
 # run [NAME=VALUE]... [ARG]...: the game with that environment and those arguments.
 run() {
@@ -85,10 +102,16 @@ if [ "$wm" = openbox ]; then
     fail "F11 left the full-screen state on"
   wait_for 5 sh -c 'xwininfo -id "$1" | grep -q "Width: 1320"' _ "$window" ||
     fail "F11 gave no window of 1320 x 990: $(geometry "$window")"
-  read -r wx wy _ _ < <(geometry "$window")
-  # shellcheck disable=SC2046
-  "$xwait" 5000 pixel $(field 33 "$wx" "$wy") ||
-    fail "the first window does not show the play area at 1.65: at $wx,$wy"
+  # The window has its size before its place: openbox first puts its new frame where the
+  # game asked for the window, and the game then moves the window by the frame. So its
+  # place is read at each look.
+  at_1_65() {
+    read -r wx wy _ _ < <(geometry "$window")
+    # shellcheck disable=SC2046
+    "$xwait" 500 pixel $(in_play 33 "$wx" "$wy") 2>"$work/xwait.err"
+  }
+  wait_for 10 at_1_65 ||
+    fail "the first window does not show the play area at 1.65: at $wx,$wy $(cat "$work/xwait.err")"
   echo "F11: a window of 1320 x 990, the play area at 1.65"
 fi
 
@@ -98,12 +121,11 @@ wait_for 5 sh -c 'xwininfo -id "$1" | grep -q "Width: 1000"' _ "$window" ||
   fail "the window did not take 1000 x 700"
 # In a 1000 x 700 window, 1.15 puts the play area, 920 x 690, at (40, 5) of the window. The
 # window manager may still move the window once it has its new size, so its place is read at
-# each look. The game in play leaves the rim and the cells far from the pieces as they are.
+# each look.
 at_1_15() {
   read -r wx wy _ _ < <(geometry "$window")
   # shellcheck disable=SC2046
-  "$xwait" 500 pixel $(field 23 $((wx + 40)) $((wy + 5)) | tr ' ' '\n' | sed -n '5,8p') \
-    "$(spot 23 $((wx + 40)) $((wy + 5)) 1 5)" 2>"$work/xwait.err"
+  "$xwait" 500 pixel $(in_play 23 $((wx + 40)) $((wy + 5))) 2>"$work/xwait.err"
 }
 wait_for 10 at_1_15 ||
   fail "the play area did not follow the window to 1.15: at $wx,$wy $(cat "$work/xwait.err")"
