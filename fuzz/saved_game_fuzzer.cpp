@@ -17,18 +17,8 @@
 namespace {
 
 // The rules' host with no screen: pauses take no time.
-class NullView : public game::View {
+class NullView : public game::HeadlessView {
  public:
-  void DrawCellPicture(std::uint8_t, bool, int, int) override {}
-  void PlayClip(game::Clip) override {}
-  void Pause(std::uint32_t) override {}
-  void ProcessMessages() override {}
-  void ShowScore(std::int32_t) override {}
-  void ShowLevel(std::int32_t) override {}
-  void StartPreviewScroll() override {}
-  void ShowPraise(const std::string&, const std::string&) override {}
-  void ShowMessagePanel(int, const std::string&, bool) override {}
-  void HideMessagePanel() override {}
   bool SoundOn() const override { return true; }
   bool ShowNext() const override { return false; }
   std::int32_t HighScore(int) const override { return 0; }

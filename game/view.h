@@ -73,4 +73,20 @@ class View {
   virtual std::int32_t HighScore(int place) const = 0;
 };
 
+// A host with no screen (a move played out after the display went away, a fuzzer): it draws,
+// plays and waits for nothing; what it answers to the rules is its own.
+class HeadlessView : public View {
+ public:
+  void DrawCellPicture(std::uint8_t, bool, int, int) override {}
+  void PlayClip(Clip) override {}
+  void Pause(std::uint32_t) override {}
+  void ProcessMessages() override {}
+  void ShowScore(std::int32_t) override {}
+  void ShowLevel(std::int32_t) override {}
+  void StartPreviewScroll() override {}
+  void ShowPraise(const std::string&, const std::string&) override {}
+  void ShowMessagePanel(int, const std::string&, bool) override {}
+  void HideMessagePanel() override {}
+};
+
 }  // namespace game

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The few calls the platform layer makes to the operating system beyond SDL, one file per
-// system beside this one (system_posix.cpp, system_windows.cpp), chosen by the build.
+// system beside this one (system_posix.cpp, system_windows.cpp, system_web.cpp), chosen by the
+// build; the calls Linux and the browser make alike are in system_unix.cpp.
 // Strings are UTF-8 on both systems; paths have '/' between folders.
 #pragma once
 

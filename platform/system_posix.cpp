@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The platform layer's calls to a POSIX system (Linux).
-#include <libintl.h>
+// The platform layer's calls to a POSIX system (Linux); those it makes as the browser does are
+// in system_unix.cpp.
 #include <malloc.h>
 #include <unistd.h>
 
 #include <climits>
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/system.h"
 
@@ -17,30 +15,6 @@ std::string ProgramPath() {
   const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
   if (n <= 0) return {};
   return std::string(path, std::size_t(n));
-}
-
-bool SetEnvironment(const char* name, const char* value) {
-  return setenv(name, value, 1) == 0;
-}
-
-void UnsetEnvironment(const char* name) {
-  unsetenv(name);
-}
-
-void TakeLanguagesFromSystem() {}
-
-void BindCatalogFolder(const char* domain, const std::string& folder) {
-  bindtextdomain(domain, folder.c_str());
-}
-
-void PrintToStartingConsole() {}
-
-bool PrintOut(const std::string& utf8) {
-  return std::fputs(utf8.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
-}
-
-bool PrintError(const std::string& utf8) {
-  return std::fputs(utf8.c_str(), stderr) >= 0 && std::fflush(stderr) == 0;
 }
 
 const bool kThreads = true;

@@ -3,11 +3,9 @@
 // file system (its catalogs and help pages come with the site's calvorin.data); the page sets
 // LANG from the browser's languages or the address's ?lang= before the program starts.
 #include <fcntl.h>
-#include <libintl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -44,30 +42,6 @@ namespace platform::sys {
 
 std::string ProgramPath() {
   return "/calvorin/calvorin";
-}
-
-bool SetEnvironment(const char* name, const char* value) {
-  return setenv(name, value, 1) == 0;
-}
-
-void UnsetEnvironment(const char* name) {
-  unsetenv(name);
-}
-
-void TakeLanguagesFromSystem() {}
-
-void BindCatalogFolder(const char* domain, const std::string& folder) {
-  bindtextdomain(domain, folder.c_str());
-}
-
-void PrintToStartingConsole() {}
-
-// Emscripten gives both streams to the page's console, as UTF-8.
-bool PrintOut(const std::string& utf8) {
-  return std::fputs(utf8.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
-}
-bool PrintError(const std::string& utf8) {
-  return std::fputs(utf8.c_str(), stderr) >= 0 && std::fflush(stderr) == 0;
 }
 
 // The browser's allocator keeps freed memory for the program itself: WebAssembly's memory

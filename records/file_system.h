@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The few calls the records make to the operating system, one file per system beside this
-// one (file_system_posix.cpp, file_system_windows.cpp), chosen by the build. Everything above
-// them is the same on both systems.
+// one (file_system_posix.cpp, file_system_windows.cpp, file_system_web.cpp), chosen by the
+// build; the calls Linux and the browser make alike are in file_system_unix.cpp. Everything
+// above them is the same on every system.
 //
 // Paths are UTF-8 with '/' between folders on both systems; the Windows side widens them to
 // UTF-16 at its edge, so a folder name in any script works. Descriptors are the C library's

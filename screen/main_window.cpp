@@ -73,18 +73,8 @@ std::uint64_t ClockSeed() {
 
 // The rules' host with no screen: a move the display went away under plays out here from
 // where it began, at once, with the options and the table the window had.
-class HeadlessHost : public game::View {
+class HeadlessHost : public game::HeadlessView {
  public:
-  void DrawCellPicture(std::uint8_t, bool, int, int) override {}
-  void PlayClip(game::Clip) override {}
-  void Pause(std::uint32_t) override {}
-  void ProcessMessages() override {}
-  void ShowScore(std::int32_t) override {}
-  void ShowLevel(std::int32_t) override {}
-  void StartPreviewScroll() override {}
-  void ShowPraise(const std::string&, const std::string&) override {}
-  void ShowMessagePanel(int, const std::string&, bool) override {}
-  void HideMessagePanel() override {}
   bool SoundOn() const override { return false; }
   bool ShowNext() const override { return program.options.ShowNext != 0; }
   std::int32_t HighScore(int place) const override {

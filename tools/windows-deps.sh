@@ -22,6 +22,8 @@ jobs=${JOBS:-$(nproc)}
 
 t0=$(date +%s)
 say() { echo "windows-deps: [$(($(date +%s) - t0)) s] $*" >&2; }
+# The versions, the cache and the fetching of the sources, as the other libraries' build does.
+source "$(dirname "${BASH_SOURCE[0]}")/debian-sources.sh"
 
 # Each source package by the binary package the Linux build takes it from (its -dev package):
 # the version installed here is the version built for Windows.
@@ -36,108 +38,22 @@ declare -A from_binary=(
 )
 sources=(zlib freetype harfbuzz libsdl2 libsdl2-ttf gettext googletest)
 
-declare -A version
-for s in "${sources[@]}"; do
-  b=${from_binary[$s]}
-  v=$(dpkg-query -W -f='${source:Version}' "$b" 2>/dev/null || true)
-  if [ -z "$v" ]; then
-    say "$b is not installed (tools/deps.sh windows installs it); its version is the one built"
-    exit 1
-  fi
-  version[$s]=$v
-done
+deps_list=windows
+debian_versions
 
 compiler=$("$triplet-g++-posix" --version | head -n1)
-key_text=$(
-  for s in "${sources[@]}"; do echo "$s=${version[$s]}"; done
-  echo "$compiler"
-  sha256sum "${BASH_SOURCE[0]}" | cut -d' ' -f1
-)
-key=$(echo "$key_text" | sha256sum | cut -c1-16)
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/calvorin/win64-deps
-out=$cache/$key
-mkdir -p "$cache"
-
-# Two builds at once (two trees, two users of one cache) take turns; the second finds the
-# first's result.
-exec 9>"$cache/.lock"
-flock 9
-if [ -f "$out/done" ]; then
-  echo "$out/prefix"
-  exit 0
-fi
-
-say "building into $out (the versions: ${version[*]})"
-start=$(date +%s)
-# The prefix is built where it stays (the .pc files and CMake packages name it); a build cut
-# short leaves no "done" and is begun again.
-rm -rf "$out"
-work=$out/work
-prefix=$out/prefix
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$prefix"/{include,lib/pkgconfig,licenses} "$work/src"
+debian_cache_open win64-deps "$compiler" "${BASH_SOURCE[0]}"
 
 # ---- Fetch, through a private apt state ----------------------------------------------------
-apt_dir=$work/apt
-mkdir -p "$apt_dir"/lists/partial "$apt_dir"/cache/archives/partial
-# The same archive, suites and keys as the machine's own deb entries, as deb-src.
-keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-cat >"$apt_dir/sources.list" <<EOF
-deb-src [signed-by=$keyring] http://deb.debian.org/debian bookworm main
-deb-src [signed-by=$keyring] http://deb.debian.org/debian bookworm-updates main
-deb-src [signed-by=$keyring] http://deb.debian.org/debian-security bookworm-security main
-EOF
-apt_opts=(
-  -o "Dir::Etc::SourceList=$apt_dir/sources.list"
-  -o Dir::Etc::SourceParts=/nonexistent
-  -o "Dir::State::Lists=$apt_dir/lists"
-  -o "Dir::Cache=$apt_dir/cache"
-  -o Debug::NoLocking=1
-  -o APT::Sandbox::User=root
-  -qq
-)
-say "apt-get update (private lists)"
-apt-get "${apt_opts[@]}" update >&2
-
-cd "$work/src"
+debian_fetch
+# The source packages themselves (the .dsc, the upstream tarball, Debian's patches), which the
+# game's source archive offers beside its own; googletest is linked into the tests alone.
+mkdir -p "$prefix/sources"
 for s in "${sources[@]}"; do
-  want=${version[$s]}
-  # The installed version first; when the archive no longer holds it (a point release
-  # replaced a security build, say), the newest one of the same upstream version.
-  upstream=${want#*:}
-  upstream=${upstream%-*}
-  candidates=$(
-    apt-cache "${apt_opts[@]}" showsrc "$s" | sed -n 's/^Version: //p' | sort -u |
-      while read -r v; do
-        u=${v#*:}
-        u=${u%-*}
-        if [ "$u" = "$upstream" ] && [ "$v" != "$want" ]; then echo "$v"; fi
-      done | sort -r -V
-  )
-  got=""
-  for v in "$want" $candidates; do
-    if apt-get "${apt_opts[@]}" source --download-only --only-source "$s=$v" >&2 2>/dev/null; then
-      got=$v
-      break
-    fi
-    say "$s $v is not in the archive"
+  [ "$s" != googletest ] || continue
+  for f in $(sed -n '/^Files:/,/^[^ ]/s/^ [0-9a-f]* [0-9]* //p' "${dsc_of[$s]}") "${dsc_of[$s]}"; do
+    cp "$f" "$prefix/sources/"
   done
-  if [ -z "$got" ]; then
-    say "no source of $s $upstream in the archive"
-    exit 1
-  fi
-  [ "$got" = "$want" ] || say "$s: building $got, the archive's source of upstream $upstream"
-  dsc=$(ls "${s}_${got#*:}.dsc")
-  dpkg-source --no-check -x "$dsc" "$work/src/$s" >/dev/null
-  echo "$s $got" >>"$prefix/licenses/versions.txt"
-  # The source package itself (the .dsc, the upstream tarball, Debian's patches), which the
-  # game's source archive offers beside its own; googletest is linked into the tests alone.
-  if [ "$s" != googletest ]; then
-    mkdir -p "$prefix/sources"
-    for f in $(sed -n '/^Files:/,/^[^ ]/s/^ [0-9a-f]* [0-9]* //p' "$dsc") "$dsc"; do
-      cp "$f" "$prefix/sources/"
-    done
-  fi
 done
 
 # ---- Build ---------------------------------------------------------------------------------
@@ -167,12 +83,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 EOF
 cmake_cross=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix"
   -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF)
-licence() { # licence NAME FILE...: the package's own licence files, shipped with the program
-  local name=$1
-  shift
-  mkdir -p "$prefix/licenses/$name"
-  cp "$@" "$prefix/licenses/$name/"
-}
 
 say "zlib"
 (
@@ -285,8 +195,4 @@ say "googletest"
 licence DejaVu /usr/share/doc/fonts-dejavu-core/copyright
 licence mingw-w64 /usr/share/doc/mingw-w64-common/copyright
 
-rm -rf "$work"
-echo "$key_text" >"$prefix/licenses/key.txt"
-touch "$out/done"
-say "built in $(($(date +%s) - start)) s"
-echo "$out/prefix"
+debian_cache_close
