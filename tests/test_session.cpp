@@ -146,20 +146,27 @@ TEST_F(EndSignalsDeathTest, LastWordsThatNeverFinishDoNotKeepTheProcess) {
 std::mutex g_saving;  // as the program's saves and its last words share one lock
 
 // Saves the table in dir again and again while another thread keeps sending end signals.
+// Each save waits for a signal sent since the one before: on a loaded machine the sender
+// may not run at all until twenty quick saves (a folder in memory) are over, and then no
+// signal would come, and no Quit.
 [[noreturn]] void SaveWhileSignalsCome(const std::string& dir) {
   for (int s : {SIGINT, SIGHUP}) signal(s, SIG_DFL);  // none ignored by the test runner
   auto backend = OpenBackend(SIGTERM);
   platform::SetLastWords([] { g_saving.lock(); });
   std::atomic<bool> saving{true};
+  std::atomic<int> sent{0};
   std::thread sender([&] {
     static const int kOrder[] = {SIGTERM, SIGHUP, SIGINT};
     for (int i = 0; saving; ++i) {
       kill(getpid(), kOrder[i % 3]);
+      ++sent;
+      sent.notify_one();
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
   });
   records::HighScoreTable table;
   for (int i = 1; i <= 20; ++i) {
+    for (int now = sent; now < i; now = sent) sent.wait(now);
     const std::lock_guard hold(g_saving);
     const records::HighScoreEntry entry{i, "N" + std::to_string(i)};
     if (!records::InsertHighScores(table, {&entry, 1}, dir)) std::exit(5);
