@@ -33,6 +33,12 @@ void PrintToStartingConsole();
 // thread that drew large pictures leaves its freed canvases in an arena of its own).
 void ReleaseFreedMemory();
 
+// First thing in main: blocks of a picture's size are taken from the system each on its own
+// and given back the moment they are freed, whichever thread frees them. Left to itself, glibc
+// raises that size to the largest block freed so far (a whole picture), and the pictures that
+// follow are carved out of its heaps, which keep the memory once they are freed.
+void GiveLargeBlocksBack();
+
 // Prints UTF-8 text on the standard output or error as the system shows it: a Windows console
 // is written in UTF-16, whatever its code page, and a file or a pipe gets the UTF-8 bytes with
 // Windows' line ends. False when it could not all be written.

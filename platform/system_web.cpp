@@ -63,5 +63,6 @@ void PrintToStartingConsole() {}
 
 // The page's memory only grows.
 void ReleaseFreedMemory() {}
+void GiveLargeBlocksBack() {}
 
 }  // namespace platform::sys

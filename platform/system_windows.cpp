@@ -153,6 +153,7 @@ void PrintToStartingConsole() {
 
 // The process heap gives whole free blocks back by itself.
 void ReleaseFreedMemory() {}
+void GiveLargeBlocksBack() {}
 
 bool PrintOut(const std::string& utf8) {
   std::fflush(stdout);
