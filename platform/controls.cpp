@@ -11,6 +11,7 @@
 #include "platform/application.h"
 #include "platform/form.h"
 #include "platform/keys.h"
+#include "platform/packed.h"
 #include "platform/text.h"
 #include "platform/utf8.h"
 
@@ -48,29 +49,64 @@ void TControl::SetVisible(bool visible) {
 void TImage::SetTransparent(bool on) {
   transparent_ = on;
   if (picture_) picture_->Transparent = on;
-  if (scaled_) scaled_->Transparent = on;
+  if (Scaled()) scaled_->Transparent = on;
   Changed();
 }
 
 void TImage::SetPictureAtScale(Scale s, Bitmap picture) {
+  packed_.clear();
   scaled_ = std::move(picture);
   scaled_at_ = s;
   if (transparent_) scaled_->Transparent = true;
   Changed();
+  if (!Owner().Visible()) PackPictureAtScale();
 }
 
 void TImage::ClearPictureAtScale() {
+  packed_ = {};
   if (!scaled_) return;
   scaled_.reset();
   Changed();
 }
 
 const Bitmap* TImage::PictureAtScale(Scale s) const {
-  return scaled_ && scaled_at_ == s ? &*scaled_ : nullptr;
+  return Scaled() && scaled_at_ == s ? &*scaled_ : nullptr;
 }
 
 Bitmap* TImage::CanvasAtScale(Scale s) {
-  return scaled_ && scaled_at_ == s ? &*scaled_ : nullptr;
+  return Scaled() && scaled_at_ == s ? &*scaled_ : nullptr;
+}
+
+void TImage::PackPictureAtScale() {
+  if (!scaled_) return;
+  const Bitmap& picture = *scaled_;
+  // The rows lie one after another.
+  const std::size_t size = std::size_t(picture.Width()) * std::size_t(picture.Height()) * 3;
+  std::vector<std::uint8_t> packed = Deflate({picture.ScanLine(0), size}, 1);
+  if (packed.empty()) return;  // kept as it is
+  packed_ = std::move(packed);
+  packed_width_ = picture.Width();
+  packed_height_ = picture.Height();
+  packed_transparent_ = picture.Transparent;
+  scaled_.reset();
+}
+
+std::optional<Bitmap>& TImage::Scaled() const {
+  if (packed_.empty()) return scaled_;
+  std::vector<std::uint8_t> rows;
+  // Our own bytes, deflated a moment ago: only a lack of memory could fail here.
+  if (Inflate(packed_, rows) &&
+      rows.size() == std::size_t(packed_width_) * std::size_t(packed_height_) * 3) {
+    Bitmap picture(packed_width_, packed_height_);
+    const std::size_t row = std::size_t(packed_width_) * 3;
+    for (int y = 0; y < packed_height_; ++y)
+      std::copy_n(rows.begin() + std::ptrdiff_t(row * std::size_t(y)), row, picture.ScanLine(y));
+    picture.Transparent = packed_transparent_;
+    picture.TakeChanged();
+    scaled_ = std::move(picture);
+  }
+  packed_ = {};
+  return scaled_;
 }
 
 void TImage::SetPicture(Bitmap picture) {
@@ -102,7 +138,7 @@ Rect TImage::Extent() const {
 void TImage::Paint(Surface& surface, Rect clip) {
   // The bitmap's own flag decides, as it does for copies the game draws of it.
   if (!picture_) return;
-  if (scaled_ && scaled_at_ == surface.scale && !surface.scale.IsOne()) {
+  if (Scaled() && scaled_at_ == surface.scale && !surface.scale.IsOne()) {
     scaled_->Transparent = picture_->Transparent;
     surface.DrawAtScale(Extent(), *scaled_, clip);
     return;
@@ -125,7 +161,8 @@ Rect TImage::TakeInnerChange() {
   // Enlarged smoothly, a logical pixel colours the screen half a pixel into its neighbours.
   if (!change.Empty() && !Owner().Scale().IsOne())
     change = Intersect({change.x - 1, change.y - 1, change.w + 2, change.h + 2}, Extent());
-  if (scaled_) {
+  // A packed picture has no change to tell; it is not inflated for that.
+  if (packed_.empty() && scaled_) {
     // The scaled picture's pixels lie where the control's place maps to; what they cover
     // goes back to the logical pixels whose squares hold them.
     const Rect drawn = scaled_->TakeChanged();

@@ -145,6 +145,11 @@ class TImage : public TControl {
   // The picture drawn for scale s, if the control holds one; drawing on it shows.
   const Bitmap* PictureAtScale(Scale s) const;
   Bitmap* CanvasAtScale(Scale s);
+  // While its form is hidden the picture drawn at a scale is kept deflated (the settings
+  // screen's, 18.7 MB at 3.6, to a few hundred KB) and inflated, the same pixels, when it is
+  // next shown or asked for. The form packs them as it hides; one set while it is hidden is
+  // packed at once.
+  void PackPictureAtScale();
 
   void Paint(Surface& surface, Rect clip) override;
   Rect Extent() const override;
@@ -155,8 +160,15 @@ class TImage : public TControl {
   Rect TakeInnerChange() override;
 
  private:
+  // scaled_, inflated first if it is packed.
+  std::optional<Bitmap>& Scaled() const;
+
   std::optional<Bitmap> picture_;
-  std::optional<Bitmap> scaled_;  // drawn for scaled_at_
+  mutable std::optional<Bitmap> scaled_;  // drawn for scaled_at_
+  // scaled_'s rows while packed, with its size and flag.
+  mutable std::vector<std::uint8_t> packed_;
+  int packed_width_ = 0, packed_height_ = 0;
+  bool packed_transparent_ = false;
   Scale scaled_at_;
   bool transparent_ = false;
   bool painted_keyed_ = false;  // the picture's own flag when last composed

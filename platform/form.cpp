@@ -74,6 +74,8 @@ void TForm::Hide() {
   // composed whole again when it shows.
   frame_ = Bitmap();
   full_ = true;
+  for (TControl* control : controls_)
+    if (auto* image = dynamic_cast<TImage*>(control)) image->PackPictureAtScale();
 }
 
 }  // namespace platform
