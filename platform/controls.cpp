@@ -42,6 +42,7 @@ void TControl::SetVisible(bool visible) {
   if (!visible && IsEdit() && owner_.focused_ == this) owner_.SetFocus(nullptr);
   if (!visible && owner_.hovered_ == this) owner_.SetHovered(nullptr);
   Changed();
+  if (!visible) WentHidden();
 }
 
 // ---- TImage ----
@@ -59,7 +60,17 @@ void TImage::SetPictureAtScale(Scale s, Bitmap picture) {
   scaled_at_ = s;
   if (transparent_) scaled_->Transparent = true;
   Changed();
-  if (!Owner().Visible()) PackPictureAtScale();
+  if (!Owner().Visible() || !Visible()) WentHidden();
+}
+
+void TImage::WentHidden() {
+  // A large one: the intro's and the message panel's are hidden most of a game. A small one
+  // (a cursor hidden and shown as it blinks) is not worth deflating each time.
+  constexpr std::size_t kWorthPacking = 256 * 1024;
+  if (scaled_ &&
+      (!Owner().Visible() ||
+       std::size_t(scaled_->Width()) * std::size_t(scaled_->Height()) * 3 >= kWorthPacking))
+    PackPictureAtScale();
 }
 
 void TImage::ClearPictureAtScale() {

@@ -99,6 +99,8 @@ class TControl {
   void Changed() { changed_ = true; }
   // True once after a look that is set through a plain field has changed.
   virtual bool TakeLookChange() { return false; }
+  // The control was hidden, or was given something to show while hidden.
+  virtual void WentHidden() {}
   // The part of the control changed from inside since the last call, in client coordinates.
   virtual Rect TakeInnerChange() { return {}; }
 
@@ -148,7 +150,7 @@ class TImage : public TControl {
   // While its form is hidden the picture drawn at a scale is kept deflated (the settings
   // screen's, 18.7 MB at 3.6, to a few hundred KB) and inflated, the same pixels, when it is
   // next shown or asked for. The form packs them as it hides; one set while it is hidden is
-  // packed at once.
+  // packed at once. So is a large one of a control hidden on a form that shows.
   void PackPictureAtScale();
 
   void Paint(Surface& surface, Rect clip) override;
@@ -158,6 +160,7 @@ class TImage : public TControl {
  protected:
   bool TakeLookChange() override;
   Rect TakeInnerChange() override;
+  void WentHidden() override;
 
  private:
   // scaled_, inflated first if it is packed.

@@ -422,4 +422,14 @@ TEST_F(Repaint, AHiddenFormShowsItsPicturesAtTheScaleAgainPixelForPixel) {
   const Bitmap& window = backend->WindowImage(*form);
   EXPECT_EQ(window.Pixel(board_at.x + 44, board_at.y + 64), kGreen);
   EXPECT_EQ(window.Pixel(at.x + 5, at.y + 5), kRed);
+
+  // A large picture of a control hidden on a form that shows (the board's), shown again.
+  const Bitmap shown = backend->WindowImage(*form);
+  form->board.Hide();
+  Application.ProcessMessages();
+  EXPECT_NE(backend->WindowImage(*form).Pixel(board_at.x + 44, board_at.y + 64), kGreen);
+  form->board.Show();
+  Application.ProcessMessages();
+  EXPECT_EQ(FirstDifference(backend->WindowImage(*form), shown), "");
+  EXPECT_EQ(FirstDifference(*form->board.PictureAtScale(scale), board), "");
 }
