@@ -29,7 +29,7 @@ rss_mb() { awk '/^VmRSS:/ { printf "%.1f", $2 * 1024 / 1e6 }' "/proc/$1/status";
 
 # One start of the game at scale $1 with home $2: "board settings" RSS.
 measure() {
-  local scale=$1 home=$2 board settings
+  local scale=$1 home=$2 board settings closed
   HOME=$home XDG_CACHE_HOME=$home/cache XDG_CONFIG_HOME=$home/config \
     XDG_DATA_HOME=$home/data SDL_AUDIODRIVER=dummy \
     "$game" --scale "$scale" >"$work/game.log" 2>&1 &
@@ -39,10 +39,13 @@ measure() {
   xdotool key t
   sleep 2
   settings=$(rss_mb "$game_pid")
+  xdotool key Escape
+  sleep 2
+  closed=$(rss_mb "$game_pid")
   kill "$game_pid"
   wait "$game_pid" 2>/dev/null || true
   game_pid=""
-  echo "$board $settings"
+  echo "$board $settings $closed"
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
@@ -62,8 +65,9 @@ for c in $cases; do
     declare -n all=$kind
     board=$(printf '%s\n' "${all[@]}" | cut -d' ' -f1 | median)
     settings=$(printf '%s\n' "${all[@]}" | cut -d' ' -f2 | median)
-    printf '%-10s scale %-4s %-6s start: board %6s MB, settings open %6s MB\n' \
-      "$size" "$scale" "$kind" "$board" "$settings"
+    closed=$(printf '%s\n' "${all[@]}" | cut -d' ' -f3 | median)
+    printf '%-10s scale %-4s %-6s start: board %6s MB, settings open %6s MB, closed %6s MB\n' \
+      "$size" "$scale" "$kind" "$board" "$settings" "$closed"
     unset -n all
   done
   kill "$xvfb_pid"
