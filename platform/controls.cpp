@@ -74,8 +74,8 @@ void TImage::WentHidden() {
 }
 
 void TImage::ClearPictureAtScale() {
+  if (!scaled_ && packed_.empty()) return;
   packed_ = {};
-  if (!scaled_) return;
   scaled_.reset();
   Changed();
 }
@@ -89,35 +89,73 @@ Bitmap* TImage::CanvasAtScale(Scale s) {
 }
 
 void TImage::PackPictureAtScale() {
-  if (!scaled_) return;
+  if (!scaled_ || scaled_->Empty()) return;
   const Bitmap& picture = *scaled_;
-  // The rows lie one after another.
-  const std::size_t size = std::size_t(picture.Width()) * std::size_t(picture.Height()) * 3;
-  std::vector<std::uint8_t> packed = Deflate({picture.ScanLine(0), size}, 1);
-  if (packed.empty()) return;  // kept as it is
-  packed_ = std::move(packed);
+  // In bands of rows, each deflated on its own: a part of the picture is painted from the
+  // bands it covers, without inflating the rest.
+  std::vector<std::vector<std::uint8_t>> bands;
+  const std::size_t row = std::size_t(picture.Width()) * 3;
+  for (int y = 0; y < picture.Height(); y += kBandRows) {
+    const int rows = std::min(kBandRows, picture.Height() - y);
+    bands.push_back(Deflate({picture.ScanLine(y), row * std::size_t(rows)}, 1));
+    if (bands.back().empty()) return;  // kept as it is
+  }
+  packed_ = std::move(bands);
   packed_width_ = picture.Width();
   packed_height_ = picture.Height();
   packed_transparent_ = picture.Transparent;
   scaled_.reset();
 }
 
+bool TImage::InflateBand(std::size_t band, Bitmap& rows) const {
+  const int first = int(band) * kBandRows;
+  const int count = std::min(kBandRows, packed_height_ - first);
+  std::vector<std::uint8_t> bytes;
+  const std::size_t row = std::size_t(packed_width_) * 3;
+  if (!Inflate(packed_[band], bytes) || bytes.size() != row * std::size_t(count)) return false;
+  rows = Bitmap(packed_width_, count);
+  std::copy(bytes.begin(), bytes.end(), rows.ScanLine(0));  // the rows lie one after another
+  return true;
+}
+
 std::optional<Bitmap>& TImage::Scaled() const {
   if (packed_.empty()) return scaled_;
-  std::vector<std::uint8_t> rows;
-  // Our own bytes, deflated a moment ago: only a lack of memory could fail here.
-  if (Inflate(packed_, rows) &&
-      rows.size() == std::size_t(packed_width_) * std::size_t(packed_height_) * 3) {
-    Bitmap picture(packed_width_, packed_height_);
-    const std::size_t row = std::size_t(packed_width_) * 3;
-    for (int y = 0; y < packed_height_; ++y)
-      std::copy_n(rows.begin() + std::ptrdiff_t(row * std::size_t(y)), row, picture.ScanLine(y));
+  Bitmap picture(packed_width_, packed_height_);
+  const std::size_t row = std::size_t(packed_width_) * 3;
+  bool whole = true;
+  for (std::size_t band = 0; band < packed_.size() && whole; ++band) {
+    Bitmap rows;
+    // Our own bytes, deflated a moment ago: only a lack of memory could fail here.
+    whole = InflateBand(band, rows);
+    if (whole)
+      std::copy_n(rows.ScanLine(0), row * std::size_t(rows.Height()),
+                  picture.ScanLine(int(band) * kBandRows));
+  }
+  if (whole) {
     picture.Transparent = packed_transparent_;
     picture.TakeChanged();
     scaled_ = std::move(picture);
   }
   packed_ = {};
   return scaled_;
+}
+
+bool TImage::PaintPacked(Surface& surface, Rect clip) const {
+  // Band by band, only where each is copied as it is: an opaque picture of the very size of
+  // its place.
+  const Rect to = surface.ToFrame(Extent());
+  if (picture_->Transparent || to.w != packed_width_ || to.h != packed_height_) return false;
+  const Rect area = Intersect(to, surface.ToFrame(clip));
+  if (area.Empty()) return true;
+  const int first = (area.y - to.y) / kBandRows;
+  const int last = (area.y + area.h - 1 - to.y) / kBandRows;
+  for (int band = first; band <= last; ++band) {
+    Bitmap rows;
+    if (!InflateBand(std::size_t(band), rows)) return false;
+    surface.frame.DrawEnlarged(rows, {to.x, to.y + band * kBandRows, rows.Width(), rows.Height()},
+                               area);
+  }
+  return true;
 }
 
 void TImage::SetPicture(Bitmap picture) {
@@ -149,6 +187,9 @@ Rect TImage::Extent() const {
 void TImage::Paint(Surface& surface, Rect clip) {
   // The bitmap's own flag decides, as it does for copies the game draws of it.
   if (!picture_) return;
+  if (!packed_.empty() && scaled_at_ == surface.scale && !surface.scale.IsOne() &&
+      PaintPacked(surface, clip))
+    return;
   if (Scaled() && scaled_at_ == surface.scale && !surface.scale.IsOne()) {
     scaled_->Transparent = picture_->Transparent;
     surface.DrawAtScale(Extent(), *scaled_, clip);

@@ -431,5 +431,19 @@ TEST_F(Repaint, AHiddenFormShowsItsPicturesAtTheScaleAgainPixelForPixel) {
   form->board.Show();
   Application.ProcessMessages();
   EXPECT_EQ(FirstDifference(backend->WindowImage(*form), shown), "");
+  // A part of it painted again (the caption over it changed, the bands it covers inflated)
+  // as the whole picture paints it.
+  form->caption.SetCaption("Level 12");
+  Application.ProcessMessages();
+  const Bitmap repainted = backend->WindowImage(*form);
   EXPECT_EQ(FirstDifference(*form->board.PictureAtScale(scale), board), "");
+  form->Invalidate();
+  ASSERT_TRUE(form->Compose());
+  EXPECT_EQ(FirstDifference(repainted, form->Frame()), "");
+  // Cleared while packed, it shows no more.
+  form->Hide();
+  form->Show();
+  form->board.ClearPictureAtScale();
+  Application.ProcessMessages();
+  EXPECT_NE(backend->WindowImage(*form).Pixel(board_at.x + 44, board_at.y + 64), kGreen);
 }
