@@ -43,6 +43,7 @@ void SaveEverythingWaiting() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::sys::GiveLargeBlocksBack();
   platform::sys::PrintToStartingConsole();
   // The player's language first: --help speaks it too.
   platform::OpenCatalog(LocaleFolder(Application.ExeName()));

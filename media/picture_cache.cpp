@@ -35,38 +35,76 @@ void PutText(std::vector<std::uint8_t>& out, const std::string& text) {
   out.insert(out.end(), text.begin(), text.end());
 }
 
-// Reads from the front of the payload; once anything is short, every read after fails.
+// Reads the payload from the front as it inflates it, a piece at a time: a picture's rows go
+// straight into its bitmap, and the whole payload is never in memory. Once anything is short
+// or damaged, every read after fails.
 class Reader {
  public:
-  explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  // packed: the 8 bytes of the payload's length, then its zlib stream.
+  explicit Reader(std::span<const std::uint8_t> packed) {
+    if (packed.size() < 8 || inflateInit(&z_) != Z_OK) {
+      ok_ = false;
+      return;
+    }
+    started_ = true;
+    for (int i = 0; i < 8; ++i) length_ |= std::uint64_t(packed[std::size_t(i)]) << (8 * i);
+    // As for the linked files: a larger length is damage, not pictures to allocate for.
+    if (length_ > (std::uint64_t(1) << 30)) ok_ = false;
+    z_.next_in = const_cast<Bytef*>(packed.data() + 8);
+    z_.avail_in = uInt(packed.size() - 8);
+  }
+  ~Reader() {
+    if (started_) inflateEnd(&z_);
+  }
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+
+  // What is left of the length the file gives.
+  std::uint64_t Left() const { return length_ - read_; }
+  // The next n bytes into to.
+  bool Read(std::uint8_t* to, std::size_t n) {
+    if (!ok_ || Left() < n) return ok_ = false;
+    while (n > 0) {
+      // Pieces zlib's counters hold, whatever the size of the picture.
+      const uInt piece = uInt(std::min<std::size_t>(n, 1 << 30));
+      z_.next_out = to;
+      z_.avail_out = piece;
+      const int result = inflate(&z_, Z_NO_FLUSH);
+      const std::size_t got = piece - z_.avail_out;
+      read_ += got;
+      to += got;
+      n -= got;
+      // Short of the length given, or damaged.
+      if (n > 0 && (result != Z_OK || (got == 0 && z_.avail_in == 0))) return ok_ = false;
+    }
+    return true;
+  }
   bool Get(std::uint64_t& v, int n) {
-    if (!ok_ || bytes_.size() - at_ < std::size_t(n)) return ok_ = false;
+    std::uint8_t bytes[8];
+    if (!Read(bytes, std::size_t(n))) return false;
     v = 0;
-    for (int i = 0; i < n; ++i) v |= std::uint64_t(bytes_[at_ + i]) << (8 * i);
-    at_ += std::size_t(n);
+    for (int i = 0; i < n; ++i) v |= std::uint64_t(bytes[i]) << (8 * i);
     return true;
   }
   bool Text(std::string& text) {
     std::uint64_t n = 0;
-    if (!Get(n, 2) || bytes_.size() - at_ < n) return ok_ = false;
-    text.assign(bytes_.begin() + std::ptrdiff_t(at_), bytes_.begin() + std::ptrdiff_t(at_ + n));
-    at_ += std::size_t(n);
-    return true;
+    if (!Get(n, 2)) return false;
+    text.resize(std::size_t(n));
+    return Read(reinterpret_cast<std::uint8_t*>(text.data()), text.size());
   }
-  std::span<const std::uint8_t> Take(std::size_t n) {
-    if (!ok_ || bytes_.size() - at_ < n) {
-      ok_ = false;
-      return {};
-    }
-    const auto part = bytes_.subspan(at_, n);
-    at_ += n;
-    return part;
+  // The stream ends at exactly the length given, with the last byte of the file.
+  bool AtEnd() {
+    if (!ok_ || Left() != 0) return false;
+    std::uint8_t spare = 0;
+    z_.next_out = &spare;
+    z_.avail_out = 1;
+    return inflate(&z_, Z_FINISH) == Z_STREAM_END && z_.avail_out == 1 && z_.avail_in == 0;
   }
-  bool AtEnd() const { return ok_ && at_ == bytes_.size(); }
 
  private:
-  std::span<const std::uint8_t> bytes_;
-  std::size_t at_ = 0;
+  z_stream z_{};
+  bool started_ = false;
+  std::uint64_t length_ = 0, read_ = 0;
   bool ok_ = true;
 };
 
@@ -141,12 +179,10 @@ Decoded DecodePictures(std::span<const std::uint8_t> bytes, const PictureVersion
   if (bytes.size() < kMagic.size() ||
       std::string_view(reinterpret_cast<const char*>(bytes.data()), kMagic.size()) != kMagic)
     return result;
-  std::vector<std::uint8_t> payload;
-  if (!platform::Inflate(bytes.subspan(kMagic.size()), payload)) return result;
-  Reader in(payload);
-  const auto stored = in.Take(version.size());
-  if (stored.size() != version.size()) return result;
-  if (!std::equal(stored.begin(), stored.end(), version.begin())) {
+  Reader in(bytes.subspan(kMagic.size()));
+  PictureVersion stored{};
+  if (!in.Read(stored.data(), stored.size())) return result;
+  if (stored != version) {
     result.problem = CacheProblem::kStale;
     return result;
   }
@@ -172,11 +208,11 @@ Decoded DecodePictures(std::span<const std::uint8_t> bytes, const PictureVersion
     if (!in.Text(name) || name != next->first || !in.Get(w, 4) || !in.Get(h, 4) || w == 0 ||
         h == 0 || w > kLargestSide || h > kLargestSide)
       return result;
-    const auto rows = in.Take(std::size_t(w * h * 3));
-    if (rows.empty()) return result;
+    // No bitmap larger than what the file says is left: a damaged size allocates nothing.
+    if (w * h * 3 > in.Left()) return result;
     platform::Bitmap picture{int(w), int(h)};
-    for (std::uint64_t y = 0; y < h; ++y)
-      std::copy_n(rows.begin() + std::ptrdiff_t(y * w * 3), w * 3, picture.ScanLine(int(y)));
+    // The rows lie one after another, top first, as the file has them.
+    if (!in.Read(picture.ScanLine(0), std::size_t(w * h * 3))) return result;
     picture.TakeChanged();
     drawn.pictures.emplace(name, std::move(picture));
   }
@@ -210,7 +246,7 @@ std::optional<DrawnPictures> LoadCachedPictures(const std::string& folder,
   bool exists = false;
   const std::string text = ReadFile(path, exists);
   if (!exists) return std::nullopt;
-  const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+  const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
   Decoded decoded = DecodePictures(bytes, version, twentieths, language, names, view);
   // TRANSLATORS: said on stderr when the file of the pictures drawn at a larger scale, kept
   // from an earlier start, cannot be used; %s is the file.

@@ -11,6 +11,7 @@
 #include "platform/application.h"
 #include "platform/form.h"
 #include "platform/keys.h"
+#include "platform/packed.h"
 #include "platform/text.h"
 #include "platform/utf8.h"
 
@@ -41,6 +42,7 @@ void TControl::SetVisible(bool visible) {
   if (!visible && IsEdit() && owner_.focused_ == this) owner_.SetFocus(nullptr);
   if (!visible && owner_.hovered_ == this) owner_.SetHovered(nullptr);
   Changed();
+  if (!visible) WentHidden();
 }
 
 // ---- TImage ----
@@ -48,29 +50,112 @@ void TControl::SetVisible(bool visible) {
 void TImage::SetTransparent(bool on) {
   transparent_ = on;
   if (picture_) picture_->Transparent = on;
-  if (scaled_) scaled_->Transparent = on;
+  if (Scaled()) scaled_->Transparent = on;
   Changed();
 }
 
 void TImage::SetPictureAtScale(Scale s, Bitmap picture) {
+  packed_.clear();
   scaled_ = std::move(picture);
   scaled_at_ = s;
   if (transparent_) scaled_->Transparent = true;
   Changed();
+  if (!Owner().Visible() || !Visible()) WentHidden();
+}
+
+void TImage::WentHidden() {
+  // A large one: the intro's and the message panel's are hidden most of a game. A small one
+  // (a cursor hidden and shown as it blinks) is not worth deflating each time.
+  constexpr std::size_t kWorthPacking = 256 * 1024;
+  if (scaled_ &&
+      (!Owner().Visible() ||
+       std::size_t(scaled_->Width()) * std::size_t(scaled_->Height()) * 3 >= kWorthPacking))
+    PackPictureAtScale();
 }
 
 void TImage::ClearPictureAtScale() {
-  if (!scaled_) return;
+  if (!scaled_ && packed_.empty()) return;
+  packed_ = {};
   scaled_.reset();
   Changed();
 }
 
 const Bitmap* TImage::PictureAtScale(Scale s) const {
-  return scaled_ && scaled_at_ == s ? &*scaled_ : nullptr;
+  return Scaled() && scaled_at_ == s ? &*scaled_ : nullptr;
 }
 
 Bitmap* TImage::CanvasAtScale(Scale s) {
-  return scaled_ && scaled_at_ == s ? &*scaled_ : nullptr;
+  return Scaled() && scaled_at_ == s ? &*scaled_ : nullptr;
+}
+
+void TImage::PackPictureAtScale() {
+  if (!scaled_ || scaled_->Empty()) return;
+  const Bitmap& picture = *scaled_;
+  // In bands of rows, each deflated on its own: a part of the picture is painted from the
+  // bands it covers, without inflating the rest.
+  std::vector<std::vector<std::uint8_t>> bands;
+  const std::size_t row = std::size_t(picture.Width()) * 3;
+  for (int y = 0; y < picture.Height(); y += kBandRows) {
+    const int rows = std::min(kBandRows, picture.Height() - y);
+    bands.push_back(Deflate({picture.ScanLine(y), row * std::size_t(rows)}, 1));
+    if (bands.back().empty()) return;  // kept as it is
+  }
+  packed_ = std::move(bands);
+  packed_width_ = picture.Width();
+  packed_height_ = picture.Height();
+  packed_transparent_ = picture.Transparent;
+  scaled_.reset();
+}
+
+bool TImage::InflateBand(std::size_t band, Bitmap& rows) const {
+  const int first = int(band) * kBandRows;
+  const int count = std::min(kBandRows, packed_height_ - first);
+  std::vector<std::uint8_t> bytes;
+  const std::size_t row = std::size_t(packed_width_) * 3;
+  if (!Inflate(packed_[band], bytes) || bytes.size() != row * std::size_t(count)) return false;
+  rows = Bitmap(packed_width_, count);
+  std::copy(bytes.begin(), bytes.end(), rows.ScanLine(0));  // the rows lie one after another
+  return true;
+}
+
+std::optional<Bitmap>& TImage::Scaled() const {
+  if (packed_.empty()) return scaled_;
+  Bitmap picture(packed_width_, packed_height_);
+  const std::size_t row = std::size_t(packed_width_) * 3;
+  bool whole = true;
+  for (std::size_t band = 0; band < packed_.size() && whole; ++band) {
+    Bitmap rows;
+    // Our own bytes, deflated a moment ago: only a lack of memory could fail here.
+    whole = InflateBand(band, rows);
+    if (whole)
+      std::copy_n(rows.ScanLine(0), row * std::size_t(rows.Height()),
+                  picture.ScanLine(int(band) * kBandRows));
+  }
+  if (whole) {
+    picture.Transparent = packed_transparent_;
+    picture.TakeChanged();
+    scaled_ = std::move(picture);
+  }
+  packed_ = {};
+  return scaled_;
+}
+
+bool TImage::PaintPacked(Surface& surface, Rect clip) const {
+  // Band by band, only where each is copied as it is: an opaque picture of the very size of
+  // its place.
+  const Rect to = surface.ToFrame(Extent());
+  if (picture_->Transparent || to.w != packed_width_ || to.h != packed_height_) return false;
+  const Rect area = Intersect(to, surface.ToFrame(clip));
+  if (area.Empty()) return true;
+  const int first = (area.y - to.y) / kBandRows;
+  const int last = (area.y + area.h - 1 - to.y) / kBandRows;
+  for (int band = first; band <= last; ++band) {
+    Bitmap rows;
+    if (!InflateBand(std::size_t(band), rows)) return false;
+    surface.frame.DrawEnlarged(rows, {to.x, to.y + band * kBandRows, rows.Width(), rows.Height()},
+                               area);
+  }
+  return true;
 }
 
 void TImage::SetPicture(Bitmap picture) {
@@ -102,7 +187,10 @@ Rect TImage::Extent() const {
 void TImage::Paint(Surface& surface, Rect clip) {
   // The bitmap's own flag decides, as it does for copies the game draws of it.
   if (!picture_) return;
-  if (scaled_ && scaled_at_ == surface.scale && !surface.scale.IsOne()) {
+  if (!packed_.empty() && scaled_at_ == surface.scale && !surface.scale.IsOne() &&
+      PaintPacked(surface, clip))
+    return;
+  if (Scaled() && scaled_at_ == surface.scale && !surface.scale.IsOne()) {
     scaled_->Transparent = picture_->Transparent;
     surface.DrawAtScale(Extent(), *scaled_, clip);
     return;
@@ -125,7 +213,8 @@ Rect TImage::TakeInnerChange() {
   // Enlarged smoothly, a logical pixel colours the screen half a pixel into its neighbours.
   if (!change.Empty() && !Owner().Scale().IsOne())
     change = Intersect({change.x - 1, change.y - 1, change.w + 2, change.h + 2}, Extent());
-  if (scaled_) {
+  // A packed picture has no change to tell; it is not inflated for that.
+  if (packed_.empty() && scaled_) {
     // The scaled picture's pixels lie where the control's place maps to; what they cover
     // goes back to the logical pixels whose squares hold them.
     const Rect drawn = scaled_->TakeChanged();

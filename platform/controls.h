@@ -99,6 +99,8 @@ class TControl {
   void Changed() { changed_ = true; }
   // True once after a look that is set through a plain field has changed.
   virtual bool TakeLookChange() { return false; }
+  // The control was hidden, or was given something to show while hidden.
+  virtual void WentHidden() {}
   // The part of the control changed from inside since the last call, in client coordinates.
   virtual Rect TakeInnerChange() { return {}; }
 
@@ -145,6 +147,13 @@ class TImage : public TControl {
   // The picture drawn for scale s, if the control holds one; drawing on it shows.
   const Bitmap* PictureAtScale(Scale s) const;
   Bitmap* CanvasAtScale(Scale s);
+  // While its form is hidden the picture drawn at a scale is kept deflated (the settings
+  // screen's, 18.7 MB at 3.6, to a few hundred KB), in bands of rows. Shown again, an opaque one
+  // of its place's size is painted from the bands a repaint covers; any other, or one asked
+  // for or drawn on, is inflated whole, the same pixels. The form packs them as it hides; one set
+  // while it is hidden is packed at once. So is a large one of a control hidden on a form that
+  // shows.
+  void PackPictureAtScale();
 
   void Paint(Surface& surface, Rect clip) override;
   Rect Extent() const override;
@@ -153,10 +162,24 @@ class TImage : public TControl {
  protected:
   bool TakeLookChange() override;
   Rect TakeInnerChange() override;
+  void WentHidden() override;
 
  private:
+  // scaled_, inflated first if it is packed.
+  std::optional<Bitmap>& Scaled() const;
+  static constexpr int kBandRows = 64;
+  // The rows of one band of the packed picture.
+  bool InflateBand(std::size_t band, Bitmap& rows) const;
+  // Paints the packed picture from the bands that clip covers; false when it cannot be painted
+  // so and must be inflated.
+  bool PaintPacked(Surface& surface, Rect clip) const;
+
   std::optional<Bitmap> picture_;
-  std::optional<Bitmap> scaled_;  // drawn for scaled_at_
+  mutable std::optional<Bitmap> scaled_;  // drawn for scaled_at_
+  // scaled_'s rows while packed, in bands of kBandRows, with its size and flag.
+  mutable std::vector<std::vector<std::uint8_t>> packed_;
+  int packed_width_ = 0, packed_height_ = 0;
+  bool packed_transparent_ = false;
   Scale scaled_at_;
   bool transparent_ = false;
   bool painted_keyed_ = false;  // the picture's own flag when last composed

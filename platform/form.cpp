@@ -70,6 +70,12 @@ void TForm::Hide() {
   captured_ = nullptr;
   SetHovered(nullptr);
   if (Application.HasBackend()) Application.HideForm(*this);
+  // A hidden form shows nothing: its frame (the size of the play area on the screen) is
+  // composed whole again when it shows.
+  frame_ = Bitmap();
+  full_ = true;
+  for (TControl* control : controls_)
+    if (auto* image = dynamic_cast<TImage*>(control)) image->PackPictureAtScale();
 }
 
 }  // namespace platform

@@ -40,6 +40,18 @@ bool Inflate(std::span<const std::uint8_t> packed, std::vector<std::uint8_t>& ou
   return true;
 }
 
+std::vector<std::uint8_t> Deflate(std::span<const std::uint8_t> bytes, int level) {
+  uLongf length = compressBound(uLong(bytes.size()));
+  std::vector<std::uint8_t> out(8 + length);
+  for (int i = 0; i < 8; ++i)
+    out[std::size_t(i)] = std::uint8_t(std::uint64_t(bytes.size()) >> (8 * i));
+  if (compress2(out.data() + 8, &length, bytes.data(), uLong(bytes.size()), level) != Z_OK)
+    return {};
+  out.resize(8 + length);
+  out.shrink_to_fit();
+  return out;
+}
+
 std::vector<std::uint8_t> UnpackedCopy(const LinkedFile* table, std::string_view name) {
   std::vector<std::uint8_t> bytes;
   for (const LinkedFile* e = table; e->name != nullptr; ++e)

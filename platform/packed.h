@@ -27,5 +27,7 @@ std::vector<std::uint8_t> UnpackedCopy(const LinkedFile* table, std::string_view
 // One packed file's bytes inflated: the 8-byte length, least significant first, then a zlib
 // stream of exactly that many bytes. False, leaving out as it was, when they are damaged.
 bool Inflate(std::span<const std::uint8_t> packed, std::vector<std::uint8_t>& out);
+// bytes packed so (zlib's level: 1 the quickest); empty when zlib fails.
+std::vector<std::uint8_t> Deflate(std::span<const std::uint8_t> bytes, int level);
 
 }  // namespace platform

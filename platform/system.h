@@ -40,6 +40,12 @@ bool PrintError(const std::string& utf8);
 // thread that drew large pictures leaves its freed canvases in an arena of its own).
 void ReleaseFreedMemory();
 
+// First thing in main: blocks of a picture's size are taken from the system each on its own
+// and given back the moment they are freed, whichever thread frees them. Left to itself, glibc
+// raises that size to the largest block freed so far (a whole picture), and the pictures that
+// follow are carved out of its heaps, which keep the memory once they are freed.
+void GiveLargeBlocksBack();
+
 // Whether the program may start threads of its own. Not in the browser, whose page runs
 // without shared memory: there a thread's work is done in steps on the game's thread.
 extern const bool kThreads;

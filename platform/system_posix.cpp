@@ -23,4 +23,10 @@ void ReleaseFreedMemory() {
   malloc_trim(0);  // glibc: every arena, not only the main one
 }
 
+void GiveLargeBlocksBack() {
+  // Setting it fixes it: glibc no longer moves it up (nor the trim threshold with it). A tile
+  // at 3.6 is below it; a canvas, a band or a picture of a screen above.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+}
+
 }  // namespace platform::sys

@@ -47,6 +47,7 @@ std::string ProgramPath() {
 // The browser's allocator keeps freed memory for the program itself: WebAssembly's memory
 // only grows.
 void ReleaseFreedMemory() {}
+void GiveLargeBlocksBack() {}
 
 const bool kThreads = false;
 

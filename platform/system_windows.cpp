@@ -165,5 +165,6 @@ const bool kThreads = true;
 
 // The process heap gives whole free blocks back by itself.
 void ReleaseFreedMemory() {}
+void GiveLargeBlocksBack() {}
 
 }  // namespace platform::sys

@@ -376,3 +376,74 @@ TEST_F(Repaint, APictureDrawnAtTheScaleShowsAsItIsAtThatScaleAlone) {
   const Rect big = Scale{47}.Map({400, 300, 60, 51});
   EXPECT_EQ(backend->WindowImage(*form).Pixel(big.x + big.w / 2, big.y + big.h / 2), kGreen);
 }
+
+// A hidden form keeps neither its frame nor its pictures at the scale as they are, and shows
+// them again pixel for pixel: the one it held, one set while it was hidden and one drawn on
+// while it was hidden.
+TEST_F(Repaint, AHiddenFormShowsItsPicturesAtTheScaleAgainPixelForPixel) {
+  const Scale scale{36};
+  form->ClientWidth = scale.Size(1000);
+  form->ClientHeight = scale.Size(700);
+  form->SetStage({0, 0, 1000, 700}, scale);
+  const Rect at = scale.Map({400, 300, 60, 51});
+  Bitmap sharp(at.w, at.h, kKey);
+  for (int y = 2; y < at.h - 2; ++y)
+    for (int x = 2; x < at.w - 2; ++x)
+      sharp.SetPixel(x, y, Color{std::uint8_t(x * 7), std::uint8_t(y * 3), std::uint8_t(x ^ y)});
+  const Rect board_at = scale.Map({100, 50, 800, 600});
+  Bitmap board(board_at.w, board_at.h, kBlue);
+  board.FillRect({5, 7, 300, 200}, kRed);
+  form->sprite.SetPictureAtScale(scale, sharp);
+  form->board.SetPictureAtScale(scale, board);
+  Application.ProcessMessages();
+  const Bitmap before = backend->WindowImage(*form);
+
+  form->Hide();
+  EXPECT_TRUE(form->Frame().Empty()) << "a hidden form keeps no frame";
+  form->Show();
+  Application.ProcessMessages();
+  EXPECT_EQ(FirstDifference(backend->WindowImage(*form), before), "");
+  const Bitmap* kept = form->sprite.PictureAtScale(scale);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(FirstDifference(*kept, sharp), "");
+
+  // Set, and drawn on, while hidden.
+  form->Hide();
+  board.FillRect({40, 60, 9, 9}, kGreen);
+  form->board.SetPictureAtScale(scale, board);
+  Bitmap* canvas = form->sprite.CanvasAtScale(scale);
+  ASSERT_NE(canvas, nullptr);
+  canvas->FillRect({4, 4, 6, 6}, kRed);
+  sharp.FillRect({4, 4, 6, 6}, kRed);
+  form->Show();
+  Application.ProcessMessages();
+  EXPECT_EQ(FirstDifference(*form->board.PictureAtScale(scale), board), "");
+  EXPECT_EQ(FirstDifference(*form->sprite.PictureAtScale(scale), sharp), "");
+  const Bitmap& window = backend->WindowImage(*form);
+  EXPECT_EQ(window.Pixel(board_at.x + 44, board_at.y + 64), kGreen);
+  EXPECT_EQ(window.Pixel(at.x + 5, at.y + 5), kRed);
+
+  // A large picture of a control hidden on a form that shows (the board's), shown again.
+  const Bitmap shown = backend->WindowImage(*form);
+  form->board.Hide();
+  Application.ProcessMessages();
+  EXPECT_NE(backend->WindowImage(*form).Pixel(board_at.x + 44, board_at.y + 64), kGreen);
+  form->board.Show();
+  Application.ProcessMessages();
+  EXPECT_EQ(FirstDifference(backend->WindowImage(*form), shown), "");
+  // A part of it painted again (the caption over it changed, the bands it covers inflated)
+  // as the whole picture paints it.
+  form->caption.SetCaption("Level 12");
+  Application.ProcessMessages();
+  const Bitmap repainted = backend->WindowImage(*form);
+  EXPECT_EQ(FirstDifference(*form->board.PictureAtScale(scale), board), "");
+  form->Invalidate();
+  ASSERT_TRUE(form->Compose());
+  EXPECT_EQ(FirstDifference(repainted, form->Frame()), "");
+  // Cleared while packed, it shows no more.
+  form->Hide();
+  form->Show();
+  form->board.ClearPictureAtScale();
+  Application.ProcessMessages();
+  EXPECT_NE(backend->WindowImage(*form).Pixel(board_at.x + 44, board_at.y + 64), kGreen);
+}
