@@ -23,6 +23,11 @@ MapWatch::~MapWatch() = default;
 
 void SettleXConnection(void*) {}
 
+// A canvas has no window manager.
+bool AskForWindowState(SDL_Window*, bool, bool) {
+  return false;
+}
+
 std::unique_ptr<X11Presenter> X11Presenter::For(SDL_Window*) {
   return nullptr;
 }

@@ -23,6 +23,11 @@ MapWatch::~MapWatch() = default;
 
 void SettleXConnection(void*) {}
 
+// Windows keeps the state it was given.
+bool AskForWindowState(SDL_Window*, bool, bool) {
+  return false;
+}
+
 std::unique_ptr<X11Presenter> X11Presenter::For(SDL_Window*) {
   return nullptr;
 }
