@@ -421,7 +421,16 @@ class SdlBackend : public Backend {
     SDL_Window* w = WindowOf(form);
     int& asks = state_asks_[&form];
     if (!w || asks >= kStateAsks) return;
-    if (AskForWindowState(w, form.WindowState == TWindowState::FullScreen, form.BorderNone)) ++asks;
+    switch (AskForWindowState(w, form.WindowState == TWindowState::FullScreen, form.BorderNone)) {
+      case WindowStateAsk::kHeld:
+        asks = kStateAsks;  // what the window manager does with it from now on is its own
+        break;
+      case WindowStateAsk::kAsked:
+        ++asks;
+        break;
+      case WindowStateAsk::kNotYet:
+        break;
+    }
   }
 
   void WantPlace(TForm& form) {
@@ -582,7 +591,8 @@ class SdlBackend : public Backend {
   static constexpr std::uint64_t kPlaceSettles = 3000;
   std::map<TForm*, Wanted> wanted_;
   // How often the window manager was asked again for a window's state since it was shown or
-  // placed: a few times, so that one that refuses the state is not asked without end.
+  // placed: a few times, so that one that refuses the state is not asked without end, and no
+  // more once it held the state.
   static constexpr int kStateAsks = 3;
   std::map<const TForm*, int> state_asks_;
   std::map<TForm*, std::unique_ptr<X11Presenter>> presenters_;

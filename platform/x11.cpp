@@ -247,13 +247,13 @@ bool HasProperty(Display* dpy, Window window, Atom property) {
 
 }  // namespace
 
-bool AskForWindowState(SDL_Window* window, bool full_screen, bool frameless) {
+WindowStateAsk AskForWindowState(SDL_Window* window, bool full_screen, bool frameless) {
   const auto info = X11InfoOf(window);
-  if (!info) return false;
+  if (!info) return WindowStateAsk::kHeld;
   Display* dpy = info->info.x11.display;
   const Window xw = info->info.x11.window;
   const Window root = DefaultRootWindow(dpy);
-  bool asked = false;
+  bool asked = false, held = !full_screen;
   if (frameless) {
     // The hint as SDL writes it: decorations given, and none of them.
     const Atom hints = XInternAtom(dpy, "_MOTIF_WM_HINTS", False);
@@ -264,16 +264,17 @@ bool AskForWindowState(SDL_Window* window, bool full_screen, bool frameless) {
       asked = true;
     }
   }
-  // Only a running window manager keeps the window's state list; before it does, the list is
-  // SDL's own and holds the state already.
-  const Atom check = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", True);
+  // Only once a window manager has taken the window (it names the window's ICCCM state) is
+  // the state list the manager's; before, it is SDL's own and holds the state already.
+  const Atom managed = XInternAtom(dpy, "WM_STATE", True);
   XWindowAttributes attributes;
-  if (full_screen && check != None && HasProperty(dpy, root, check) &&
+  if (full_screen && managed != None && HasProperty(dpy, xw, managed) &&
       XGetWindowAttributes(dpy, xw, &attributes) && attributes.map_state == IsViewable) {
     const Atom state = XInternAtom(dpy, "_NET_WM_STATE", False);
     const Atom full = XInternAtom(dpy, "_NET_WM_STATE_FULLSCREEN", False);
-    const std::vector<Atom> held = AtomsOf(dpy, xw, state);
-    if (std::find(held.begin(), held.end(), full) == held.end()) {
+    const std::vector<Atom> held_states = AtomsOf(dpy, xw, state);
+    held = std::find(held_states.begin(), held_states.end(), full) != held_states.end();
+    if (!held) {
       XEvent ask{};
       ask.xclient.type = ClientMessage;
       ask.xclient.window = xw;
@@ -287,7 +288,8 @@ bool AskForWindowState(SDL_Window* window, bool full_screen, bool frameless) {
     }
   }
   if (asked) XFlush(dpy);
-  return asked;
+  if (held) return WindowStateAsk::kHeld;
+  return asked ? WindowStateAsk::kAsked : WindowStateAsk::kNotYet;
 }
 
 // ---- MapWatch ----

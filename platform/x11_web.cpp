@@ -24,8 +24,8 @@ MapWatch::~MapWatch() = default;
 void SettleXConnection(void*) {}
 
 // A canvas has no window manager.
-bool AskForWindowState(SDL_Window*, bool, bool) {
-  return false;
+WindowStateAsk AskForWindowState(SDL_Window*, bool, bool) {
+  return WindowStateAsk::kHeld;
 }
 
 std::unique_ptr<X11Presenter> X11Presenter::For(SDL_Window*) {

@@ -24,8 +24,8 @@ MapWatch::~MapWatch() = default;
 void SettleXConnection(void*) {}
 
 // Windows keeps the state it was given.
-bool AskForWindowState(SDL_Window*, bool, bool) {
-  return false;
+WindowStateAsk AskForWindowState(SDL_Window*, bool, bool) {
+  return WindowStateAsk::kHeld;
 }
 
 std::unique_ptr<X11Presenter> X11Presenter::For(SDL_Window*) {
