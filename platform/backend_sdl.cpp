@@ -286,6 +286,7 @@ class SdlBackend : public Backend {
       const MapWatch watch(w);
       SDL_ShowWindow(w);  // returns once the window is mapped
     }
+    state_asks_[&form] = 0;
     if (!form.BorderNone && form.WindowState != TWindowState::FullScreen) WantPlace(form);
     // A window that appears takes the keyboard, with or without a window manager.
     FocusWindow(form);
@@ -299,6 +300,7 @@ class SdlBackend : public Backend {
     SDL_Window* w = WindowOf(form);
     if (!w) return;
     const bool full = form.WindowState == TWindowState::FullScreen;
+    state_asks_[&form] = 0;
     // Out of the full-screen state first, also to take it on another monitor: SDL gives the
     // window back its own size then.
     if ((SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0) SDL_SetWindowFullscreen(w, 0);
@@ -413,6 +415,24 @@ class SdlBackend : public Backend {
   // allowing for the frame the window manager actually put around it (PlaceToAsk). Only soon
   // after the request: a window that came out where asked reports no move, and a later one
   // is the player's or the window manager's own.
+  // The full-screen state and the frameless hint the form asked for, asked for again where the
+  // window manager does not hold them.
+  void KeepState(TForm& form) {
+    SDL_Window* w = WindowOf(form);
+    int& asks = state_asks_[&form];
+    if (!w || asks >= kStateAsks) return;
+    switch (AskForWindowState(w, form.WindowState == TWindowState::FullScreen, form.BorderNone)) {
+      case WindowStateAsk::kHeld:
+        asks = kStateAsks;  // what the window manager does with it from now on is its own
+        break;
+      case WindowStateAsk::kAsked:
+        ++asks;
+        break;
+      case WindowStateAsk::kNotYet:
+        break;
+    }
+  }
+
   void WantPlace(TForm& form) {
     Wanted wanted{{origin_x_ + form.Left, origin_y_ + form.Top}, {}, Now() + kPlaceSettles};
     if (SDL_Window* w = WindowOf(form)) wanted.allowed = Borders(w);
@@ -527,6 +547,11 @@ class SdlBackend : public Backend {
         return out.form != nullptr;
       case SDL_WINDOWEVENT:
         out.form = FormOf(e.window.windowID);
+        // A window manager that takes the window moves it, sizes it or gives it the focus.
+        if (out.form && (e.window.event == SDL_WINDOWEVENT_MOVED ||
+                         e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                         e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED))
+          KeepState(*out.form);
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
           out.kind = K::Expose;
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -565,6 +590,11 @@ class SdlBackend : public Backend {
   };
   static constexpr std::uint64_t kPlaceSettles = 3000;
   std::map<TForm*, Wanted> wanted_;
+  // How often the window manager was asked again for a window's state since it was shown or
+  // placed: a few times, so that one that refuses the state is not asked without end, and no
+  // more once it held the state.
+  static constexpr int kStateAsks = 3;
+  std::map<const TForm*, int> state_asks_;
   std::map<TForm*, std::unique_ptr<X11Presenter>> presenters_;
   std::unique_ptr<Gamepads> gamepads_;  // null while no joystick is attached
   Uint32 new_device_event_ = Uint32(-1);

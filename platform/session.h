@@ -67,6 +67,15 @@ class MapWatch {
   std::unique_ptr<Parts> parts_;
 };
 
+// Asks the window manager again for the state SDL gave the window as it was made, where the
+// manager does not hold it: full screen, and no frame. A window manager that starts as the
+// game does may take the window without either (openbox was seen to frame it as an ordinary
+// window, the play area shifted under its caption); SDL also leaves out the frameless hint
+// when nobody on a fresh server has named its atom yet. Held once the manager holds the
+// full-screen state (a later change is the player's or the manager's own); nothing off X11.
+enum class WindowStateAsk { kNotYet, kAsked, kHeld };
+WindowStateAsk AskForWindowState(SDL_Window* window, bool full_screen, bool frameless);
+
 // What the program does before it ends abruptly (a lost display, a fatal X error, the
 // deadline after an end signal): save what must not be lost. It must not touch the display,
 // and it may run on any thread, so it guards what it reads itself. Null: none.

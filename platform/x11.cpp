@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <X11/Xutil.h>
@@ -211,6 +212,84 @@ void* XConnectionOf(SDL_Window* window) {
 
 void SettleXConnection(void* connection) {
   if (connection) XSync(static_cast<Display*>(connection), False);
+}
+
+// ---- The window's state ----
+
+namespace {
+
+// The atoms of a window's list property; empty when it has none.
+std::vector<Atom> AtomsOf(Display* dpy, Window window, Atom property) {
+  std::vector<Atom> atoms;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(dpy, window, property, 0, 64, False, XA_ATOM, &type, &format, &count,
+                         &after, &data) == Success &&
+      type == XA_ATOM && format == 32 && data)
+    atoms.assign(reinterpret_cast<Atom*>(data), reinterpret_cast<Atom*>(data) + count);
+  if (data) XFree(data);
+  return atoms;
+}
+
+bool HasProperty(Display* dpy, Window window, Atom property) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool has = XGetWindowProperty(dpy, window, property, 0, 1, False, AnyPropertyType, &type,
+                                      &format, &count, &after, &data) == Success &&
+                   type != None;
+  if (data) XFree(data);
+  return has;
+}
+
+}  // namespace
+
+WindowStateAsk AskForWindowState(SDL_Window* window, bool full_screen, bool frameless) {
+  const auto info = X11InfoOf(window);
+  if (!info) return WindowStateAsk::kHeld;
+  Display* dpy = info->info.x11.display;
+  const Window xw = info->info.x11.window;
+  const Window root = DefaultRootWindow(dpy);
+  bool asked = false, held = !full_screen;
+  if (frameless) {
+    // The hint as SDL writes it: decorations given, and none of them.
+    const Atom hints = XInternAtom(dpy, "_MOTIF_WM_HINTS", False);
+    if (!HasProperty(dpy, xw, hints)) {
+      const long value[5] = {1L << 1, 0, 0, 0, 0};
+      XChangeProperty(dpy, xw, hints, hints, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(value), 5);
+      asked = true;
+    }
+  }
+  // Only once a window manager has taken the window (it names the window's ICCCM state) is
+  // the state list the manager's; before, it is SDL's own and holds the state already.
+  const Atom managed = XInternAtom(dpy, "WM_STATE", True);
+  XWindowAttributes attributes;
+  if (full_screen && managed != None && HasProperty(dpy, xw, managed) &&
+      XGetWindowAttributes(dpy, xw, &attributes) && attributes.map_state == IsViewable) {
+    const Atom state = XInternAtom(dpy, "_NET_WM_STATE", False);
+    const Atom full = XInternAtom(dpy, "_NET_WM_STATE_FULLSCREEN", False);
+    const std::vector<Atom> held_states = AtomsOf(dpy, xw, state);
+    held = std::find(held_states.begin(), held_states.end(), full) != held_states.end();
+    if (!held) {
+      XEvent ask{};
+      ask.xclient.type = ClientMessage;
+      ask.xclient.window = xw;
+      ask.xclient.message_type = state;
+      ask.xclient.format = 32;
+      ask.xclient.data.l[0] = 1;  // add
+      ask.xclient.data.l[1] = long(full);
+      ask.xclient.data.l[3] = 1;  // from an application
+      XSendEvent(dpy, root, False, SubstructureNotifyMask | SubstructureRedirectMask, &ask);
+      asked = true;
+    }
+  }
+  if (asked) XFlush(dpy);
+  if (held) return WindowStateAsk::kHeld;
+  return asked ? WindowStateAsk::kAsked : WindowStateAsk::kNotYet;
 }
 
 // ---- MapWatch ----

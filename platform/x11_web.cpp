@@ -23,6 +23,11 @@ MapWatch::~MapWatch() = default;
 
 void SettleXConnection(void*) {}
 
+// A canvas has no window manager.
+WindowStateAsk AskForWindowState(SDL_Window*, bool, bool) {
+  return WindowStateAsk::kHeld;
+}
+
 std::unique_ptr<X11Presenter> X11Presenter::For(SDL_Window*) {
   return nullptr;
 }

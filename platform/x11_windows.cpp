@@ -23,6 +23,11 @@ MapWatch::~MapWatch() = default;
 
 void SettleXConnection(void*) {}
 
+// Windows keeps the state it was given.
+WindowStateAsk AskForWindowState(SDL_Window*, bool, bool) {
+  return WindowStateAsk::kHeld;
+}
+
 std::unique_ptr<X11Presenter> X11Presenter::For(SDL_Window*) {
   return nullptr;
 }

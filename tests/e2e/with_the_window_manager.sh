@@ -39,6 +39,13 @@ trial() { # N
     done >"$dir/hang"
     echo "main thread's system call: $(cat "/proc/$pid/task/$pid/syscall" 2>/dev/null)" >>"$dir/hang"
     echo "openbox: $(cat "/proc/$wm/wchan" 2>/dev/null || echo gone)" >>"$dir/hang"
+    # An idle game sleeps too, once its field shows: somewhere else, when the window manager
+    # framed the window instead of giving it the whole screen (seen under load).
+    local window
+    for window in $(xdotool search --pid "$pid" 2>/dev/null); do
+      echo "window $window: $(xwininfo -id "$window" | awk '/Absolute|Width|Height/ {printf "%s ", $NF}')" \
+        "$(xprop -id "$window" _NET_WM_STATE _MOTIF_WM_HINTS 2>/dev/null | tr '\n' ' ')"
+    done >>"$dir/hang" 2>/dev/null || true
     if command -v gdb >/dev/null; then
       timeout 30 gdb -p "$pid" -batch -ex 'thread apply all bt 12' >>"$dir/hang" 2>&1 || true
     fi
