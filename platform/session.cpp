@@ -46,7 +46,6 @@ static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may use i
 // aborted by a joinable thread's destructor.
 std::thread& g_watcher = *new std::thread;
 struct sigaction g_previous[std::size(kEndSignals)];
-std::atomic<void (*)()> g_last_words{nullptr};
 
 void OnEndSignal(int sig) {
   // Asked again: the first request is under way, and a save it started must finish.
@@ -146,35 +145,5 @@ int FirstEndSignal() {
 }
 
 void EndWithTheSession(SDL_Window*) {}
-
-void SetLastWords(void (*last_words)()) {
-  g_last_words.store(last_words);
-}
-
-void SayLastWords() {
-  void (*last_words)() = g_last_words.load();
-  if (!last_words) return;
-  // Shared with the thread, which may outlive this wait: the process ends soon after.
-  struct Said {
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-  };
-  const auto said = std::make_shared<Said>();
-  try {
-    std::thread([said, last_words] {
-      last_words();
-      const std::lock_guard hold(said->mutex);
-      said->finished = true;
-      said->done.notify_all();
-    }).detach();
-  } catch (const std::system_error&) {
-    last_words();  // no thread to be had: said here, unbounded
-    return;
-  }
-  std::unique_lock hold(said->mutex);
-  said->done.wait_for(hold, std::chrono::milliseconds(kLastWordsMs),
-                      [&] { return said->finished; });
-}
 
 }  // namespace platform

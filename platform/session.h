@@ -80,8 +80,12 @@ WindowStateAsk AskForWindowState(SDL_Window* window, bool full_screen, bool fram
 // deadline after an end signal): save what must not be lost. It must not touch the display,
 // and it may run on any thread, so it guards what it reads itself. Null: none.
 void SetLastWords(void (*last_words)());
-// Runs the last words, if any are set, and waits for them kLastWordsMs at most (the POSIX
-// side; the caller ends the process next, cutting short what is still running).
+// Runs the last words, if any are set, on a thread of their own and waits for them
+// kLastWordsMs at most, on every system (the browser's page, which has no threads, runs them
+// itself); the caller ends the process next, cutting short what is still running.
 void SayLastWords();
+// Runs them here to their end: where the system waits for the program's answer (Windows'
+// WM_ENDSESSION) rather than ending it.
+void SayLastWordsToTheEnd();
 
 }  // namespace platform

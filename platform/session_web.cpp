@@ -8,11 +8,7 @@
 
 namespace platform {
 
-namespace {
-
-std::atomic<void (*)()> g_last_words{nullptr};
-
-}  // namespace
+namespace {}  // namespace
 
 void WatchEndSignals() {}
 
@@ -23,13 +19,5 @@ int FirstEndSignal() {
 }
 
 void EndWithTheSession(SDL_Window*) {}
-
-void SetLastWords(void (*last_words)()) {
-  g_last_words.store(last_words);
-}
-
-void SayLastWords() {
-  if (void (*last_words)() = g_last_words.load()) last_words();
-}
 
 }  // namespace platform

@@ -21,7 +21,6 @@ namespace {
 
 std::atomic<int> g_first_signal{0};
 std::atomic<bool> g_watching{false};
-std::atomic<void (*)()> g_last_words{nullptr};
 // Set when the watch stops: a handler waiting on the deadline lets the program end its way.
 HANDLE g_stopped = CreateEventW(nullptr, TRUE, FALSE, nullptr);
 
@@ -53,8 +52,9 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
 LRESULT CALLBACK SessionProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
   const auto sdl = reinterpret_cast<WNDPROC>(GetPropW(window, kSdlProcedure));
   if (message == WM_ENDSESSION && w) {
-    // The session ends for certain: what must not be lost is saved now, before answering.
-    SayLastWords();
+    // The session ends for certain: what must not be lost is saved now, before answering,
+    // however long the disk takes (the system waits for the answer).
+    SayLastWordsToTheEnd();
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
@@ -94,14 +94,6 @@ void EndWithTheSession(SDL_Window* window) {
   const LONG_PTR sdl = GetWindowLongPtrW(hwnd, GWLP_WNDPROC);
   SetPropW(hwnd, kSdlProcedure, reinterpret_cast<HANDLE>(sdl));
   SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SessionProcedure));
-}
-
-void SetLastWords(void (*last_words)()) {
-  g_last_words.store(last_words);
-}
-
-void SayLastWords() {
-  if (void (*last_words)() = g_last_words.load()) last_words();
 }
 
 }  // namespace platform
