@@ -10,12 +10,6 @@ modules=$(bash "$here/../tests/web/run.sh" --modules)
 work=$(mktemp -d)
 server=""
 trap '[ -z "$server" ] || kill "$server" 2>/dev/null || true; rm -rf "$work"' EXIT
-python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$site" >"$work/server.log" 2>&1 &
-server=$!
-port=""
-for _ in $(seq 100); do
-  port=$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$work/server.log" | head -n1)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
+source "$here/../tests/web/server.sh"
+start_static_server "$site" "$work" || exit 1
 node "$here/web_bench.js" "http://127.0.0.1:$port/" "$modules" "$(command -v chromium)"

@@ -35,16 +35,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-# A free port, chosen by the server itself and read from its first line.
-python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$build/site" >"$work/server.log" 2>&1 &
-server=$!
-port=""
-for _ in $(seq 100); do
-  port=$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$work/server.log" | head -n1)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "the static server did not start: $(cat "$work/server.log")" >&2; exit 1; }
+source "$here/server.sh"
+start_static_server "$build/site" "$work" || exit 1
 reference=()
 if [ -n "$render" ]; then
   # LANGUAGE in C.UTF-8 picks the catalog without a German locale on the machine.
